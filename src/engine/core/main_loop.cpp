@@ -1,0 +1,42 @@
+#include "engine/core/main_loop.h"
+
+#include <algorithm>
+
+#include "engine/core/clock.h"
+#include "engine/core/scene_tree.h"
+
+MainLoop::MainLoop(SceneTree& tree, Clock& clock, int physics_hz)
+    : _tree(tree), _clock(clock), _step(1.0 / std::max(1, physics_hz)) {}
+
+int MainLoop::iterate() {
+    const double now = _clock.now();
+    double delta = _last < 0.0 ? _step : now - _last;
+    _last = now;
+    delta = std::clamp(delta, 0.0, 0.25);
+
+    if (_hooks.poll_events) _hooks.poll_events();
+    _accumulator += delta;
+    int steps = 0;
+    // A small epsilon keeps float round-off from dropping a step on an exact multiple.
+    while (_accumulator + 1e-9 >= _step && steps < _max_steps) {
+        if (_hooks.before_physics) _hooks.before_physics();
+        _tree.physics_step(_step);
+        _accumulator -= _step;
+        ++steps;
+    }
+    if (steps == _max_steps && _accumulator >= _step) _accumulator = 0.0;  // drop the backlog
+
+    _tree.frame_update(delta);
+    if (_hooks.draw) _hooks.draw(delta);
+    _tree.end_frame();
+
+    if (_max_fps > 0) _clock.sleep_until(now + 1.0 / _max_fps);
+    return steps;
+}
+
+void MainLoop::run(const std::function<bool()>& until) {
+    while (!_tree.is_quitting()) {
+        if (until && until()) break;
+        iterate();
+    }
+}

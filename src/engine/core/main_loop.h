@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+
+class Clock;
+class SceneTree;
+
+// One thread: a fixed physics step at `physics_hz` from an accumulator (at most `max_steps`
+// catch-up steps a frame, the rest of the backlog dropped), then the frame update, the drawing
+// hook and the end-of-frame work. An optional frame-rate cap sleeps on the clock.
+class MainLoop {
+public:
+    struct Hooks {
+        std::function<void()> poll_events;        // before the steps: window, input, network
+        std::function<void()> before_physics;     // before each fixed step (input latches)
+        std::function<void(double)> draw;         // after the frame update, with the frame delta
+    };
+
+    MainLoop(SceneTree& tree, Clock& clock, int physics_hz = 60);
+
+    void set_hooks(Hooks hooks) { _hooks = std::move(hooks); }
+    void set_max_fps(int fps) { _max_fps = fps; }
+    int max_fps() const { return _max_fps; }
+    void set_max_steps(int steps) { _max_steps = steps; }
+    double physics_delta() const { return _step; }
+
+    // One frame; returns the number of physics steps it ran.
+    int iterate();
+    // Frames until the tree quits or `until` says stop.
+    void run(const std::function<bool()>& until = {});
+
+private:
+    SceneTree& _tree;
+    Clock& _clock;
+    Hooks _hooks;
+    double _step;
+    double _accumulator = 0.0;
+    double _last = -1.0;
+    int _max_fps = 0;
+    int _max_steps = 8;
+};

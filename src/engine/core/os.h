@@ -1,0 +1,43 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Command-line switches, environment variables and the platform name in one place; every part of
+// it can be injected in tests.
+class Os {
+public:
+    Os() = default;
+    Os(std::vector<std::string> args, std::map<std::string, std::string> env, std::string name = "Linux");
+    // The real process: argv without the program name, the process environment.
+    static Os from_process(int argc, char** argv);
+
+    const std::vector<std::string>& args() const { return _args; }
+    // "--hq" given exactly.
+    bool has(std::string_view flag) const;
+    // The text after "--level=" of the last such switch (the last occurrence wins).
+    std::optional<std::string> value(std::string_view prefix) const;
+    // Every value of a repeated "--x=" switch, in order.
+    std::vector<std::string> values(std::string_view prefix) const;
+
+    std::optional<std::string> env(std::string_view name) const;
+    bool env_set(std::string_view name) const;  // set and not empty
+
+    // "Linux", "Windows", "macOS", "Android", "iOS", "Web".
+    const std::string& name() const { return _name; }
+    bool is_desktop() const;
+    bool is_mobile() const { return _name == "Android" || _name == "iOS"; }
+    // The user's locale, such as "ro_RO" (from LC_ALL, LC_MESSAGES or LANG).
+    std::string locale() const;
+
+    void set_name(std::string name) { _name = std::move(name); }
+    void set_env(std::string name, std::string value) { _env[std::move(name)] = std::move(value); }
+
+private:
+    std::vector<std::string> _args;
+    std::map<std::string, std::string, std::less<>> _env;
+    std::string _name = "Linux";
+};

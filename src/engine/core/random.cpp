@@ -1,0 +1,43 @@
+#include "engine/core/random.h"
+
+#include <chrono>
+
+void Random::set_seed(uint64_t seed) {
+    _seed = seed;
+    _state = 0;
+    next_u32();
+    _state += seed;
+    next_u32();
+}
+
+void Random::randomize() {
+    const auto mono = std::chrono::steady_clock::now().time_since_epoch().count();
+    const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
+    set_seed(static_cast<uint64_t>(mono) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(wall));
+}
+
+uint32_t Random::next_u32() {
+    const uint64_t old = _state;
+    _state = old * MULTIPLIER + INCREMENT;
+    const auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+    const auto rot = static_cast<uint32_t>(old >> 59u);
+    return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+}
+
+double Random::randf() { return static_cast<double>(next_u32()) * (1.0 / 4294967296.0); }
+
+uint32_t Random::below(uint32_t n) {
+    if (n == 0) return 0;
+    // Multiply-shift: deterministic and unbiased enough for game draws.
+    return static_cast<uint32_t>((static_cast<uint64_t>(next_u32()) * n) >> 32);
+}
+
+int64_t Random::randi_range(int64_t a, int64_t b) {
+    if (a > b) std::swap(a, b);
+    const uint64_t span = static_cast<uint64_t>(b - a) + 1;
+    if (span == 0 || span > 0xFFFFFFFFULL) {
+        const uint64_t wide = (static_cast<uint64_t>(next_u32()) << 32) | next_u32();
+        return span == 0 ? static_cast<int64_t>(wide) : a + static_cast<int64_t>(wide % span);
+    }
+    return a + static_cast<int64_t>(below(static_cast<uint32_t>(span)));
+}

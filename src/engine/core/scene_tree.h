@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/core/random.h"
+
+// The running tree: a root that holds the long-lived services and one screen, the fixed step
+// and the frame update over it, and the work deferred to the end of a frame.
+class SceneTree {
+public:
+    using ScreenFactory = std::function<std::unique_ptr<Node>()>;
+
+    SceneTree();
+    ~SceneTree();
+    SceneTree(const SceneTree&) = delete;
+    SceneTree& operator=(const SceneTree&) = delete;
+
+    Node& root() { return *_root; }
+    Node* screen() const { return _screen; }
+
+    // The switch happens after the current frame: the old screen is destroyed whole, then the
+    // new one is built and added.
+    void change_screen(ScreenFactory factory);
+    void reload_screen();
+    bool is_screen_change_pending() const { return static_cast<bool>(_pending_screen); }
+
+    // Runs f at the end of the current frame, in the order of the calls.
+    void call_deferred(std::function<void()> f);
+    // A one-shot timer on the frame clock; it fires during the frame update.
+    void create_timer(double seconds, std::function<void()> on_timeout);
+
+    std::vector<Node*> nodes_in_group(std::string_view group);
+
+    // One fixed step over every node with its physics switch on, in pre-order.
+    void physics_step(double delta);
+    // One frame update over every node with its frame switch on, in pre-order, then the timers.
+    void frame_update(double delta);
+    // End of frame: deferred calls, deferred frees, a pending screen switch.
+    void end_frame();
+
+    // The game's global generator (seeded from the clock offline, from the level seed online).
+    Random& rng() { return _rng; }
+
+    uint64_t physics_frames() const { return _physics_frames; }
+    uint64_t frames() const { return _frames; }
+    double physics_time() const { return _physics_time; }
+    double frame_time() const { return _frame_time; }
+    // Inside a physics step, the step's delta; else the last one.
+    double physics_delta() const { return _physics_delta; }
+
+    void quit() { _quit = true; }
+    bool is_quitting() const { return _quit; }
+
+private:
+    friend class Node;
+    void _queue_free(Node* node);
+    void _forget(Node* node);
+    void _collect(Node& from, bool physics);
+    void _run_frees();
+
+    struct Timer {
+        double left;
+        std::function<void()> on_timeout;
+    };
+
+    std::unique_ptr<Node> _root;
+    Node* _screen = nullptr;
+    ScreenFactory _screen_factory;
+    ScreenFactory _pending_screen;
+    std::vector<std::function<void()>> _deferred;
+    std::vector<Node*> _to_free;
+    std::vector<Node*> _walk;  // the nodes of the step under way; a destroyed one reads null
+    bool _walking = false;
+    std::vector<Timer> _timers;
+    Random _rng;
+    uint64_t _physics_frames = 0;
+    uint64_t _frames = 0;
+    double _physics_time = 0.0;
+    double _frame_time = 0.0;
+    double _physics_delta = 1.0 / 60.0;
+    bool _quit = false;
+};

@@ -1,0 +1,325 @@
+#include "engine/files/ini_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+std::string quote(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default: out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::optional<std::string> unquote(std::string_view s) {
+    if (s.size() < 2 || s.front() != '"' || s.back() != '"') return std::nullopt;
+    std::string out;
+    for (size_t i = 1; i + 1 < s.size(); ++i) {
+        char c = s[i];
+        if (c == '\\') {
+            if (i + 2 >= s.size()) return std::nullopt;
+            const char e = s[++i];
+            switch (e) {
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                case '"': out += '"'; break;
+                case '\\': out += '\\'; break;
+                default: return std::nullopt;
+            }
+        } else if (c == '"') {
+            return std::nullopt;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<int64_t> parse_int(std::string_view s) {
+    int64_t v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+    return v;
+}
+
+std::optional<double> parse_real(std::string_view s) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+    return v;
+}
+
+// {"h": 1, "w": -2}
+std::optional<IniFile::IntDict> parse_dict(std::string_view s) {
+    if (s.size() < 2 || s.front() != '{' || s.back() != '}') return std::nullopt;
+    IniFile::IntDict out;
+    std::string_view body = trim(s.substr(1, s.size() - 2));
+    while (!body.empty()) {
+        const size_t colon = body.find(':');
+        if (colon == std::string_view::npos) return std::nullopt;
+        auto key = unquote(trim(body.substr(0, colon)));
+        if (!key) return std::nullopt;
+        body = body.substr(colon + 1);
+        const size_t comma = body.find(',');
+        auto value = parse_int(trim(body.substr(0, comma)));
+        if (!value) return std::nullopt;
+        out[*key] = *value;
+        if (comma == std::string_view::npos) break;
+        body = trim(body.substr(comma + 1));
+        if (body.empty()) return std::nullopt;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string IniFile::encode(const Value& value) {
+    if (auto b = std::get_if<bool>(&value)) return *b ? "true" : "false";
+    if (auto i = std::get_if<int64_t>(&value)) return std::to_string(*i);
+    if (auto r = std::get_if<double>(&value)) {
+        if (!std::isfinite(*r)) return "0.0";
+        // Shortest text that reads back to the same double, always with a point or exponent.
+        char buf[64];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, *r);
+        std::string out(buf, ec == std::errc() ? end : buf);
+        if (out.find_first_of(".eEn") == std::string::npos) out += ".0";
+        return out;
+    }
+    if (auto t = std::get_if<std::string>(&value)) return quote(*t);
+    const auto& dict = std::get<IntDict>(value);
+    std::string out = "{";
+    bool first = true;
+    for (const auto& [k, v] : dict) {
+        if (!first) out += ", ";
+        first = false;
+        out += quote(k) + ": " + std::to_string(v);
+    }
+    return out + "}";
+}
+
+std::optional<IniFile::Value> IniFile::decode(std::string_view text) {
+    text = trim(text);
+    if (text == "true") return Value(true);
+    if (text == "false") return Value(false);
+    if (text.empty()) return std::nullopt;
+    if (text.front() == '"') {
+        auto s = unquote(text);
+        if (!s) return std::nullopt;
+        return Value(std::move(*s));
+    }
+    if (text.front() == '{') {
+        auto d = parse_dict(text);
+        if (!d) return std::nullopt;
+        return Value(std::move(*d));
+    }
+    if (auto i = parse_int(text)) return Value(*i);
+    if (auto r = parse_real(text)) {
+        if (!std::isfinite(*r)) return std::nullopt;
+        return Value(*r);
+    }
+    return std::nullopt;
+}
+
+IniFile::LoadResult IniFile::load(const std::string& path) {
+    _sections.clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return LoadResult::MISSING;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return LoadResult::UNREADABLE;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return LoadResult::UNREADABLE;
+    parse(buffer.str());
+    return LoadResult::OK;
+}
+
+void IniFile::parse(std::string_view text) {
+    _sections.clear();
+    Section* current = nullptr;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = trim(text.substr(pos, end - pos));
+        pos = end + 1;
+        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+        if (line.front() == '[') {
+            if (line.back() != ']' || line.size() < 3) {
+                current = nullptr;  // keys under a broken header are not trusted
+                continue;
+            }
+            const std::string name(trim(line.substr(1, line.size() - 2)));
+            current = nullptr;
+            for (auto& s : _sections) {
+                if (s.name == name) current = &s;
+            }
+            if (!current) current = &_sections.emplace_back(Section{name, {}});
+            continue;
+        }
+        if (!current) continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string key(trim(line.substr(0, eq)));
+        if (key.empty()) continue;
+        const std::string_view raw = trim(line.substr(eq + 1));
+        std::erase_if(current->entries, [&](const Entry& e) { return e.key == key; });
+        current->entries.push_back(Entry{key, decode(raw), std::string(raw)});
+    }
+}
+
+std::string IniFile::serialize() const {
+    std::string out;
+    for (const auto& s : _sections) {
+        if (!out.empty()) out += "\n";
+        out += "[" + s.name + "]\n\n";
+        for (const auto& e : s.entries) {
+            out += e.key + "=" + (e.value ? encode(*e.value) : e.raw) + "\n";
+        }
+    }
+    return out;
+}
+
+bool IniFile::save(const std::string& path) const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target(path);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    const std::string temp = path + ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        const std::string text = serialize();
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+const IniFile::Entry* IniFile::_find(std::string_view section, std::string_view key) const {
+    for (const auto& s : _sections) {
+        if (s.name != section) continue;
+        for (const auto& e : s.entries) {
+            if (e.key == key) return &e;
+        }
+    }
+    return nullptr;
+}
+
+const IniFile::Value* IniFile::_value(std::string_view section, std::string_view key) const {
+    const Entry* e = _find(section, key);
+    return e && e->value ? &*e->value : nullptr;
+}
+
+bool IniFile::has(std::string_view section, std::string_view key) const { return _find(section, key) != nullptr; }
+
+bool IniFile::has_section(std::string_view section) const {
+    for (const auto& s : _sections) {
+        if (s.name == section) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> IniFile::sections() const {
+    std::vector<std::string> out;
+    for (const auto& s : _sections) out.push_back(s.name);
+    return out;
+}
+
+std::vector<std::string> IniFile::keys(std::string_view section) const {
+    std::vector<std::string> out;
+    for (const auto& s : _sections) {
+        if (s.name != section) continue;
+        for (const auto& e : s.entries) out.push_back(e.key);
+    }
+    return out;
+}
+
+bool IniFile::get_bool(std::string_view section, std::string_view key, bool fallback) const {
+    const Value* v = _value(section, key);
+    if (!v) return fallback;
+    if (auto b = std::get_if<bool>(v)) return *b;
+    return fallback;
+}
+
+int64_t IniFile::get_int(std::string_view section, std::string_view key, int64_t fallback) const {
+    const Value* v = _value(section, key);
+    if (!v) return fallback;
+    if (auto i = std::get_if<int64_t>(v)) return *i;
+    return fallback;
+}
+
+double IniFile::get_real(std::string_view section, std::string_view key, double fallback) const {
+    const Value* v = _value(section, key);
+    if (!v) return fallback;
+    if (auto r = std::get_if<double>(v)) return *r;
+    if (auto i = std::get_if<int64_t>(v)) return static_cast<double>(*i);
+    return fallback;
+}
+
+std::string IniFile::get_text(std::string_view section, std::string_view key, std::string_view fallback) const {
+    const Value* v = _value(section, key);
+    if (!v) return std::string(fallback);
+    if (auto t = std::get_if<std::string>(v)) return *t;
+    return std::string(fallback);
+}
+
+IniFile::IntDict IniFile::get_dict(std::string_view section, std::string_view key, const IntDict& fallback) const {
+    const Value* v = _value(section, key);
+    if (!v) return fallback;
+    if (auto d = std::get_if<IntDict>(v)) return *d;
+    return fallback;
+}
+
+void IniFile::set(std::string_view section, std::string_view key, Value value) {
+    Section* target = nullptr;
+    for (auto& s : _sections) {
+        if (s.name == section) target = &s;
+    }
+    if (!target) target = &_sections.emplace_back(Section{std::string(section), {}});
+    for (auto& e : target->entries) {
+        if (e.key == key) {
+            e.value = std::move(value);
+            return;
+        }
+    }
+    target->entries.push_back(Entry{std::string(key), std::move(value), {}});
+}
+
+void IniFile::erase(std::string_view section, std::string_view key) {
+    for (auto& s : _sections) {
+        if (s.name == section) std::erase_if(s.entries, [&](const Entry& e) { return e.key == key; });
+    }
+}

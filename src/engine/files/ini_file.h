@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// An INI-style settings file: sections of typed keys. Reading never fails loudly: a missing or
+// malformed file, section, key or value reads as the caller's default. Saving writes every key it
+// holds, so a writer that loads first keeps the keys of other writers.
+class IniFile {
+public:
+    using IntDict = std::map<std::string, int64_t>;
+    using Value = std::variant<bool, int64_t, double, std::string, IntDict>;
+
+    enum class LoadResult { OK, MISSING, UNREADABLE };
+
+    [[nodiscard]] LoadResult load(const std::string& path);
+    void parse(std::string_view text);
+    // Atomic: a temporary file beside the target, then a rename. Creates the folder.
+    [[nodiscard]] bool save(const std::string& path) const;
+    std::string serialize() const;
+
+    bool has(std::string_view section, std::string_view key) const;
+    bool has_section(std::string_view section) const;
+    std::vector<std::string> sections() const;
+    std::vector<std::string> keys(std::string_view section) const;
+
+    bool get_bool(std::string_view section, std::string_view key, bool fallback) const;
+    int64_t get_int(std::string_view section, std::string_view key, int64_t fallback) const;
+    // Ints read as reals too; non-finite values read as the fallback.
+    double get_real(std::string_view section, std::string_view key, double fallback) const;
+    std::string get_text(std::string_view section, std::string_view key, std::string_view fallback) const;
+    IntDict get_dict(std::string_view section, std::string_view key, const IntDict& fallback = {}) const;
+
+    void set(std::string_view section, std::string_view key, Value value);
+    void set_bool(std::string_view s, std::string_view k, bool v) { set(s, k, v); }
+    void set_int(std::string_view s, std::string_view k, int64_t v) { set(s, k, v); }
+    void set_real(std::string_view s, std::string_view k, double v) { set(s, k, v); }
+    void set_text(std::string_view s, std::string_view k, std::string v) { set(s, k, std::move(v)); }
+    void set_dict(std::string_view s, std::string_view k, IntDict v) { set(s, k, std::move(v)); }
+    void erase(std::string_view section, std::string_view key);
+
+    static std::string encode(const Value& value);
+    static std::optional<Value> decode(std::string_view text);
+
+private:
+    struct Entry {
+        std::string key;
+        std::optional<Value> value;  // empty: a line we could not read, kept as it was
+        std::string raw;
+    };
+    struct Section {
+        std::string name;
+        std::vector<Entry> entries;
+    };
+    const Entry* _find(std::string_view section, std::string_view key) const;
+    const Value* _value(std::string_view section, std::string_view key) const;
+
+    std::vector<Section> _sections;
+};

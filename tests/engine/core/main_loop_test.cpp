@@ -1,0 +1,56 @@
+#include "engine/core/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/clock.h"
+#include "engine/core/scene_tree.h"
+
+TEST(MainLoop, StepCountMatchesVirtualTimeWithoutDrift) {
+    struct Case {
+        double frame;  // seconds between frames
+        int frames;
+        uint64_t steps;
+    };
+    const Case cases[] = {
+        {1.0 / 60, 600, 600},   // one step a frame
+        {1.0 / 144, 1440, 600}, // fast screen: steps on some frames only
+        {1.0 / 30, 300, 600},   // slow screen: two steps a frame
+        {0.1, 100, 600},        // six steps a frame, under the cap
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        SceneTree tree;
+        VirtualClock clock;
+        MainLoop loop(tree, clock);
+        loop.iterate();  // the first frame counts one step of time
+        const uint64_t after_first = tree.physics_frames();
+        for (int i = 0; i < c.frames; ++i) {
+            clock.advance(c.frame);
+            loop.iterate();
+        }
+        EXPECT_EQ(tree.physics_frames() - after_first, c.steps);
+    }
+}
+
+TEST(MainLoop, CatchUpIsCappedAndBacklogDropped) {
+    SceneTree tree;
+    VirtualClock clock;
+    MainLoop loop(tree, clock);
+    loop.set_max_steps(4);
+    loop.iterate();
+    clock.advance(0.2);  // 12 steps of time
+    EXPECT_EQ(loop.iterate(), 4);
+    clock.advance(1.0 / 60);
+    EXPECT_EQ(loop.iterate(), 1) << "the dropped backlog does not come back";
+}
+
+TEST(MainLoop, FrameCapSleepsOnTheClock) {
+    SceneTree tree;
+    VirtualClock clock;
+    MainLoop loop(tree, clock);
+    loop.set_max_fps(30);
+    for (int i = 0; i < 30; ++i) loop.iterate();
+    EXPECT_NEAR(clock.now(), 1.0, 1e-9);
+    EXPECT_EQ(tree.frames(), 30u);
+    EXPECT_EQ(tree.physics_frames(), 1u + 29u * 2u);
+}

@@ -1,0 +1,58 @@
+#include "engine/core/random.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+#include <gtest/gtest.h>
+
+TEST(Random, GoldenValuesForAFixedSeed) {
+    // Pinned: every peer must draw these same numbers from seed 42.
+    Random r(42);
+    const std::array<uint32_t, 5> expected = {3270867926u, 1795671209u, 1924641435u, 1143034755u, 4121910957u};
+    for (uint32_t e : expected) EXPECT_EQ(r.next_u32(), e);
+}
+
+TEST(Random, ReseedRepeatsTheSequence) {
+    Random a(7), b(1234);
+    b.set_seed(7);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(a.next_u32(), b.next_u32());
+}
+
+TEST(Random, RangesStayInside) {
+    Random r(1);
+    int seen_lo = 0, seen_hi = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const double f = r.randf();
+        ASSERT_GE(f, 0.0);
+        ASSERT_LT(f, 1.0);
+        const double g = r.randf_range(-2.0, 3.0);
+        ASSERT_GE(g, -2.0);
+        ASSERT_LT(g, 3.0);
+        const int64_t k = r.randi_range(-3, 3);
+        ASSERT_GE(k, -3);
+        ASSERT_LE(k, 3);
+        seen_lo += k == -3;
+        seen_hi += k == 3;
+    }
+    EXPECT_GT(seen_lo, 2000) << "both ends are included";
+    EXPECT_GT(seen_hi, 2000);
+    EXPECT_EQ(r.randi_range(5, 5), 5);
+    const int64_t swapped = r.randi_range(9, 2);
+    EXPECT_TRUE(swapped >= 2 && swapped <= 9);
+    EXPECT_EQ(r.below(0), 0u);
+}
+
+TEST(Random, ShuffleIsAPermutationAndRepeatable) {
+    std::array<int, 16> a{}, b{};
+    std::iota(a.begin(), a.end(), 0);
+    b = a;
+    Random r1(99), r2(99);
+    r1.shuffle(std::span<int>(a));
+    r2.shuffle(std::span<int>(b));
+    EXPECT_EQ(a, b);
+    auto sorted = a;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(sorted[i], i);
+    EXPECT_FALSE(std::is_sorted(a.begin(), a.end()));
+}

@@ -1,0 +1,128 @@
+#include "engine/files/ini_file.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("zibo_ini_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string file(const std::string& name) const { return (dir / name).string(); }
+    void write(const std::string& name, const std::string& text) const {
+        fs::create_directories(dir);
+        std::ofstream(file(name)) << text;
+    }
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(IniFileTest, RoundTripOfEveryType) {
+    IniFile out;
+    out.set_bool("profil", "ochi", true);
+    out.set_int("profil", "xp", -1234567890123LL);
+    out.set_text("profil", "nume", "ANA \"X\" \\ ș\n");
+    out.set_dict("profil", "look", {{"h", 2}, {"w", -1}, {"eye", 0}});
+    const double reals[] = {0.1, 1.0 / 3.0, 1e-300, -2.5e17, 63.749999999999993};
+    for (size_t i = 0; i < std::size(reals); ++i) out.set_real("r", "k" + std::to_string(i), reals[i]);
+    ASSERT_TRUE(out.save(file("a.cfg")));
+
+    IniFile in;
+    ASSERT_EQ(in.load(file("a.cfg")), IniFile::LoadResult::OK);
+    EXPECT_TRUE(in.get_bool("profil", "ochi", false));
+    EXPECT_EQ(in.get_int("profil", "xp", 0), -1234567890123LL);
+    EXPECT_EQ(in.get_text("profil", "nume", ""), "ANA \"X\" \\ ș\n");
+    EXPECT_EQ(in.get_dict("profil", "look"), (IniFile::IntDict{{"h", 2}, {"w", -1}, {"eye", 0}}));
+    for (size_t i = 0; i < std::size(reals); ++i) {
+        EXPECT_EQ(in.get_real("r", "k" + std::to_string(i), 0.0), reals[i]) << "reals read back exactly";
+    }
+    EXPECT_EQ(in.get_real("profil", "xp", 0.0), -1234567890123.0) << "an int reads as a real";
+}
+
+TEST_F(IniFileTest, WriterKeepsOtherKeys) {
+    IniFile first;
+    first.set_bool("sunet", "muzica", false);
+    first.set_text("joc", "limba", "en");
+    ASSERT_TRUE(first.save(file("s.cfg")));
+
+    IniFile second;
+    ASSERT_EQ(second.load(file("s.cfg")), IniFile::LoadResult::OK);
+    second.set_text("joc", "limba", "ro");
+    ASSERT_TRUE(second.save(file("s.cfg")));
+
+    IniFile check;
+    ASSERT_EQ(check.load(file("s.cfg")), IniFile::LoadResult::OK);
+    EXPECT_FALSE(check.get_bool("sunet", "muzica", true));
+    EXPECT_EQ(check.get_text("joc", "limba", ""), "ro");
+}
+
+TEST_F(IniFileTest, MissingAndCorruptFilesReadAsDefaults) {
+    IniFile missing;
+    EXPECT_EQ(missing.load(file("none.cfg")), IniFile::LoadResult::MISSING);
+    EXPECT_EQ(missing.get_int("a", "b", 7), 7);
+
+    const std::string corrupt[] = {
+        "",
+        "\x01\x02garbage\xff\xfe",
+        "[profil\nxp=5\n",
+        "xp=5\n",
+        "[profil]\nxp=\nnume=\"open\n",
+        "[profil]\nxp=12abc\nlook={\"h\":1,\n",
+        "[profil]\nxp=1e999\n",
+    };
+    for (const auto& text : corrupt) {
+        SCOPED_TRACE(text);
+        write("c.cfg", text);
+        IniFile f;
+        EXPECT_EQ(f.load(file("c.cfg")), IniFile::LoadResult::OK);
+        EXPECT_EQ(f.get_int("profil", "xp", 42), 42);
+        EXPECT_EQ(f.get_real("profil", "xp", 4.5), 4.5);
+        EXPECT_EQ(f.get_text("profil", "nume", "def"), "def");
+        EXPECT_TRUE(f.get_dict("profil", "look", {{"d", 1}}).count("d"));
+    }
+}
+
+TEST_F(IniFileTest, WrongTypeReadsAsDefaultAndMalformedValueSurvivesSave) {
+    write("m.cfg", "[profil]\nnume=\"ION\"\nxp=oops\nlook={bad}\n");
+    IniFile f;
+    ASSERT_EQ(f.load(file("m.cfg")), IniFile::LoadResult::OK);
+    EXPECT_EQ(f.get_int("profil", "nume", 3), 3);
+    EXPECT_FALSE(f.get_bool("profil", "nume", false));
+    f.set_int("profil", "skin", 2);
+    ASSERT_TRUE(f.save(file("m.cfg")));
+    IniFile g;
+    ASSERT_EQ(g.load(file("m.cfg")), IniFile::LoadResult::OK);
+    EXPECT_EQ(g.get_text("profil", "nume", ""), "ION");
+    EXPECT_EQ(g.get_int("profil", "skin", 0), 2);
+    EXPECT_TRUE(g.has("profil", "xp")) << "a value we could not read is kept, not lost";
+    EXPECT_TRUE(g.has("profil", "look"));
+}
+
+TEST_F(IniFileTest, SaveIsAtomicAndCreatesTheFolder) {
+    const std::string target = file("deep/er/p.cfg");
+    IniFile f;
+    f.set_int("a", "b", 1);
+    ASSERT_TRUE(f.save(target));
+    // No temporary file is left beside the target.
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(fs::path(target).parent_path())) ++entries;
+    EXPECT_EQ(entries, 1u);
+    // A save into a path that cannot be written fails and leaves the old file whole.
+    fs::create_directories(target + ".tmp" + std::to_string(::getpid()));  // blocks the temp name
+    f.set_int("a", "b", 2);
+    EXPECT_FALSE(f.save(target));
+    IniFile back;
+    ASSERT_EQ(back.load(target), IniFile::LoadResult::OK);
+    EXPECT_EQ(back.get_int("a", "b", 0), 1);
+}
