@@ -1,0 +1,66 @@
+#include "round/name_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "round/roster_tables.h"
+
+TEST(NameFilter, CleansToUpperCaseLettersDigitsAndSpaces) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const std::vector<Case> cases = {
+        {"ana-maria 2", "ANAMARIA"},
+        {"  ", "TU"},
+        {"", "TU"},
+        {"  zibo  ", "ZIBO"},
+        {"a b", "A B"},
+        {"!!!", "TU"},
+        {"x\ty", "XY"},
+        {"ab\xff\xfe" "c", "ABC"},
+        {"\xc3", "TU"},
+        {"\xe2\x82", "TU"},
+        {"J\xc3\xb6rg", "JRG"},
+        {"123456789", "12345678"},
+        {"abcdefg hij", "ABCDEFG "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(NameFilter::clean_name(c.in), c.out);
+    }
+}
+
+TEST(NameFilter, RomanianLettersAreUpperCasedAndCountAsOneCharacter) {
+    // ă ș ț î â and the cedilla forms become the comma-below capitals.
+    EXPECT_EQ(NameFilter::clean_name("\xc8\x99tefan"), "\xc8\x98TEFAN");
+    EXPECT_EQ(NameFilter::clean_name("\xc5\x9f\xc5\xa3"), "\xc8\x98\xc8\x9a");
+    EXPECT_EQ(NameFilter::clean_name("\xc4\x83\xc3\xa2\xc3\xae"), "\xc4\x82\xc3\x82\xc3\x8e");
+    // Eight characters, sixteen bytes.
+    std::string nine;
+    for (int i = 0; i < 9; ++i) nine += "\xc8\x9b";
+    EXPECT_EQ(NameFilter::clean_name(nine).size(), 16u);
+}
+
+TEST(NameFilter, HiddenStemsAreBlocked) {
+    const std::vector<const char*> cases = {
+        "fuck", "FVCK", "sh1t", "p1zda", "PU LA", "mu ie", "c4c4t", "ab bitch", "curv4", "\xc8\x99hit",
+    };
+    for (const char* c : cases) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(NameFilter::clean_name(c), "JELEU");
+    }
+}
+
+TEST(NameFilter, OrdinaryNamesPass) {
+    for (std::string_view bot : BOT_NAMES) {
+        SCOPED_TRACE(bot);
+        EXPECT_FALSE(NameFilter::is_offensive(NameFilter::clean_name(bot)));
+    }
+    for (const char* name : {"ANAMARIA", "TU", "JELEU", "MIHAI", "ELENA", "ANDREI", "J1", "IOANA", "SCOALA"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(NameFilter::clean_name(name), name);
+    }
+}
