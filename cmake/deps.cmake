@@ -19,7 +19,7 @@ add_library(zibo::freetype INTERFACE IMPORTED)
 target_link_libraries(zibo::freetype INTERFACE Freetype::Freetype)
 
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
-pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc)
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis ogg)
 add_library(zibo::openal INTERFACE IMPORTED)
 target_link_libraries(zibo::openal INTERFACE PkgConfig::OPENAL)
 add_library(zibo::vorbis INTERFACE IMPORTED)
