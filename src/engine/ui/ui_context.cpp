@@ -1,0 +1,26 @@
+#include "engine/ui/ui_context.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/font_cache.h"
+
+const std::shared_ptr<Font>& UiContext::default_font() {
+    if (!_default_font) _default_font = _fonts.font(FontCache::BASE);
+    return _default_font;
+}
+
+void UiContext::set_translator(Translator translator) {
+    _translator = std::move(translator);
+    ++_generation;
+}
+
+std::string UiContext::translate(std::string_view text) const {
+    return _translator ? _translator(text) : std::string(text);
+}
+
+void UiContext::set_canvas_size(glm::vec2 size) {
+    const bool finite = std::isfinite(size.x) && std::isfinite(size.y);
+    _canvas_size =
+        finite ? glm::max(size, glm::vec2(CANVAS_WIDTH, CANVAS_HEIGHT)) : glm::vec2(CANVAS_WIDTH, CANVAS_HEIGHT);
+}
