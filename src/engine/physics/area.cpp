@@ -1,0 +1,116 @@
+#include "engine/physics/area.h"
+
+#include <algorithm>
+
+#include "engine/physics/collision_body.h"
+#include "engine/physics/physics_local.h"
+
+namespace {
+
+// Collects the registered bodies on the mask's layers that overlap the area's shape.
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    OverlapCollector(uint32_t mask, std::vector<CollisionBody*>& out) : mask(mask), out(out) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if ((filter_group(proxy) & mask) == 0) return false;
+        return body_of(static_cast<const btCollisionObject*>(proxy->m_clientObject)) != nullptr;
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (cp.getDistance() >= 0.0f) return 0.0f;
+        const btCollisionObject* other = a->getCollisionObject() == self ? b->getCollisionObject()
+                                                                         : a->getCollisionObject();
+        CollisionBody* body = body_of(other);
+        if (body && std::find(out.begin(), out.end(), body) == out.end()) out.push_back(body);
+        return 0.0f;
+    }
+
+    uint32_t mask;
+    std::vector<CollisionBody*>& out;
+    const btCollisionObject* self = nullptr;
+};
+
+}  // namespace
+
+Area::Area(PhysicsWorld& world, std::string name) : Node3D(std::move(name)), _world(&world) {}
+
+Area::~Area() {
+    if (_registered) _unregister();
+}
+
+void Area::add_shape(const ShapeDesc& shape) {
+    auto slot = std::make_unique<ShapeSlot>();
+    slot->desc = shape;
+    slot->object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    place_slot(*slot, global_transform());
+    _slots.push_back(std::move(slot));
+}
+
+void Area::add_box(glm::vec3 half_extents, const glm::mat4& local) {
+    ShapeDesc d;
+    d.kind = ShapeKind::BOX;
+    d.half_extents = half_extents;
+    d.local = local;
+    add_shape(d);
+}
+
+void Area::add_cylinder(float radius, float height, const glm::mat4& local) {
+    ShapeDesc d;
+    d.kind = ShapeKind::CYLINDER;
+    d.radius = radius;
+    d.height = height;
+    d.local = local;
+    add_shape(d);
+}
+
+bool Area::overlaps(const Node* body) const {
+    return body && std::find(_inside.begin(), _inside.end(), body) != _inside.end();
+}
+
+void Area::enter_tree() {
+    if (_world && !_registered) _register();
+}
+
+void Area::exit_tree() {
+    if (_registered) _unregister();
+}
+
+void Area::_register() {
+    _registered = true;
+    _world->local().areas.push_back(this);
+    _place();
+}
+
+void Area::_unregister() {
+    std::erase(_world->local().areas, this);
+    _registered = false;
+    _inside.clear();
+}
+
+void Area::_place() {
+    if (_slots.empty()) return;
+    const glm::mat4 g = global_transform();
+    for (auto& s : _slots) place_slot(*s, g);
+}
+
+void Area::_refresh() {
+    _place();
+    PhysicsWorld::Local& l = _world->local();
+    _scratch.clear();
+    OverlapCollector collect(_mask, _scratch);
+    for (auto& s : _slots) {
+        collect.self = &s->object;
+        l.world.contactTest(&s->object, collect);
+    }
+    std::sort(_scratch.begin(), _scratch.end(),
+              [](const CollisionBody* a, const CollisionBody* b) { return a->serial() < b->serial(); });
+    for (CollisionBody* body : _scratch) {
+        if (!overlaps(body)) l.events.push_back({NodeRef<Node>(this), NodeRef<Node>(body), true});
+    }
+    for (Node* body : _inside) {
+        const bool still = std::find(_scratch.begin(), _scratch.end(), body) != _scratch.end();
+        if (!still) l.events.push_back({NodeRef<Node>(this), NodeRef<Node>(body), false});
+    }
+    _inside.assign(_scratch.begin(), _scratch.end());
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/node3d.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/physics_world.h"
+
+struct ShapeSlot;
+
+// An overlap sensor on no layer: lists the bodies inside whose layer meets its mask. It
+// follows its node; the list is refreshed once per step in PhysicsWorld::sync().
+class Area : public Node3D {
+public:
+    explicit Area(PhysicsWorld& world, std::string name = {});
+    ~Area() override;
+
+    void add_shape(const ShapeDesc& shape);
+    void add_box(glm::vec3 half_extents, const glm::mat4& local = glm::mat4(1.0f));
+    void add_cylinder(float radius, float height, const glm::mat4& local = glm::mat4(1.0f));
+    size_t shape_count() const { return _slots.size(); }
+
+    uint32_t collision_mask() const { return _mask; }
+    void set_collision_mask(uint32_t mask) { _mask = mask; }
+
+    // Bodies inside at the last refresh, in the order they joined the world.
+    std::span<Node* const> overlapping_bodies() const { return _inside; }
+    bool overlaps(const Node* body) const;
+
+    // Fired once per entry and once per exit, during PhysicsWorld::sync().
+    std::function<void(Node&)> on_body_entered;
+    std::function<void(Node&)> on_body_exited;
+
+    bool is_registered() const { return _registered; }
+
+protected:
+    void enter_tree() override;
+    void exit_tree() override;
+
+private:
+    friend class PhysicsWorld;
+    friend struct PhysicsWorld::Local;
+    void _register();
+    void _unregister();
+    void _place();
+    void _refresh();
+    void _forget_world() { _world = nullptr; _registered = false; _inside.clear(); }
+
+    PhysicsWorld* _world;
+    std::vector<std::unique_ptr<ShapeSlot>> _slots;
+    std::vector<Node*> _inside;
+    std::vector<CollisionBody*> _scratch;
+    uint32_t _mask = LAYER_RACERS;
+    bool _registered = false;
+};

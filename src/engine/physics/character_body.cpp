@@ -1,0 +1,278 @@
+#include "engine/physics/character_body.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/physics/physics_local.h"
+
+namespace {
+
+constexpr glm::vec3 UP{0.0f, 1.0f, 0.0f};
+constexpr float MIN_MOTION = 1e-6f;
+constexpr float FLOOR_TOLERANCE = 0.01f;   // rad, so a 50 degree face still counts as floor
+constexpr float STRAIGHT_DOWN = 0.01f;     // horizontal share of a motion that is "straight down"
+constexpr float DEPENETRATION_EXTRA = 0.0005f;
+constexpr int DEPENETRATION_PASSES = 4;
+
+const float FLOOR_MIN_Y = std::cos(CharacterBody::FLOOR_MAX_ANGLE + FLOOR_TOLERANCE);
+
+bool is_finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+enum class Surface : uint8_t { FLOOR, WALL, CEILING };
+
+Surface classify(glm::vec3 n) {
+    if (n.y >= FLOOR_MIN_Y) return Surface::FLOOR;
+    if (n.y <= -FLOOR_MIN_Y) return Surface::CEILING;
+    return Surface::WALL;
+}
+
+glm::vec3 remove_into(glm::vec3 v, glm::vec3 n) {
+    const float into = glm::dot(v, n);
+    return into < 0.0f ? v - n * into : v;
+}
+
+// Slides v along a surface. A steep face that looks upward is met as an upright wall by
+// horizontal motion, so running at it never climbs it; falling still slides down it.
+glm::vec3 slide(glm::vec3 v, glm::vec3 n, Surface surface) {
+    if (surface != Surface::WALL || n.y <= 0.0f) return remove_into(v, n);
+    glm::vec3 nh(n.x, 0.0f, n.z);
+    const float nh_len = glm::length(nh);
+    if (nh_len < 1e-6f) return remove_into(v, n);
+    nh /= nh_len;
+    const glm::vec3 h = remove_into(glm::vec3(v.x, 0.0f, v.z), nh);
+    const glm::vec3 vertical = remove_into(glm::vec3(0.0f, v.y, 0.0f), n);
+    return h + vertical;
+}
+
+// Closest body on the mask's layers met by the sweep, the mover itself excepted.
+struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
+    SweepFilter(const btCollisionObject* self, uint32_t mask)
+        : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), self(self), mask(mask) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return (filter_group(proxy) & mask) != 0 && proxy->m_clientObject != self;
+    }
+
+    const btCollisionObject* self;
+    uint32_t mask;
+};
+
+}  // namespace
+
+struct CharacterBody::Local {
+    Local(const CapsuleSpec& standing, const CapsuleSpec& crouched)
+        : standing(standing.radius, standing.middle), crouched(crouched.radius, crouched.middle) {}
+
+    // The deepest contact with each body the capsule is inside.
+    struct Contact {
+        const btCollisionObject* object;
+        glm::vec3 normal;
+        float depth;
+    };
+
+    struct ContactCollector : btCollisionWorld::ContactResultCallback {
+        ContactCollector(const btCollisionObject* self, uint32_t mask, std::vector<Contact>& out)
+            : self(self), mask(mask), out(out) {}
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return (filter_group(proxy) & mask) != 0 && proxy->m_clientObject != self;
+        }
+
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                                 const btCollisionObjectWrapper* b, int, int) override {
+            const float depth = -cp.getDistance();
+            if (depth <= 0.0f) return 0.0f;
+            // The normal points from b toward a.
+            const bool self_first = a->getCollisionObject() == self;
+            const btCollisionObject* other = self_first ? b->getCollisionObject() : a->getCollisionObject();
+            const glm::vec3 n = to_glm(cp.m_normalWorldOnB) * (self_first ? 1.0f : -1.0f);
+            for (Contact& c : out) {
+                if (c.object != other) continue;
+                if (depth > c.depth) c = {other, n, depth};
+                return 0.0f;
+            }
+            out.push_back({other, n, depth});
+            return 0.0f;
+        }
+
+        const btCollisionObject* self;
+        uint32_t mask;
+        std::vector<Contact>& out;
+    };
+
+    struct Hit {
+        float distance;
+        glm::vec3 normal;
+    };
+
+    btCapsuleShape standing;
+    btCapsuleShape crouched;
+    std::vector<Contact> contacts;
+};
+
+CharacterBody::CharacterBody(PhysicsWorld& world, CapsuleSpec standing, CapsuleSpec crouched,
+                             std::string name)
+    : CollisionBody(world, std::move(name), LAYER_RACERS, LAYER_WORLD),
+      _local(std::make_unique<Local>(standing, crouched)),
+      _standing_spec(standing),
+      _crouched_spec(crouched) {
+    auto slot = std::make_unique<ShapeSlot>();
+    slot->desc.kind = ShapeKind::CAPSULE;
+    slot->desc.radius = standing.radius;
+    slot->desc.height = standing.middle;
+    slot->object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+    slot->object.setCollisionShape(&_local->standing);
+    btTransform t;
+    t.setIdentity();
+    t.setOrigin(to_bt(glm::vec3(0.0f, standing.center_y, 0.0f)));
+    slot->object.setWorldTransform(t);
+    add_slot(std::move(slot));
+}
+
+CharacterBody::~CharacterBody() { leave_world(); }
+
+namespace {
+
+btTransform at(glm::vec3 p) {
+    btTransform t;
+    t.setIdentity();
+    t.setOrigin(to_bt(p));
+    return t;
+}
+
+}  // namespace
+
+void CharacterBody::set_crouched(bool on) {
+    if (on == _crouched) return;
+    _crouched = on;
+    slots()[0]->object.setCollisionShape(on ? &_local->crouched : &_local->standing);
+    update_transform();
+}
+
+void CharacterBody::update_transform() {
+    ShapeSlot& s = *slots()[0];
+    s.object.setWorldTransform(at(global_position() + UP * capsule().center_y));
+    refresh_bounds(s);
+}
+
+bool CharacterBody::test_move(glm::vec3 motion) const {
+    if (!world() || !is_registered() || !is_finite(motion)) return false;
+    const float len = glm::length(motion);
+    if (len < MIN_MOTION) return false;
+    world()->local().refresh_before_query();
+    const ShapeSlot& s = *slots()[0];
+    const glm::vec3 from = global_position() + UP * capsule().center_y;
+    SweepFilter filter(&s.object, collision_mask());
+    auto* shape = static_cast<const btConvexShape*>(s.object.getCollisionShape());
+    world()->local().world.convexSweepTest(shape, at(from), at(from + motion), filter);
+    return filter.hasHit();
+}
+
+namespace {
+
+using Hit = CharacterBody::Local::Hit;
+using Contact = CharacterBody::Local::Contact;
+
+std::optional<Hit> sweep(btCollisionWorld& world, const btCollisionObject& self, uint32_t mask,
+                         glm::vec3 center, glm::vec3 dir, float length) {
+    SweepFilter filter(&self, mask);
+    auto* shape = static_cast<const btConvexShape*>(self.getCollisionShape());
+    world.convexSweepTest(shape, at(center), at(center + dir * length), filter);
+    if (!filter.hasHit()) return std::nullopt;
+    glm::vec3 n = to_glm(filter.m_hitNormalWorld);
+    const float n_len = glm::length(n);
+    n = n_len > 1e-6f ? n / n_len : -dir;
+    return Hit{filter.m_closestHitFraction * length, n};
+}
+
+// Moves the capsule out of what it is inside: a few passes along the contact normals.
+glm::vec3 depenetrate(btCollisionWorld& world, btCollisionObject& self, uint32_t mask, glm::vec3 center,
+                      std::vector<Contact>& contacts) {
+    CharacterBody::Local::ContactCollector collect(&self, mask, contacts);
+    for (int pass = 0; pass < DEPENETRATION_PASSES; ++pass) {
+        self.setWorldTransform(at(center));
+        contacts.clear();
+        world.contactTest(&self, collect);
+        if (contacts.empty()) break;
+        glm::vec3 push(0.0f);
+        for (const Contact& c : contacts) push += c.normal * (c.depth + DEPENETRATION_EXTRA);
+        if (!is_finite(push)) break;
+        center += push;
+    }
+    return center;
+}
+
+}  // namespace
+
+glm::vec3 CharacterBody::move_and_slide(glm::vec3 velocity, float delta, glm::vec3 snap) {
+    if (!is_finite(velocity)) velocity = glm::vec3(0.0f);
+    if (!std::isfinite(delta) || delta < 0.0f) delta = 0.0f;
+    if (!is_finite(snap)) snap = glm::vec3(0.0f);
+    _on_floor = _on_wall = _on_ceiling = false;
+    _floor_normal = glm::vec3(0.0f);
+    const glm::vec3 lift = UP * capsule().center_y;
+    if (!world() || !is_registered()) {
+        set_global_position(global_position() + velocity * delta);
+        return velocity;
+    }
+    PhysicsWorld::Local& wl = world()->local();
+    wl.refresh_before_query();
+    btCollisionObject& self = slots()[0]->object;
+    const uint32_t mask = collision_mask();
+
+    glm::vec3 center = depenetrate(wl.world, self, mask, global_position() + lift, _local->contacts);
+    glm::vec3 motion = velocity * delta;
+    for (int i = 0; i < MAX_SLIDES; ++i) {
+        const float len = glm::length(motion);
+        if (len < MIN_MOTION) break;
+        const glm::vec3 dir = motion / len;
+        const std::optional<Hit> hit = sweep(wl.world, self, mask, center, dir, len + SAFE_MARGIN);
+        if (!hit) {
+            center += motion;
+            break;
+        }
+        const float travel = std::clamp(hit->distance - SAFE_MARGIN, 0.0f, len);
+        center += dir * travel;
+        const glm::vec3 n = hit->normal;
+        const Surface surface = classify(n);
+        if (surface == Surface::FLOOR) {
+            _on_floor = true;
+            _floor_normal = n;
+            // Standing on a slope: motion straight down stops instead of sliding off.
+            if (glm::length(glm::vec2(dir.x, dir.z)) < STRAIGHT_DOWN) {
+                velocity = glm::vec3(0.0f);
+                break;
+            }
+        } else if (surface == Surface::CEILING) {
+            _on_ceiling = true;
+        } else {
+            _on_wall = true;
+        }
+        // Keep the gap when the sweep came in at a grazing angle.
+        const float gap = (hit->distance - travel) * std::max(0.0f, -glm::dot(dir, n));
+        if (gap < SAFE_MARGIN * 0.5f) {
+            const float push = SAFE_MARGIN - gap;
+            center += surface == Surface::FLOOR ? UP * (push / std::max(n.y, 0.1f)) : n * push;
+        }
+        motion = slide(motion - dir * travel, n, surface);
+        velocity = slide(velocity, n, surface);
+    }
+
+    const float snap_len = glm::length(snap);
+    if (!_on_floor && snap_len > MIN_MOTION) {
+        const glm::vec3 dir = snap / snap_len;
+        const std::optional<Hit> hit = sweep(wl.world, self, mask, center, dir, snap_len + SAFE_MARGIN);
+        if (hit && classify(hit->normal) == Surface::FLOOR) {
+            const float travel = std::clamp(hit->distance - SAFE_MARGIN, 0.0f, snap_len);
+            center += UP * glm::dot(dir * travel, UP);
+            _on_floor = true;
+            _floor_normal = hit->normal;
+        }
+    }
+
+    set_global_position(center - lift);
+    self.setWorldTransform(at(center));
+    refresh_bounds(*slots()[0]);
+    return velocity;
+}

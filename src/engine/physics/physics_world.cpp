@@ -1,0 +1,138 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/area.h"
+#include "engine/physics/character_body.h"
+#include "engine/physics/collision_body.h"
+#include "engine/physics/physics_local.h"
+#include "engine/physics/static_body.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+namespace {
+
+bool is_finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Closest hit among bodies on the mask's layers, skipping the excluded nodes.
+struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
+    RayFilter(const btVector3& from, const btVector3& to, uint32_t mask,
+              std::span<const Node* const> exclude)
+        : ClosestRayResultCallback(from, to), mask(mask), exclude(exclude) {
+        // The default simplex cast lands millimetres off flat faces.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if ((filter_group(proxy) & mask) == 0) return false;
+        const Node* node = body_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return std::find(exclude.begin(), exclude.end(), node) == exclude.end();
+    }
+
+    uint32_t mask;
+    std::span<const Node* const> exclude;
+};
+
+}  // namespace
+
+PhysicsWorld::Local::Local()
+    : dispatcher(&config), broadphase(&pair_cache), world(&dispatcher, &broadphase, &config) {}
+
+PhysicsWorld::Local::~Local() = default;
+
+void PhysicsWorld::Local::add_body(CollisionBody* body) {
+    bodies.push_back(body);
+    fresh.push_back(body);
+    if (auto* c = dynamic_cast<CharacterBody*>(body)) characters.push_back(c);
+    if (auto* s = dynamic_cast<StaticBody*>(body); s && s->is_moving()) moving.push_back(s);
+}
+
+void PhysicsWorld::Local::remove_body(CollisionBody* body) {
+    std::erase(bodies, body);
+    std::erase(fresh, body);
+    std::erase_if(characters, [body](CharacterBody* c) { return c == body; });
+    std::erase_if(moving, [body](StaticBody* s) { return s == body; });
+    std::erase_if(deferred, [body](const Switch& s) { return s.body == body; });
+    for (Area* area : areas) {
+        std::erase(area->_inside, static_cast<Node*>(body));
+    }
+}
+
+void PhysicsWorld::Local::apply_deferred() {
+    for (const Switch& s : deferred) s.body->set_collision_enabled(s.on);
+    deferred.clear();
+}
+
+void PhysicsWorld::Local::refresh_before_query() {
+    // A body placed just after it joined (make_child, then set_position) is found here.
+    for (CollisionBody* b : fresh) b->update_transform();
+    fresh.clear();
+    if (!moving_stale) return;
+    moving_stale = false;
+    for (StaticBody* s : moving) s->update_transform();
+}
+
+void PhysicsWorld::Local::refresh_areas() {
+    for (Area* area : areas) area->_refresh();
+}
+
+void PhysicsWorld::Local::fire_events() {
+    for (size_t i = 0; i < events.size(); ++i) {
+        Event e = events[i];
+        auto* area = static_cast<Area*>(e.area.get());
+        Node* body = e.body.get();
+        if (!area || !body) continue;
+        auto& f = e.entered ? area->on_body_entered : area->on_body_exited;
+        if (f) f(*body);
+    }
+    events.clear();
+}
+
+PhysicsWorld::PhysicsWorld() : _local(std::make_unique<Local>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Bodies that outlive the world forget it rather than touching it later.
+    for (CollisionBody* body : std::vector<CollisionBody*>(_local->bodies)) {
+        body->_unregister();
+        body->_forget_world();
+    }
+    for (Area* area : std::vector<Area*>(_local->areas)) {
+        area->_unregister();
+        area->_forget_world();
+    }
+}
+
+void PhysicsWorld::sync() {
+    Local& l = *_local;
+    l.apply_deferred();
+    for (CollisionBody* b : l.fresh) b->update_transform();
+    l.fresh.clear();
+    for (StaticBody* s : l.moving) s->update_transform();
+    for (CharacterBody* c : l.characters) c->update_transform();
+    l.moving_stale = true;
+    l.refresh_areas();
+    l.fire_events();
+}
+
+void PhysicsWorld::end_step() { _local->apply_deferred(); }
+
+std::optional<RayHit> PhysicsWorld::ray(glm::vec3 from, glm::vec3 to, uint32_t mask,
+                                        std::span<const Node* const> exclude) const {
+    if (!is_finite(from) || !is_finite(to) || glm::length(to - from) < 1e-6f) return std::nullopt;
+    _local->refresh_before_query();
+    RayFilter filter(to_bt(from), to_bt(to), mask, exclude);
+    _local->world.rayTest(filter.m_rayFromWorld, filter.m_rayToWorld, filter);
+    if (!filter.hasHit() || !filter.m_collisionObject) return std::nullopt;
+    RayHit hit;
+    hit.point = to_glm(filter.m_hitPointWorld);
+    hit.normal = glm::normalize(to_glm(filter.m_hitNormalWorld));
+    hit.body = body_of(filter.m_collisionObject);
+    hit.node = hit.body;
+    hit.scripted = hit.body && hit.body->is_scripted();
+    return hit;
+}
+
+size_t PhysicsWorld::body_count() const { return _local->bodies.size(); }
+
+size_t PhysicsWorld::area_count() const { return _local->areas.size(); }

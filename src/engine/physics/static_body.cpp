@@ -1,0 +1,67 @@
+#include "engine/physics/static_body.h"
+
+#include <algorithm>
+
+#include "engine/physics/physics_local.h"
+
+StaticBody::StaticBody(PhysicsWorld& world, std::string name)
+    : CollisionBody(world, std::move(name), LAYER_WORLD, LAYER_WORLD) {}
+
+StaticBody::~StaticBody() { leave_world(); }
+
+void StaticBody::add_shape(const ShapeDesc& shape) {
+    auto slot = std::make_unique<ShapeSlot>();
+    slot->desc = shape;
+    slot->object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    place_slot(*slot, global_transform());
+    add_slot(std::move(slot));
+}
+
+void StaticBody::add_box(glm::vec3 half_extents, const glm::mat4& local) {
+    ShapeDesc d;
+    d.kind = ShapeKind::BOX;
+    d.half_extents = half_extents;
+    d.local = local;
+    add_shape(d);
+}
+
+void StaticBody::add_cylinder(float radius, float height, const glm::mat4& local) {
+    ShapeDesc d;
+    d.kind = ShapeKind::CYLINDER;
+    d.radius = radius;
+    d.height = height;
+    d.local = local;
+    add_shape(d);
+}
+
+void StaticBody::add_capsule(float radius, float middle, const glm::mat4& local) {
+    ShapeDesc d;
+    d.kind = ShapeKind::CAPSULE;
+    d.radius = radius;
+    d.height = middle;
+    d.local = local;
+    add_shape(d);
+}
+
+void StaticBody::clear_shapes() { clear_slots(); }
+
+void StaticBody::update_transform() {
+    if (slots().empty()) return;
+    const glm::mat4 g = global_transform();
+    for (auto& s : slots()) {
+        place_slot(*s, g);
+        refresh_bounds(*s);
+    }
+}
+
+void StaticBody::set_moving(bool on) {
+    if (on == _moving) return;
+    _moving = on;
+    if (!is_registered() || !world()) return;
+    auto& moving = world()->local().moving;
+    if (on) {
+        moving.push_back(this);
+    } else {
+        std::erase(moving, this);
+    }
+}

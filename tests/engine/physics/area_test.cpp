@@ -1,0 +1,149 @@
+#include "engine/physics/area.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/physics_fixture.h"
+
+namespace {
+
+class AreaTest : public PhysicsFixture {
+protected:
+    Area* area_box(glm::vec3 center, glm::vec3 half, Node* parent = nullptr) {
+        Node& p = parent ? *parent : tree.root();
+        auto* a = p.make_child<Area>(world, "area");
+        a->set_position(center);
+        a->add_box(half);
+        return a;
+    }
+    static std::vector<std::string> names(const Area& a) {
+        std::vector<std::string> out;
+        for (Node* n : a.overlapping_bodies()) out.push_back(n->name());
+        return out;
+    }
+    static void place(CharacterBody* c, glm::vec3 p) {
+        c->set_position(p);
+        c->update_transform();
+    }
+};
+
+TEST_F(AreaTest, EntryAndExitFireOncePerVisit) {
+    Area* a = area_box({0, 0.5f, 0}, {1, 0.5f, 1});
+    int entered = 0, exited = 0;
+    a->on_body_entered = [&](Node&) { ++entered; };
+    a->on_body_exited = [&](Node&) { ++exited; };
+    CharacterBody* c = character({5, 0, 0});
+    const float xs[] = {5, 3, 0.5f, 0, 0, -0.5f, 4, 4, 0, 0};
+    const int want_in[] = {0, 0, 1, 1, 1, 1, 1, 1, 2, 2};
+    const int want_out[] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1};
+    for (size_t i = 0; i < std::size(xs); ++i) {
+        SCOPED_TRACE(i);
+        place(c, {xs[i], 0, 0});
+        world.sync();
+        EXPECT_EQ(entered, want_in[i]);
+        EXPECT_EQ(exited, want_out[i]);
+        EXPECT_EQ(a->overlaps(c), std::abs(xs[i]) < 1.4f);
+    }
+}
+
+TEST_F(AreaTest, ListsBodiesInTheOrderTheyJoinedWhateverOrderTheyEnter) {
+    Area* a = area_box({0, 0.5f, 0}, {3, 0.5f, 3});
+    CharacterBody* first = character({10, 0, 0}, "first");
+    CharacterBody* second = character({20, 0, 0}, "second");
+    CharacterBody* third = character({30, 0, 0}, "third");
+    std::vector<std::string> entries;
+    a->on_body_entered = [&](Node& n) { entries.push_back(n.name()); };
+    place(third, {1, 0, 0});
+    world.sync();
+    place(first, {-1, 0, 0});
+    world.sync();
+    place(second, {0, 0, 1});
+    world.sync();
+    EXPECT_EQ(entries, (std::vector<std::string>{"third", "first", "second"}));
+    for (int i = 0; i < 5; ++i) {
+        world.sync();
+        EXPECT_EQ(names(*a), (std::vector<std::string>{"first", "second", "third"}));
+    }
+}
+
+TEST_F(AreaTest, SeesOnlyBodiesOnItsMaskAndNeverLayerZero) {
+    floor_at(0.0f);
+    Area* a = area_box({0, 0.5f, 0}, {2, 1.0f, 2});
+    CharacterBody* c = character({0, 0.01f, 0});
+    int entered = 0;
+    a->on_body_entered = [&](Node&) { ++entered; };
+    c->set_collision_layer(0);
+    world.sync();
+    EXPECT_TRUE(a->overlapping_bodies().empty());  // nor the floor, which is on layer 1
+    EXPECT_EQ(entered, 0);
+    c->set_collision_layer(LAYER_RACERS);
+    world.sync();
+    EXPECT_EQ(names(*a), (std::vector<std::string>{"racer"}));
+    EXPECT_EQ(entered, 1);
+    a->set_collision_mask(LAYER_WORLD);
+    world.sync();
+    EXPECT_EQ(names(*a), (std::vector<std::string>{"box"}));
+}
+
+TEST_F(AreaTest, FollowsATurningParent) {
+    auto* pivot = tree.root().make_child<Node3D>("pivot");
+    Area* a = area_box({0, 0.5f, 0}, {3.0f, 0.3f, 0.3f}, pivot);  // a bar along x
+    CharacterBody* c = character({0, 0, 2.5f});
+    world.sync();
+    EXPECT_FALSE(a->overlaps(c));
+    pivot->set_rotation({0, glm::radians(90.0f), 0});
+    world.sync();
+    EXPECT_TRUE(a->overlaps(c));
+}
+
+TEST_F(AreaTest, UprightCylinderCoversItsRoundFootprint) {
+    auto* a = tree.root().make_child<Area>(world, "pad");
+    a->set_position({0, 0.5f, 0});
+    a->add_cylinder(1.0f, 1.0f);
+    CharacterBody* c = character({0, 0, 0});
+    struct Case {
+        glm::vec3 feet;
+        bool inside;
+    };
+    const Case cases[] = {{{0, 0, 0}, true}, {{1.3f, 0, 0}, true}, {{1.1f, 0, 1.1f}, false}, {{0, 1.2f, 0}, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.feet.x + k.feet.y * 10 + k.feet.z * 100);
+        place(c, k.feet);
+        world.sync();
+        EXPECT_EQ(a->overlaps(c), k.inside);
+    }
+}
+
+TEST_F(AreaTest, AFreedOrDetachedBodyLeavesTheList) {
+    Area* a = area_box({0, 0.5f, 0}, {2, 1.0f, 2});
+    CharacterBody* c = character({0, 0, 0});
+    CharacterBody* d = character({0.5f, 0, 0}, "other");
+    world.sync();
+    ASSERT_EQ(a->overlapping_bodies().size(), 2u);
+    std::unique_ptr<Node> held = tree.root().remove_child(c);
+    EXPECT_EQ(names(*a), (std::vector<std::string>{"other"}));
+    world.sync();
+    EXPECT_EQ(names(*a), (std::vector<std::string>{"other"}));
+    held.reset();
+    d->queue_free();
+    tree.end_frame();
+    EXPECT_TRUE(a->overlapping_bodies().empty());
+    world.sync();
+    EXPECT_TRUE(a->overlapping_bodies().empty());
+}
+
+TEST_F(AreaTest, AHandlerMayFreeTheBodyItIsTold) {
+    Area* a = area_box({0, 0.5f, 0}, {2, 1.0f, 2});
+    Area* b = area_box({0, 0.5f, 0}, {2, 1.0f, 2});
+    CharacterBody* c = character({0, 0, 0});
+    int b_seen = 0;
+    a->on_body_entered = [&](Node& n) { tree.root().remove_child(&n); };
+    b->on_body_entered = [&](Node&) { ++b_seen; };
+    world.sync();
+    EXPECT_EQ(b_seen, 0);  // gone before its turn
+    EXPECT_TRUE(b->overlapping_bodies().empty());
+    EXPECT_EQ(world.body_count(), 0u);
+    (void)c;
+}
+
+}  // namespace

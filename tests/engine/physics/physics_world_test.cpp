@@ -1,0 +1,136 @@
+#include "engine/physics/physics_world.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/physics/physics_fixture.h"
+
+namespace {
+
+class PhysicsWorldTest : public PhysicsFixture {};
+
+TEST_F(PhysicsWorldTest, RaysReturnPointNormalAndBody) {
+    StaticBody* ground = floor_at(0.0f);
+    StaticBody* block = box({3, 1, 0}, {1, 1, 1});
+    StaticBody* tilted = box({-4, 0, 0}, {1, 1, 1}, {0, 0, glm::radians(45.0f)});
+    tilted->set_scripted(true);
+    struct Case {
+        const char* name;
+        glm::vec3 from, to;
+        StaticBody* body;
+        glm::vec3 point, normal;
+    };
+    const float s = std::sqrt(0.5f);
+    const Case cases[] = {
+        {"down onto the floor", {0, 5, 0}, {0, -5, 0}, ground, {0, 0, 0}, {0, 1, 0}},
+        {"down onto the block", {3, 5, 0}, {3, -5, 0}, block, {3, 2, 0}, {0, 1, 0}},
+        {"sideways into the block", {0, 1, 0}, {10, 1, 0}, block, {2, 1, 0}, {-1, 0, 0}},
+        {"onto a turned face", {-3, 5, 0}, {-3, -5, 0}, tilted, {-3, std::sqrt(2.0f) - 1.0f, 0}, {s, s, 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::optional<RayHit> hit = world.ray(k.from, k.to, LAYER_WORLD);
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->body, k.body);
+        EXPECT_EQ(hit->node, k.body);
+        EXPECT_EQ(hit->scripted, k.body == tilted);
+        EXPECT_NEAR(glm::length(hit->point - k.point), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::length(hit->normal - k.normal), 0.0f, 1e-3f);
+    }
+}
+
+TEST_F(PhysicsWorldTest, ARayThatMeetsNothingIsEmpty) {
+    floor_at(0.0f);
+    const float nan = std::nanf("");
+    EXPECT_FALSE(world.ray({0, 5, 0}, {0, 1, 0}, LAYER_WORLD).has_value());  // stops short
+    EXPECT_FALSE(world.ray({0, 5, 0}, {0, 5, 0}, LAYER_WORLD).has_value());  // no length
+    EXPECT_FALSE(world.ray({0, 5, 0}, {0, nan, 0}, LAYER_WORLD).has_value());
+    EXPECT_FALSE(world.ray({0, 5, 0}, {0, -5, 0}, 0u).has_value());
+}
+
+TEST_F(PhysicsWorldTest, RaysHonourTheMaskAndTheExcludeList) {
+    StaticBody* ground = floor_at(0.0f);
+    CharacterBody* racer = character({0, 0.01f, 0});
+    const glm::vec3 from(0, 5, 0), to(0, -5, 0);
+    auto hit = world.ray(from, to, LAYER_WORLD | LAYER_RACERS);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->node, racer);
+    hit = world.ray(from, to, LAYER_WORLD);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->node, ground);
+    const Node* skip_racer[] = {racer};
+    hit = world.ray(from, to, LAYER_WORLD | LAYER_RACERS, skip_racer);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->node, ground);
+    const Node* skip_both[] = {racer, ground};
+    EXPECT_FALSE(world.ray(from, to, LAYER_WORLD | LAYER_RACERS, skip_both));
+    hit = world.ray(from, to, LAYER_RACERS);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->node, racer);
+    EXPECT_NEAR(hit->point.y, racer->position().y + STANDING.top(), 1e-3f);
+}
+
+TEST_F(PhysicsWorldTest, SwitchingCollisionOffHidesTheBodyAtOnceOrAtTheEndOfTheStep) {
+    StaticBody* tile = floor_at(0.0f);
+    const glm::vec3 from(0, 5, 0), to(0, -5, 0);
+    tile->set_collision_enabled(false);
+    EXPECT_FALSE(world.ray(from, to, LAYER_WORLD));
+    tile->set_collision_enabled(true);
+    EXPECT_TRUE(world.ray(from, to, LAYER_WORLD));
+
+    world.sync();
+    tile->set_collision_enabled_deferred(false);
+    EXPECT_TRUE(world.ray(from, to, LAYER_WORLD));  // still there for the rest of the step
+    EXPECT_TRUE(tile->is_collision_enabled());
+    world.end_step();
+    EXPECT_FALSE(world.ray(from, to, LAYER_WORLD));
+    tile->set_collision_enabled_deferred(true);
+    world.sync();  // a step that never reached end_step still applies it first
+    EXPECT_TRUE(world.ray(from, to, LAYER_WORLD));
+}
+
+TEST_F(PhysicsWorldTest, ADetachedOrFreedNodeNeverCollides) {
+    StaticBody* lid = box({0, 1, 0}, {1, 0.2f, 1});
+    StaticBody* other = box({0, -1, 0}, {1, 0.2f, 1});
+    const glm::vec3 from(0, 5, 0), to(0, -5, 0);
+    EXPECT_EQ(world.body_count(), 2u);
+    std::unique_ptr<Node> held = tree.root().remove_child(lid);
+    EXPECT_EQ(world.ray(from, to, LAYER_WORLD)->node, other);
+    tree.root().add_child(std::move(held));
+    EXPECT_EQ(world.ray(from, to, LAYER_WORLD)->node, lid);
+    lid->set_collision_enabled_deferred(false);
+    lid->queue_free();
+    tree.end_frame();
+    world.end_step();  // the pending switch of a freed body is dropped
+    EXPECT_EQ(world.ray(from, to, LAYER_WORLD)->node, other);
+    EXPECT_EQ(world.body_count(), 1u);
+}
+
+TEST_F(PhysicsWorldTest, BodiesOutlivingTheWorldForgetIt) {
+    auto lone = std::make_unique<PhysicsWorld>();
+    auto* b = tree.root().make_child<StaticBody>(*lone, "b");
+    b->add_box({1, 1, 1});
+    auto* a = tree.root().make_child<Area>(*lone, "a");
+    a->add_box({1, 1, 1});
+    EXPECT_TRUE(b->is_registered());
+    lone.reset();
+    EXPECT_FALSE(b->is_registered());
+    EXPECT_FALSE(a->is_registered());
+    b->set_collision_enabled_deferred(false);
+    b->update_transform();
+    tree.root().remove_child(b);
+}
+
+TEST_F(PhysicsWorldTest, TheFrameOrderLetsAMoverMovedEarlierInTheStepBlockTheRacer) {
+    floor_at(0.0f);
+    StaticBody* door = box({0, 1, -20}, {3, 1, 0.2f});
+    door->set_moving(true);
+    CharacterBody* c = character({0, 0.01f, 0});
+    world.sync();
+    door->set_position({0, 1, -1.0f});  // the level's step, before the racers'
+    glm::vec3 v(0, 0, -60.0f);
+    c->move_and_slide(v, DT);
+    EXPECT_GT(c->position().z, -1.0f + 0.2f);
+}
+
+}  // namespace
