@@ -104,6 +104,7 @@ void Node::_set_tree(SceneTree* tree) {
         _tree = tree;
         if (_queued_free) _tree->_queue_free(this);
         enter_tree();
+        _tree->_added(*this);
         for (size_t i = 0; i < _children.size(); ++i) _children[i]->_set_tree(tree);
     }
 }

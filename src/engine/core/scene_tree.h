@@ -36,6 +36,10 @@ public:
 
     std::vector<Node*> nodes_in_group(std::string_view group);
 
+    // Told of every node that joins the tree, after its enter_tree (services that adjust nodes
+    // as they appear, such as interface centring).
+    void set_node_added_hook(std::function<void(Node&)> hook) { _node_added = std::move(hook); }
+
     // One fixed step over every node with its physics switch on, in pre-order.
     void physics_step(double delta);
     // One frame update over every node with its frame switch on, in pre-order, then the timers.
@@ -62,6 +66,9 @@ private:
     void _forget(Node* node);
     void _collect(Node& from, bool physics);
     void _run_frees();
+    void _added(Node& node) {
+        if (_node_added) _node_added(node);
+    }
 
     struct Timer {
         double left;
@@ -77,6 +84,7 @@ private:
     std::vector<Node*> _walk;  // the nodes of the step under way; a destroyed one reads null
     bool _walking = false;
     std::vector<Timer> _timers;
+    std::function<void(Node&)> _node_added;
     Random _rng;
     uint64_t _physics_frames = 0;
     uint64_t _frames = 0;

@@ -149,3 +149,15 @@ TEST(SceneTree, DeferredCallsAndTimers) {
     for (int i = 0; i < 60; ++i) tree.frame_update(1.0 / 60);
     EXPECT_EQ(fired, 1) << "one-shot";
 }
+
+TEST(SceneTree, NodeAddedHookSeesEveryJoiningNode) {
+    SceneTree tree;
+    std::vector<std::string> seen;
+    tree.set_node_added_hook([&](Node& n) { seen.push_back(n.name()); });
+    auto branch = std::make_unique<Node>("b");
+    branch->make_child<Node>("b1");
+    tree.root().add_child(std::move(branch));
+    Node loose("loose");
+    loose.make_child<Node>("x");
+    EXPECT_EQ(seen, (std::vector<std::string>{"b", "b1"})) << "nodes outside the tree are not reported";
+}
