@@ -18,10 +18,11 @@ bool is_finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) &&
 // Closest hit among bodies on the mask's layers, skipping the excluded nodes.
 struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
     RayFilter(const btVector3& from, const btVector3& to, uint32_t mask,
-              std::span<const Node* const> exclude)
+              std::span<const Node* const> exclude, bool gjk)
         : ClosestRayResultCallback(from, to), mask(mask), exclude(exclude) {
-        // The default simplex cast lands millimetres off flat faces.
-        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        // The default simplex cast lands millimetres off flat faces; the GJK cast is exact but
+        // misses thin boxes hit square in the middle, so a miss is asked again the default way.
+        if (gjk) m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -121,8 +122,15 @@ std::optional<RayHit> PhysicsWorld::ray(glm::vec3 from, glm::vec3 to, uint32_t m
                                         std::span<const Node* const> exclude) const {
     if (!is_finite(from) || !is_finite(to) || glm::length(to - from) < 1e-6f) return std::nullopt;
     _local->refresh_before_query();
-    RayFilter filter(to_bt(from), to_bt(to), mask, exclude);
-    _local->world.rayTest(filter.m_rayFromWorld, filter.m_rayToWorld, filter);
+    RayFilter exact(to_bt(from), to_bt(to), mask, exclude, true);
+    _local->world.rayTest(exact.m_rayFromWorld, exact.m_rayToWorld, exact);
+    RayFilter rough(to_bt(from), to_bt(to), mask, exclude, false);
+    const RayFilter* found = &exact;
+    if (!exact.hasHit()) {
+        _local->world.rayTest(rough.m_rayFromWorld, rough.m_rayToWorld, rough);
+        found = &rough;
+    }
+    const RayFilter& filter = *found;
     if (!filter.hasHit() || !filter.m_collisionObject) return std::nullopt;
     RayHit hit;
     hit.point = to_glm(filter.m_hitPointWorld);

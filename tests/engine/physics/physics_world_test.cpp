@@ -134,3 +134,29 @@ TEST_F(PhysicsWorldTest, TheFrameOrderLetsAMoverMovedEarlierInTheStepBlockTheRac
 }
 
 }  // namespace
+
+TEST_F(PhysicsWorldTest, RaysHitThinLongBoxes) {
+    // Side walls of a walkway: thin across, long along the course.
+    struct Case {
+        glm::vec3 center, half;
+    };
+    const Case cases[] = {
+        {{0, 0.5f, 0}, {0.25f, 0.5f, 8}},
+        {{6.25f, 0.5f, -4}, {0.25f, 0.5f, 8}},
+        {{0, 0.5f, -40}, {0.25f, 0.5f, 80}},
+        {{0, -0.5f, -100}, {6, 0.5f, 120}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.half.z);
+        StaticBody* wall = box(k.center, k.half);
+        for (float dz : {0.0f, -3.0f, 5.0f}) {
+            const glm::vec3 top = k.center + glm::vec3(0, k.half.y, dz);
+            const std::optional<RayHit> hit = world.ray(top + glm::vec3(0, 5, 0), top - glm::vec3(0, 5, 0), LAYER_WORLD);
+            ASSERT_TRUE(hit.has_value()) << dz;
+            EXPECT_EQ(hit->body, wall);
+            EXPECT_NEAR(hit->point.y, top.y, 5e-3f);
+        }
+        wall->queue_free();
+        tree.end_frame();
+    }
+}
