@@ -21,6 +21,7 @@ int MainLoop::iterate() {
     while (_accumulator + 1e-9 >= _step && steps < _max_steps) {
         if (_hooks.before_physics) _hooks.before_physics();
         _tree.physics_step(_step);
+        if (_hooks.after_physics) _hooks.after_physics();
         _accumulator -= _step;
         ++steps;
     }

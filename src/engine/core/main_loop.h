@@ -13,6 +13,7 @@ public:
     struct Hooks {
         std::function<void()> poll_events;        // before the steps: window, input, network
         std::function<void()> before_physics;     // before each fixed step (input latches)
+        std::function<void()> after_physics;      // after each fixed step (deferred collision switches)
         std::function<void(double)> draw;         // after the frame update, with the frame delta
     };
 

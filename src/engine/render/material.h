@@ -23,9 +23,12 @@ struct Material {
     bool transparent = false;       // alpha blended, sorted back to front, no depth write
     bool two_sided = false;
     bool casts_shadow = true;
+    // A texture by the mesh's texture coordinates (quads); multiplies the colour. None when invalid.
+    TextureHandle texture;
     // A texture projected in object space along the three axes; none when invalid.
     TextureHandle triplanar;
-    float triplanar_scale = 1.0f;
+    float triplanar_scale = 1.0f;       // repeats per metre
+    float triplanar_sharpness = 3.0f;   // how sharply the three projections part at the edges
     // Drawn without depth test (on top), for a few overlay effects.
     bool no_depth_test = false;
 

@@ -9,7 +9,7 @@ namespace {
 std::atomic<uint64_t> next_mesh_id{1};
 
 struct VertexKey {
-    float v[10];
+    float v[12];
     bool operator==(const VertexKey& o) const { return std::memcmp(v, o.v, sizeof v) == 0; }
 };
 
@@ -24,9 +24,9 @@ struct VertexKeyHash {
 
 VertexKey key_of(const Vertex& v) {
     VertexKey k{};
-    const float src[10] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y,
-                           v.normal.z,   v.color.r,    v.color.g,    v.color.b,  v.color.a};
-    for (int i = 0; i < 10; ++i) k.v[i] = src[i] == 0.0f ? 0.0f : src[i];  // -0 and +0 merge
+    const float src[12] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z,
+                           v.color.r,    v.color.g,    v.color.b,    v.color.a,  v.uv.x,     v.uv.y};
+    for (int i = 0; i < 12; ++i) k.v[i] = src[i] == 0.0f ? 0.0f : src[i];  // -0 and +0 merge
     return k;
 }
 

@@ -25,6 +25,7 @@ struct Vertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
     glm::vec4 color{1.0f};  // sRGB, as the game gives colours
+    glm::vec2 uv{0.0f};     // only textured primitives (quads) set it; builders leave it zero
 };
 
 // Triangle mesh data built on the CPU; front faces are clockwise seen from outside.

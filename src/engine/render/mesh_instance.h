@@ -16,7 +16,10 @@ public:
     const MeshPtr& mesh() const { return _mesh; }
     void set_mesh(MeshPtr mesh) { _mesh = std::move(mesh); }
     const MaterialPtr& material() const { return _material; }
-    void set_material(MaterialPtr material) { _material = std::move(material); }
+    void set_material(MaterialPtr material) {
+        _material = std::move(material);
+        _own_material = false;  // a later own copy is made from the new one
+    }
     // A copy of the material for this instance alone, made on first call; later changes to its
     // colour or alpha touch nothing shared.
     Material& own_material();

@@ -1,0 +1,151 @@
+#include "app/app.h"
+
+#include "app/level_catalogue.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/null_audio.h"
+#include "engine/core/log.h"
+#include "engine/input/sdl_event_pump.h"
+#include "engine/render/renderer.h"
+#include "engine/render/renderer_factory.h"
+#include "engine/ui/font_cache.h"
+#include "engine/ui/ui_context.h"
+#include "engine/ui/ui_drawer.h"
+#include "frontend/menu_screen.h"
+#include "kit/mesh_cache.h"
+#include "lang/lang.h"
+#include "net/net.h"
+#include "round/gfx.h"
+#include "round/main.h"
+#include "round/sfx.h"
+#include "round/show.h"
+#include "round/show_plan.h"
+
+App::App(Os os, std::string exe_path)
+    : _os(std::move(os)),
+      _exe_path(std::move(exe_path)),
+      _data(DataDir::from_os(_os)),
+      _resources(Resources::locate(_os, _exe_path)),
+      _loop(_tree, _clock) {
+    _open_services();
+    _wire_loop();
+}
+
+App::~App() {
+    // Screens go first: their nodes hold textures of the renderer and sounds of the audio.
+    while (_tree.root().child_count() > 0) _tree.root().remove_child(_tree.root().child(0));
+}
+
+void App::_open_services() {
+    const bool dedicated = _os.has("--dedicated");
+    RendererOptions render;
+    render.mode = dedicated ? RenderMode::NONE : RenderMode::AUTO;
+    render.display.title = "zibo";
+    _renderer = RendererFactory::create(render, _os);
+    _headless = _renderer->is_null();
+
+    _pump = std::make_unique<SdlEventPump>(_input);
+    if (!_headless && !_pump->open()) zlog::warn("app", "no SDL events: keyboard and pads are off");
+
+    if (_headless) _os.set_env("ALSOFT_DRIVERS", "null");
+    if (_headless) {
+        _audio = std::make_unique<NullAudio>();
+    } else {
+        _audio = Audio::open_default();
+    }
+
+    _fonts = std::make_unique<FontCache>(_resources);
+    _ui = std::make_unique<UiContext>(*_fonts, _headless ? nullptr : _renderer.get());
+    _ui->set_translator([](std::string_view text) { return tr(text); });
+    _drawer = std::make_unique<UiDrawer>(*_ui);
+
+    _gfx = std::make_unique<Gfx>(_os, _data, _renderer.get());
+    _gfx->set_window_size(_renderer->window_size());
+    _gfx->apply_viewport();
+    _tree.set_node_added_hook([this](Node& n) { _gfx->node_added(n); });
+    _meshes = std::make_unique<MeshCache>([this](Material& m) { _gfx->enhance_material(m); });
+
+    _sfx = std::make_unique<Sfx>(*_audio, _resources, _data, _os, _clock);
+    _lang = std::make_unique<Lang>(_data);
+    _net = std::make_unique<Net>(_os);
+    _show = std::make_unique<Show>(_data, _tree.rng(), _os, *_net, *this);
+    _plan = std::make_unique<ShowPlan>(*_show);
+    register_levels(_levels);
+    _tree.rng().randomize();
+}
+
+void App::_wire_loop() {
+    MainLoop::Hooks hooks;
+    hooks.poll_events = [this] {
+        if (_headless) {
+            _input.begin_frame();
+            return;
+        }
+        _pump->poll();
+        if (_pump->quit_requested()) _tree.quit();
+        if (_pump->resized()) {
+            _gfx->set_window_size(_renderer->window_size());
+            _gfx->apply_viewport();
+            _gfx->recenter(_tree.root());
+        }
+    };
+    hooks.before_physics = [this] { _input.begin_physics_step(); };
+    hooks.after_physics = [this] {
+        _physics.end_step();
+        _input.end_physics_step();
+    };
+    hooks.draw = [this](double delta) { _draw(delta); };
+    _loop.set_hooks(std::move(hooks));
+    _loop.set_max_fps(_headless ? 0 : 120);
+    if (_os.has("--dedicated")) _loop.set_max_fps(30);
+}
+
+void App::_draw(double delta) {
+    // Sound and fades follow real time, paused or not.
+    _sfx->update(delta);
+    _audio->update(delta);
+    if (_headless) return;
+    _canvas.clear();
+    _drawer->draw(_tree.root(), _canvas);
+    _renderer->draw_frame(_tree.root(), _canvas);
+}
+
+RoundServices App::_round_services() {
+    RoundServices s;
+    s.tree = &_tree;
+    s.physics = &_physics;
+    s.rng = &_tree.rng();
+    s.clock = &_clock;
+    s.plan = _plan.get();
+    s.levels = &_levels;
+    s.net = _net.get();
+    s.sound = _sfx.get();
+    s.music = _sfx.get();
+    s.input = &_input;
+    s.os = &_os;
+    s.gfx = _gfx.get();
+    s.level_gfx = _gfx.get();
+    Renderer* renderer = _renderer.get();
+    s.make_texture = [renderer](const Image& image) { return renderer->create_texture(image); };
+    s.cap_fps = [this](int fps) { _loop.set_max_fps(fps); };
+    return s;
+}
+
+void App::to_round() {
+    _tree.change_screen([this] { return std::make_unique<Main>(_round_services()); });
+}
+
+void App::to_menu() {
+    _tree.change_screen([this] {
+        MenuScreen::Services s{_input, *_show, _os, _sfx.get(),
+                               [this](std::string_view id) { return _levels.has(id); }};
+        return std::make_unique<MenuScreen>(std::move(s));
+    });
+}
+
+int App::run() {
+    zlog::info("app", "renderer " + _renderer->name() + ", audio " + _audio->name());
+    to_menu();
+    _tree.end_frame();
+    _loop.run();
+    return 0;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/clock.h"
+#include "engine/core/main_loop.h"
+#include "engine/core/os.h"
+#include "engine/core/scene_tree.h"
+#include "engine/files/data_dir.h"
+#include "engine/files/resources.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/canvas_list.h"
+#include "round/level_registry.h"
+#include "round/round_services.h"
+#include "round/show_router.h"
+
+class Audio;
+class FontCache;
+class Gfx;
+class Lang;
+class MeshCache;
+class Net;
+class Renderer;
+class SdlEventPump;
+class Sfx;
+class Show;
+class ShowPlan;
+class UiContext;
+class UiDrawer;
+
+// The program: every long-lived service, the screens and the one main loop. With no display (or
+// "--dedicated") it runs headless on the null renderer and the null audio.
+class App final : public ShowRouter {
+public:
+    App(Os os, std::string exe_path);
+    ~App() override;
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Runs until the program quits; the process exit status.
+    int run();
+
+    void to_round() override;
+    void to_menu() override;
+
+    // Every level this build can play.
+    const LevelRegistry& levels() const { return _levels; }
+
+private:
+    void _open_services();
+    void _wire_loop();
+    void _draw(double delta);
+    RoundServices _round_services();
+
+    Os _os;
+    std::string _exe_path;
+    DataDir _data;
+    Resources _resources;
+    RealClock _clock;
+    PhysicsWorld _physics;  // before the tree: it outlives every body
+    SceneTree _tree;
+    MainLoop _loop;
+    Input _input;
+    std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<SdlEventPump> _pump;
+    std::unique_ptr<Audio> _audio;
+    std::unique_ptr<FontCache> _fonts;
+    std::unique_ptr<UiContext> _ui;
+    std::unique_ptr<UiDrawer> _drawer;
+    CanvasList _canvas;
+    std::unique_ptr<Sfx> _sfx;
+    std::unique_ptr<Gfx> _gfx;
+    std::unique_ptr<MeshCache> _meshes;
+    std::unique_ptr<Lang> _lang;
+    std::unique_ptr<Net> _net;
+    std::unique_ptr<Show> _show;
+    std::unique_ptr<ShowPlan> _plan;
+    LevelRegistry _levels;
+    bool _headless = true;
+};

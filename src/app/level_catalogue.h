@@ -1,0 +1,6 @@
+#pragma once
+
+class LevelRegistry;
+
+// Registers every level this build can play under its id.
+void register_levels(LevelRegistry& registry);

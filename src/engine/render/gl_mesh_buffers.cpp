@@ -1,0 +1,56 @@
+#include "engine/render/gl_mesh_buffers.h"
+
+#include <cstddef>
+
+GlMeshBuffers::~GlMeshBuffers() {
+    for (auto& [id, e] : _entries) _release(e.buffers);
+}
+
+void GlMeshBuffers::_release(Buffers& b) {
+    glDeleteVertexArrays(1, &b.vao);
+    glDeleteBuffers(1, &b.vbo);
+    glDeleteBuffers(1, &b.ibo);
+    b = {};
+}
+
+const GlMeshBuffers::Buffers& GlMeshBuffers::get(const MeshPtr& mesh) {
+    auto it = _entries.find(mesh->id());
+    if (it != _entries.end()) return it->second.buffers;
+    Entry e;
+    e.mesh = mesh;
+    Buffers& b = e.buffers;
+    glGenVertexArrays(1, &b.vao);
+    glGenBuffers(1, &b.vbo);
+    glGenBuffers(1, &b.ibo);
+    glBindVertexArray(b.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    const auto& verts = mesh->vertices();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+    const auto& idx = mesh->indices();
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+    b.index_count = static_cast<GLsizei>(idx.size());
+    b.vertex_count = static_cast<GLsizei>(verts.size());
+    return _entries.emplace(mesh->id(), std::move(e)).first->second.buffers;
+}
+
+void GlMeshBuffers::sweep() {
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        if (it->second.mesh.expired()) {
+            _release(it->second.buffers);
+            it = _entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}

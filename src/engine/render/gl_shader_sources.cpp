@@ -1,0 +1,305 @@
+#include "engine/render/gl_shader_sources.h"
+
+namespace gl_shaders {
+
+// Shared by every stage: colours come in as sRGB; lighting, fog and blending of the scene happen
+// in linear light.
+const char* const COMMON = R"(
+vec3 to_linear(vec3 c) {
+    vec3 s = max(c, vec3(0.0));
+    return mix(s / 12.92, pow((s + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), s));
+}
+uniform vec4 u_fog_color;  // rgb linear, a: on
+uniform vec2 u_fog_range;
+vec3 apply_fog(vec3 c, float dist) {
+    if (u_fog_color.a < 0.5) return c;
+    float f = clamp((dist - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+    return mix(c, u_fog_color.rgb, f);
+}
+)";
+
+const char* const MESH_VS = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_view_proj;
+uniform mat3 u_normal_matrix;
+uniform float u_vertex_color;
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_color;
+out vec2 v_uv;
+out vec3 v_object;
+out vec3 v_object_normal;
+void main() {
+    vec4 w = u_model * vec4(a_position, 1.0);
+    v_world = w.xyz;
+    v_normal = u_normal_matrix * a_normal;
+    vec4 c = mix(vec4(1.0), a_color, u_vertex_color);
+    v_color = vec4(to_linear(c.rgb), c.a);
+    v_uv = a_uv;
+    v_object = a_position;
+    v_object_normal = a_normal;
+    gl_Position = u_view_proj * w;
+}
+)";
+
+const char* const MESH_FS = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+in vec3 v_object;
+in vec3 v_object_normal;
+out vec4 o_color;
+uniform vec4 u_albedo;
+uniform vec3 u_camera_pos;
+uniform vec3 u_camera_forward;
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun_color;
+uniform vec3 u_ambient;
+uniform vec4 u_surface;  // roughness, metallic, specular, rim
+uniform float u_rim_tint;
+#ifdef TEXTURED
+uniform sampler2D u_texture;
+#endif
+#ifdef TRIPLANAR
+uniform sampler2D u_triplanar;
+uniform vec2 u_triplanar_params;  // scale, sharpness
+#endif
+#ifdef SHADOWS
+uniform sampler2DShadow u_shadow_map;
+uniform mat4 u_shadow_matrix[2];
+uniform vec4 u_splits;  // end of split 0, end of split 1, blend zone, split count
+uniform vec2 u_normal_offset;
+uniform vec2 u_shadow_texel;
+uniform vec3 u_shadow_color;
+
+float shadow_in(int i, vec3 n) {
+    vec4 s = u_shadow_matrix[i] * vec4(v_world + n * u_normal_offset[i], 1.0);
+    if (s.z >= 1.0) return 1.0;
+    vec2 t = u_shadow_texel * 0.5;
+    float sum = texture(u_shadow_map, vec3(s.xy + vec2(-t.x, -t.y), s.z));
+    sum += texture(u_shadow_map, vec3(s.xy + vec2(t.x, -t.y), s.z));
+    sum += texture(u_shadow_map, vec3(s.xy + vec2(-t.x, t.y), s.z));
+    sum += texture(u_shadow_map, vec3(s.xy + vec2(t.x, t.y), s.z));
+    return sum * 0.25;
+}
+
+float sun_visibility(vec3 n) {
+    float d = dot(v_world - u_camera_pos, u_camera_forward);
+    float last = u_splits.w > 1.5 ? u_splits.y : u_splits.x;
+    if (d >= last) return 1.0;
+    float fade = clamp((last - d) / (0.1 * last), 0.0, 1.0);
+    float v;
+    if (u_splits.w < 1.5 || d < u_splits.x - u_splits.z) {
+        v = shadow_in(u_splits.w > 1.5 && d >= u_splits.x ? 1 : 0, n);
+    } else if (d < u_splits.x) {
+        v = mix(shadow_in(0, n), shadow_in(1, n), (d - (u_splits.x - u_splits.z)) / max(u_splits.z, 0.001));
+    } else {
+        v = shadow_in(1, n);
+    }
+    return mix(1.0, v, fade);
+}
+#endif
+
+void main() {
+    vec4 base = u_albedo * v_color;
+#ifdef TEXTURED
+    vec4 t = texture(u_texture, v_uv);
+    base *= vec4(to_linear(t.rgb), t.a);
+#endif
+#ifdef TRIPLANAR
+    vec3 w = pow(abs(normalize(v_object_normal)), vec3(u_triplanar_params.y));
+    w /= max(w.x + w.y + w.z, 0.0001);
+    vec3 p = v_object * u_triplanar_params.x;
+    vec3 tri = texture(u_triplanar, p.zy).rgb * w.x + texture(u_triplanar, p.xz).rgb * w.y +
+               texture(u_triplanar, p.xy).rgb * w.z;
+    base.rgb *= to_linear(tri);
+#endif
+    vec3 color;
+#ifdef UNSHADED
+    color = base.rgb;
+#else
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(u_camera_pos - v_world);
+    vec3 l = u_sun_dir;
+    float ndl = max(dot(n, l), 0.0);
+    vec3 sun = u_sun_color;
+#ifdef SHADOWS
+    sun *= mix(u_shadow_color, vec3(1.0), sun_visibility(n));
+#endif
+    float roughness = u_surface.x;
+    float metallic = u_surface.y;
+    vec3 f0 = mix(vec3(0.08 * u_surface.z), base.rgb, metallic);
+    vec3 h = normalize(l + v);
+    float a = max(roughness * roughness, 0.03);
+    float shininess = 2.0 / (a * a) - 2.0;
+    float spec = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.1327;
+    vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - max(dot(h, v), 0.0), 5.0);
+    color = base.rgb * (1.0 - metallic) * (u_ambient + sun * ndl) + f0 * u_ambient + fresnel * spec * sun * ndl;
+    if (u_surface.w > 0.0) {
+        float rim = pow(1.0 - max(dot(n, v), 0.0), max(1.0, (1.0 - roughness) * 16.0));
+        color += rim * u_surface.w * mix(vec3(1.0), base.rgb, u_rim_tint) * sun;
+    }
+#endif
+    o_color = vec4(apply_fog(color, length(v_world - u_camera_pos)), base.a);
+}
+)";
+
+const char* const DEPTH_VS = R"(
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_light_view_proj;
+void main() { gl_Position = u_light_view_proj * (u_model * vec4(a_position, 1.0)); }
+)";
+
+const char* const DEPTH_FS = R"(
+void main() {}
+)";
+
+// One triangle over the whole target; v_uv runs 0 to 1 with y up.
+const char* const FULLSCREEN_VS = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    v_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const SKY_FS = R"(
+in vec2 v_uv;
+out vec4 o_color;
+uniform sampler2D u_sky;
+void main() { o_color = vec4(to_linear(texture(u_sky, vec2(0.5, 1.0 - v_uv.y)).rgb), 1.0); }
+)";
+
+const char* const BILLBOARD_VS = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_view_proj;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_world;
+void main() {
+    v_uv = a_uv;
+    v_color = vec4(to_linear(a_color.rgb), a_color.a);
+    v_world = a_position;
+    gl_Position = u_view_proj * vec4(a_position, 1.0);
+}
+)";
+
+const char* const BILLBOARD_FS = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_world;
+out vec4 o_color;
+uniform sampler2D u_texture;
+uniform vec3 u_camera_pos;
+uniform float u_alpha_cut;  // opaque quads: cut out instead of blending
+void main() {
+    vec4 t = texture(u_texture, v_uv);
+    vec4 c = v_color * vec4(to_linear(t.rgb), t.a);
+    if (c.a < u_alpha_cut) discard;
+    o_color = vec4(apply_fog(c.rgb, length(v_world - u_camera_pos)), c.a);
+}
+)";
+
+const char* const BRIGHT_FS = R"(
+in vec2 v_uv;
+out vec4 o_color;
+uniform sampler2D u_source;
+uniform vec3 u_params;  // threshold, strength, bloom
+void main() {
+    vec3 c = texture(u_source, v_uv).rgb;
+    o_color = vec4(max(c - vec3(u_params.x), vec3(0.0)) * u_params.y + c * u_params.z, 1.0);
+}
+)";
+
+const char* const BLUR_FS = R"(
+in vec2 v_uv;
+out vec4 o_color;
+uniform sampler2D u_source;
+uniform vec2 u_step;  // one texel along the blur direction
+void main() {
+    vec3 sum = texture(u_source, v_uv).rgb * 0.2270270;
+    sum += texture(u_source, v_uv + u_step * 1.3846154).rgb * 0.3162162;
+    sum += texture(u_source, v_uv - u_step * 1.3846154).rgb * 0.3162162;
+    sum += texture(u_source, v_uv + u_step * 3.2307692).rgb * 0.0702703;
+    sum += texture(u_source, v_uv - u_step * 3.2307692).rgb * 0.0702703;
+    o_color = vec4(sum, 1.0);
+}
+)";
+
+const char* const POST_FS = R"(
+in vec2 v_uv;
+out vec4 o_color;
+uniform sampler2D u_scene;
+uniform sampler2D u_glow_a;
+uniform sampler2D u_glow_b;
+uniform vec4 u_tone;    // filmic (0/1), exposure, white, -
+uniform vec4 u_glow;    // on, intensity, soft light (0/1), -
+uniform vec3 u_adjust;  // on, saturation, contrast
+
+vec3 filmic(vec3 x) {
+    const float A = 0.22, B = 0.30, C = 0.10, D = 0.20, E = 0.01, F = 0.30;
+    return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
+}
+
+vec3 to_srgb(vec3 c) {
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+
+vec3 soft_light(vec3 base, vec3 blend) {
+    return mix(base - (1.0 - 2.0 * blend) * base * (1.0 - base),
+               base + (2.0 * blend - 1.0) * (sqrt(base) - base), step(vec3(0.5), blend));
+}
+
+void main() {
+    vec3 c = max(texture(u_scene, v_uv).rgb, vec3(0.0));
+    vec3 g = vec3(0.0);
+    if (u_glow.x > 0.5) g = (texture(u_glow_a, v_uv).rgb + texture(u_glow_b, v_uv).rgb) * u_glow.y;
+    if (u_glow.x > 0.5 && u_glow.z < 0.5) c += g;
+    c *= u_tone.y;
+    if (u_tone.x > 0.5) c = filmic(c) / filmic(vec3(max(u_tone.z, 0.001)));
+    c = clamp(c, 0.0, 1.0);
+    if (u_glow.x > 0.5 && u_glow.z > 0.5) c = soft_light(c, clamp(g, 0.0, 1.0) * 0.5 + 0.5);
+    c = to_srgb(c);
+    if (u_adjust.x > 0.5) {
+        float luma = dot(c, vec3(0.299, 0.587, 0.114));
+        c = mix(vec3(luma), c, u_adjust.y);
+        c = (c - 0.5) * u_adjust.z + 0.5;
+    }
+    o_color = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+const char* const CANVAS_VS = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_canvas_size;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    vec2 p = a_position / u_canvas_size * 2.0 - 1.0;
+    gl_Position = vec4(p.x, -p.y, 0.0, 1.0);
+}
+)";
+
+const char* const CANVAS_FS = R"(
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+uniform sampler2D u_texture;
+void main() { o_color = v_color * texture(u_texture, v_uv); }
+)";
+
+}  // namespace gl_shaders

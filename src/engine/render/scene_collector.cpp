@@ -1,0 +1,155 @@
+#include "engine/render/scene_collector.h"
+
+#include <algorithm>
+
+#include "engine/render/camera3d.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/frustum.h"
+#include "engine/render/label3d.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_instance.h"
+#include "engine/render/particles.h"
+#include "engine/render/world_environment.h"
+
+namespace {
+
+const Material& default_material() {
+    static const Material m;
+    return m;
+}
+
+int shading_key(const Material& m) {
+    return (m.shading == Material::Shading::UNSHADED ? 8 : 0) | (m.triplanar.is_valid() ? 4 : 0) |
+           (m.texture.is_valid() ? 2 : 0) | (m.two_sided ? 1 : 0);
+}
+
+// Billboards have no mesh box; this much around their origin stands for them.
+constexpr float BILLBOARD_REACH = 2.0f;
+
+}  // namespace
+
+void RenderScene::clear() {
+    camera = nullptr;
+    environment = nullptr;
+    sun = nullptr;
+    opaque.clear();
+    transparent.clear();
+    particles.clear();
+    labels.clear();
+    blended.clear();
+    casters.clear();
+}
+
+bool SceneCollector::opaque_before(const MeshDraw& a, const MeshDraw& b) {
+    const int ka = shading_key(*a.material), kb = shading_key(*b.material);
+    if (ka != kb) return ka < kb;
+    if (a.material != b.material) return a.material < b.material;
+    return a.instance->mesh()->id() < b.instance->mesh()->id();
+}
+
+void SceneCollector::collect(Node& scene, float aspect, const RenderQuality& quality, RenderScene& out) {
+    out.clear();
+    _cameras.clear();
+    _meshes.clear();
+    _particles.clear();
+    _labels.clear();
+    glm::mat4 start(1.0f);
+    if (auto* n3 = dynamic_cast<Node3D*>(&scene); n3 && n3->parent_3d()) start = n3->parent_3d()->global_transform();
+    else if (!n3) {
+        for (Node* p = scene.parent(); p; p = p->parent()) {
+            if (auto* up = dynamic_cast<Node3D*>(p)) {
+                start = up->global_transform();
+                break;
+            }
+        }
+    }
+    _walk(scene, start, out);
+    if (_cameras.empty()) return;
+
+    const auto current = std::find_if(_cameras.begin(), _cameras.end(),
+                                      [](const Found& f) { return static_cast<Camera3D*>(f.node)->is_current(); });
+    const Found& cam = current != _cameras.end() ? *current : _cameras.front();
+    out.camera = static_cast<Camera3D*>(cam.node);
+    out.camera_world = cam.world;
+    out.view = Camera3D::view_from(cam.world);
+    out.projection = out.camera->projection(aspect);
+    out.view_proj = out.projection * out.view;
+    _frustum = Frustum(out.view_proj);
+    out.camera_pos = glm::vec3(cam.world[3]);
+    const glm::vec3 back(cam.world[2]);
+    out.camera_forward = glm::length(back) > 0.0f ? -glm::normalize(back) : glm::vec3(0, 0, -1);
+    _shadows = quality.shadows && out.sun && out.sun->has_shadows();
+
+    for (const auto& f : _meshes) _add_mesh(f, out);
+    for (const auto& f : _particles) _add_billboard(f, false, out);
+    for (const auto& f : _labels) _add_billboard(f, true, out);
+    std::sort(out.opaque.begin(), out.opaque.end(), opaque_before);
+    std::stable_sort(out.blended.begin(), out.blended.end(),
+                     [](const BlendedDraw& a, const BlendedDraw& b) { return a.depth > b.depth; });
+}
+
+void SceneCollector::_walk(Node& node, const glm::mat4& parent_world, RenderScene& out) {
+    glm::mat4 world = parent_world;
+    if (auto* n3 = dynamic_cast<Node3D*>(&node)) {
+        if (!n3->is_visible()) return;
+        world = parent_world * n3->transform();
+        if (dynamic_cast<MeshInstance*>(&node)) {
+            _meshes.push_back({&node, world});
+        } else if (dynamic_cast<Camera3D*>(&node)) {
+            _cameras.push_back({&node, world});
+        } else if (auto* sun = dynamic_cast<DirectionalLight*>(&node)) {
+            if (!out.sun) {
+                out.sun = sun;
+                const glm::vec3 d = -glm::vec3(world[2]);
+                out.sun_direction = glm::length(d) > 0.0f ? glm::normalize(d) : glm::vec3(0, -1, 0);
+            }
+        } else if (dynamic_cast<Particles*>(&node)) {
+            _particles.push_back({&node, world});
+        } else if (dynamic_cast<Label3D*>(&node)) {
+            _labels.push_back({&node, world});
+        }
+    } else if (auto* env = dynamic_cast<WorldEnvironment*>(&node)) {
+        if (!out.environment) out.environment = &env->environment();
+    }
+    for (const auto& child : node.children()) _walk(*child, world, out);
+}
+
+void SceneCollector::_add_mesh(const Found& f, RenderScene& out) {
+    const auto* inst = static_cast<const MeshInstance*>(f.node);
+    if (inst->layers() == 0 || !inst->mesh() || inst->mesh()->is_empty()) return;
+    MeshDraw d;
+    d.instance = inst;
+    d.material = inst->material() ? inst->material().get() : &default_material();
+    d.model = f.world;
+    d.bounds = inst->mesh()->bounds().transformed(f.world);
+    const glm::vec3 centre = d.bounds.center();
+    const float range = inst->visibility_range();
+    if (range > 0.0f && glm::length(centre - out.camera_pos) > range) return;
+    d.depth = glm::dot(centre - out.camera_pos, out.camera_forward);
+    const Material& m = *d.material;
+    if (_shadows && inst->casts_shadow() && m.casts_shadow && !m.transparent) out.casters.push_back(d);
+    if (!_frustum.intersects(d.bounds)) return;
+    if (m.transparent || m.no_depth_test) {
+        out.blended.push_back({BlendedDraw::Kind::MESH, static_cast<uint32_t>(out.transparent.size()), d.depth});
+        out.transparent.push_back(d);
+    } else {
+        out.opaque.push_back(d);
+    }
+}
+
+void SceneCollector::_add_billboard(const Found& f, bool label, RenderScene& out) {
+    const glm::vec3 pos(f.world[3]);
+    if (label) {
+        Aabb box;
+        box.add(pos - glm::vec3(BILLBOARD_REACH));
+        box.add(pos + glm::vec3(BILLBOARD_REACH));
+        if (!_frustum.intersects(box)) return;
+    } else if (static_cast<const Particles*>(f.node)->alive_count() == 0) {
+        return;
+    }
+    auto& list = label ? out.labels : out.particles;
+    const float depth = glm::dot(pos - out.camera_pos, out.camera_forward);
+    out.blended.push_back({label ? BlendedDraw::Kind::LABEL : BlendedDraw::Kind::PARTICLES,
+                           static_cast<uint32_t>(list.size()), depth});
+    list.push_back({f.node, f.world});
+}

@@ -1,0 +1,147 @@
+#include "frontend/menu_screen.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/os.h"
+#include "engine/core/scene_tree.h"
+#include "engine/input/input.h"
+#include "engine/ui/canvas_layer.h"
+#include "engine/ui/label.h"
+#include "frontend/start_routing.h"
+#include "lang/lang.h"
+#include "round/input_setup.h"
+#include "round/keys.h"
+#include "round/sfx.h"
+#include "round/show.h"
+
+namespace {
+
+constexpr glm::vec4 ROW_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 SELECTED_COLOR{1.0f, 0.85f, 0.3f, 1.0f};
+constexpr glm::vec4 SHADOW{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr float ROW_Y = 150.0f;
+constexpr float ROW_STEP = 28.0f;
+
+}  // namespace
+
+MenuScreen::MenuScreen(Services services) : Node("menu"), _svc(std::move(services)) {}
+
+void MenuScreen::enter_tree() {
+    setup_input_map(_svc.input);
+    // The hand-over waits for the end of the frame, so this screen's own start completes first.
+    if (SceneTree* t = tree()) t->call_deferred([this] { _route(); });
+}
+
+void MenuScreen::_refuse_test(std::string_view why) {
+    // Every return to the menu would start the same test again: stop instead of looping.
+    zlog::error("menu", std::string(why));
+    if (SceneTree* t = tree()) t->quit();
+}
+
+void MenuScreen::_route() {
+    Show& show = _svc.show;
+    const StartDecision d = decide_start(_svc.os, show.autotest);
+    switch (d.route) {
+        case StartRoute::CUP: show.new_cup(); return;
+        case StartRoute::PARTY: show.new_party(); return;
+        case StartRoute::SHOW: show.new_show(d.category); return;
+        case StartRoute::SINGLE:
+            if (!find_level(d.level) || (_svc.level_built && !_svc.level_built(d.level))) {
+                _refuse_test("no playable level \"" + d.level + "\" in this build");
+                return;
+            }
+            if (!show.play_single(d.level, d.world)) _refuse_test("the level was refused");
+            return;
+        case StartRoute::TOPSHOT:
+        case StartRoute::DEDICATED:
+        case StartRoute::LOBBY:
+            if (show.autotest || d.route != StartRoute::LOBBY) {
+                _refuse_test("the leaderboard, lobby and room server are not part of this build");
+                return;
+            }
+            break;
+        case StartRoute::MENU: break;
+    }
+    _build();
+}
+
+void MenuScreen::_build() {
+    if (_svc.sfx) _svc.sfx->play_music("music");
+    Show& show = _svc.show;
+    _rows = {
+        {"Cursa", [&show] { (void)show.play_single("race", -1); }},
+        {"Cursa aleatoare", [&show] { show.play_random(); }},
+        {"Turneu aleator (tot mai greu)", [&show] { show.new_cup(); }},
+        {"Show eliminatoriu (3 runde)", [&show] { show.new_show(-1); }},
+        {"Petrecere (votati harta urmatoare)", [&show] { show.new_party(); }},
+        {"Iesire", [this] {
+             if (SceneTree* t = tree()) t->quit();
+         }},
+    };
+    auto* layer = make_child<CanvasLayer>(0, "menu_layer");
+    auto* title = layer->make_child<Label>("ZIBO", "title");
+    title->set_translated(false);
+    title->set_position({0.0f, 40.0f});
+    title->set_size({640.0f, 60.0f});
+    title->set_align(HAlign::CENTER, VAlign::CENTER);
+    title->set_shadow_color(SHADOW);
+    title->set_shadow_offset({1.0f, 1.0f});
+    for (size_t i = 0; i < _rows.size(); ++i) {
+        auto* row = layer->make_child<Label>(std::string(_rows[i].text), "row");
+        row->set_position({150.0f, ROW_Y + ROW_STEP * static_cast<float>(i)});
+        row->set_size({340.0f, 22.0f});
+        row->set_align(HAlign::CENTER, VAlign::CENTER);
+        row->set_shadow_color(SHADOW);
+        row->set_shadow_offset({1.0f, 1.0f});
+        _labels.push_back(row);
+    }
+    const std::string hint = Keys::t(tr("Sus/Jos = alege    A / Start = porneste    Select+Start = iesire"),
+                                     Keys::platform(_svc.os, _svc.input, false), [](std::string_view s) { return tr(s); });
+    auto* hint_label = layer->make_child<Label>(hint, "hint");
+    hint_label->set_translated(false);
+    hint_label->set_position({0.0f, 440.0f});
+    hint_label->set_size({640.0f, 24.0f});
+    hint_label->set_align(HAlign::CENTER, VAlign::CENTER);
+    hint_label->set_shadow_color(SHADOW);
+    hint_label->set_shadow_offset({1.0f, 1.0f});
+    _built = true;
+    _redraw();
+}
+
+void MenuScreen::_redraw() {
+    for (size_t i = 0; i < _labels.size(); ++i) {
+        _labels[i]->set_color(static_cast<int>(i) == _sel ? SELECTED_COLOR : ROW_COLOR);
+    }
+}
+
+void MenuScreen::_play(std::string_view name) {
+    if (_svc.sfx) _svc.sfx->play(name, 0.0f, 1.0f);
+}
+
+void MenuScreen::_move(int by) {
+    if (_rows.empty()) return;
+    const int n = static_cast<int>(_rows.size());
+    _sel = ((_sel + by) % n + n) % n;
+    _play("tick");
+    _redraw();
+}
+
+void MenuScreen::activate() {
+    if (_sel < 0 || _sel >= static_cast<int>(_rows.size())) return;
+    _play("select");
+    // Starting a show switches the screen at the end of the frame; this node stays valid till then.
+    _rows[static_cast<size_t>(_sel)].run();
+}
+
+void MenuScreen::process(double /*delta*/) {
+    if (!_built) return;
+    Input& in = _svc.input;
+    if (in.is_just_pressed("quit")) {
+        if (SceneTree* t = tree()) t->quit();
+        return;
+    }
+    if (in.is_just_pressed("move_fwd")) _move(-1);
+    if (in.is_just_pressed("move_back")) _move(1);
+    if (in.is_just_pressed("jump") || in.is_just_pressed("restart")) activate();
+}

@@ -1,0 +1,52 @@
+#include "frontend/start_routing.h"
+
+#include <charconv>
+#include <optional>
+
+#include "engine/core/os.h"
+
+namespace {
+
+// A whole number in [lo, hi], or nothing for text that is not one.
+std::optional<int> whole(const std::optional<std::string>& text, int lo, int hi) {
+    if (!text || text->empty()) return std::nullopt;
+    int v = 0;
+    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
+    if (ec != std::errc() || end != text->data() + text->size() || v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+bool begins_with_arg(const Os& os, std::string_view prefix) {
+    for (const auto& a : os.args()) {
+        if (a.rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+StartDecision decide_start(const Os& os, bool autotest) {
+    StartDecision d;
+    if (os.has("--topshot")) {
+        d.route = StartRoute::TOPSHOT;
+    } else if (os.has("--dedicated")) {
+        d.route = StartRoute::DEDICATED;
+    } else if (autotest && (os.has("--host") || begins_with_arg(os, "--join=") || begins_with_arg(os, "--online"))) {
+        d.route = StartRoute::LOBBY;
+    } else if (autotest && os.has("--cup")) {
+        d.route = StartRoute::CUP;
+    } else if (autotest && os.has("--party")) {
+        d.route = StartRoute::PARTY;
+    } else if (autotest && os.value("--level=")) {
+        d.route = StartRoute::SINGLE;
+        d.level = *os.value("--level=");
+        // Worlds outside 0..9 or unreadable numbers draw a random world.
+        d.world = whole(os.value("--variant="), 0, 9).value_or(-1);
+    } else if (autotest && os.value("--showcat=")) {
+        d.route = StartRoute::SHOW;
+        d.category = whole(os.value("--showcat="), 0, 1000).value_or(-1);
+    } else if (autotest) {
+        d.route = StartRoute::SHOW;
+    }
+    return d;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+class Os;
+
+// Where the start goes before the menu builds anything, from the command line.
+enum class StartRoute { MENU, TOPSHOT, DEDICATED, LOBBY, CUP, PARTY, SINGLE, SHOW };
+
+struct StartDecision {
+    StartRoute route = StartRoute::MENU;
+    std::string level;  // SINGLE
+    int world = -1;     // SINGLE: 0..9, or -1 for a random world
+    int category = -1;  // SHOW: a category number, or -1 for a show drawn from every level
+};
+
+// The first row of the routing table that holds decides; without "--autotest" only the
+// leaderboard picture and the dedicated server leave the menu.
+[[nodiscard]] StartDecision decide_start(const Os& os, bool autotest);

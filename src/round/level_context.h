@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/value.h"
+#include "engine/render/texture.h"
+
+class DirectionalLight;
+class Main;
+class PhysicsWorld;
+class Random;
+struct Environment;
+
+// The graphics-quality refinements a level asks for after laying out its light and environment.
+class LevelGfx {
+public:
+    virtual ~LevelGfx() = default;
+    virtual void setup_sun(DirectionalLight& sun) = 0;
+    virtual void setup_env(Environment& env) = 0;
+};
+
+// What a level reaches while it builds and runs; the round fills it before `build`.
+struct LevelContext {
+    Main* main = nullptr;
+    PhysicsWorld* physics = nullptr;  // null: solid operations add meshes only
+    Random* rng = nullptr;            // the global generator every build draw comes from
+    int world = 0;                    // 0 to 9 for levels built in worlds
+    bool decor_off = false;           // dedicated room server or "--nodecor"
+    bool net_host = false;
+    std::function<void(const Value&)> send_event;  // host: reliable event to every client
+    LevelGfx* gfx = nullptr;
+    std::function<TextureHandle(const Image&)> make_texture;  // empty without a renderer
+};

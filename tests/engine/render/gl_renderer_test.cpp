@@ -1,0 +1,232 @@
+#include "engine/render/gl_renderer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "engine/render/camera3d.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/mesh_instance.h"
+#include "engine/render/png_writer.h"
+#include "engine/render/primitive_meshes.h"
+#include "engine/render/world_environment.h"
+
+namespace {
+
+constexpr float FOV = 60.0f;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb at(const Image& image, glm::ivec2 p) {
+    const uint8_t* px = image.pixel(p.x, p.y);
+    return {px[0], px[1], px[2]};
+}
+
+void expect_rgb(const Image& image, glm::ivec2 p, Rgb want, int tolerance, const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x < image.width && p.y < image.height);
+    const Rgb got = at(image, p);
+    EXPECT_NEAR(got.r, want.r, tolerance);
+    EXPECT_NEAR(got.g, want.g, tolerance);
+    EXPECT_NEAR(got.b, want.b, tolerance);
+}
+
+MaterialPtr material(glm::vec4 albedo, Material::Shading shading = Material::Shading::LIT) {
+    auto m = std::make_shared<Material>();
+    m->albedo = albedo;
+    m->shading = shading;
+    m->specular = 0.0f;
+    return m;
+}
+
+// One offscreen GL context for the whole suite; every test skips when none can be had.
+class GlRendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        renderer = std::make_unique<GlRenderer>();
+        DisplayOptions options;
+        options.size = {320, 240};
+        options.offscreen = true;
+        options.vsync = false;
+#if defined(__SANITIZE_ADDRESS__)
+        // The GL driver and its threads keep a few one-time allocations for the life of the process.
+        __lsan_disable();
+#endif
+        if (!renderer->open(options)) {
+            renderer.reset();
+        } else {
+            // The first frame starts the driver's rasteriser threads.
+            Node3D empty;
+            renderer->draw_frame(empty, CanvasList{});
+        }
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+    }
+    static void TearDownTestSuite() { renderer.reset(); }
+
+    void SetUp() override {
+        if (!renderer) GTEST_SKIP() << "no OpenGL 3.3 context at all (SDL offscreen/EGL failed): GL tests skipped";
+        renderer->set_quality(RenderQuality::low());
+    }
+
+    // Where a world point lands in a captured image of `size`.
+    static glm::ivec2 project(const Camera3D& cam, glm::vec3 p, glm::ivec2 size) {
+        const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+        const glm::vec4 clip = cam.projection(aspect) * Camera3D::view_from(cam.global_transform()) * glm::vec4(p, 1.0f);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return {static_cast<int>((ndc.x * 0.5f + 0.5f) * size.x), static_cast<int>((0.5f - ndc.y * 0.5f) * size.y)};
+    }
+
+    Camera3D* add_camera(Node3D& root, glm::vec3 pos, glm::vec3 target) {
+        auto* cam = root.make_child<Camera3D>("cam");
+        cam->set_fov(FOV);
+        cam->set_position(pos);
+        cam->look_at(target);
+        cam->set_current(true);
+        return cam;
+    }
+
+    static std::unique_ptr<GlRenderer> renderer;
+};
+
+std::unique_ptr<GlRenderer> GlRendererTest::renderer;
+
+}  // namespace
+
+TEST_F(GlRendererTest, KnownSceneGivesExpectedPixelsAndPng) {
+    Node3D root("root");
+    Camera3D* cam = add_camera(root, {0, 0, 5}, {0, 0, 0});
+    auto* env_node = root.make_child<WorldEnvironment>("env");
+    Environment& env = env_node->environment();
+    const TextureHandle sky = renderer->create_texture(vertical_gradient({0.2f, 0.4f, 1.0f}, {1, 1, 1}));
+    ASSERT_TRUE(sky.is_valid());
+    env.background = Environment::Background::SKY;
+    env.sky = sky;
+    env.ambient_energy = 0.0f;
+    env.fog_enabled = true;
+    env.fog_color = {0.0f, 0.8f, 0.0f};
+    env.fog_begin = 10.0f;
+    env.fog_end = 40.0f;
+    auto* sun = root.make_child<DirectionalLight>("sun");  // travels along -z: straight onto the front faces
+    sun->set_energy(1.0f);
+
+    auto cube = std::make_shared<const Mesh>(PrimitiveMeshes::cube());
+    auto* lit = root.make_child<MeshInstance>(cube, material({0.5f, 0.5f, 0.5f, 1.0f}), "lit");
+    lit->set_position({-1.5f, 0, 0});
+    auto* flat = root.make_child<MeshInstance>(cube, material({1, 0, 0, 1}, Material::Shading::UNSHADED), "flat");
+    flat->set_position({1.5f, 0, 0});
+    auto* far = root.make_child<MeshInstance>(cube, material({1, 1, 1, 1}), "far");
+    far->set_position({0, 0, -60});
+    far->set_scale(glm::vec3(20.0f));
+    auto glass = material({0, 0, 1, 0.5f}, Material::Shading::UNSHADED);
+    glass->transparent = true;
+    auto* quad = root.make_child<MeshInstance>(std::make_shared<const Mesh>(PrimitiveMeshes::quad({1.0f, 0.6f})), glass, "glass");
+    quad->set_position({1.5f, -0.5f, 1.0f});
+
+    CanvasList canvas;
+    renderer->draw_frame(root, canvas);
+    const Image image = renderer->capture();
+    ASSERT_EQ(image.width, 640);  // low quality renders at the virtual size
+    ASSERT_EQ(image.height, 480);
+    const glm::ivec2 size(image.width, image.height);
+
+    expect_rgb(image, project(*cam, {-1.5f, 0.1f, 0.5f}, size), {128, 128, 128}, 3, "lit grey face toward the sun");
+    expect_rgb(image, project(*cam, {1.5f, 0.3f, 0.5f}, size), {255, 0, 0}, 1, "unshaded red");
+    expect_rgb(image, project(*cam, {1.5f, -0.4f, 1.0f}, size), {188, 0, 188}, 3, "half blue over red, blended in linear light");
+    expect_rgb(image, project(*cam, {-5.0f, 5.0f, -50.0f}, size), {0, 204, 0}, 2, "far box wholly in fog");
+    expect_rgb(image, {5, 1}, {51, 102, 255}, 2, "sky top row");
+    expect_rgb(image, {5, 478}, {255, 255, 255}, 2, "sky horizon rows");
+
+    const FrameCounters c = renderer->counters();
+    EXPECT_EQ(c.objects, 4);
+    EXPECT_GE(c.draw_calls, 5);
+    EXPECT_GE(c.vertices, 3 * 36 + 6);
+
+    const std::string path = ::testing::TempDir() + "render_known_scene.png";
+    ASSERT_TRUE(PngWriter::write(path, image));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char sig[8] = {};
+    EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
+    std::fclose(f);
+    EXPECT_EQ(sig[1], 'P');
+    EXPECT_EQ(sig[2], 'N');
+    EXPECT_EQ(sig[3], 'G');
+    renderer->release_texture(sky);
+}
+
+TEST_F(GlRendererTest, SunShadowDarkensTheGroundUnderABoxInHighQuality) {
+    renderer->set_quality(RenderQuality::high());
+    Node3D root("root");
+    Camera3D* cam = add_camera(root, {0, 6, 6}, {0, 0, 0});
+    root.make_child<WorldEnvironment>("env")->environment().ambient_energy = 0.2f;
+    auto* sun = root.make_child<DirectionalLight>("sun");
+    sun->set_rotation({-static_cast<float>(M_PI) / 2.0f, 0, 0});  // straight down
+    sun->set_shadows(true);
+    auto grey = material({0.7f, 0.7f, 0.7f, 1.0f});
+    auto* floor = root.make_child<MeshInstance>(std::make_shared<const Mesh>(PrimitiveMeshes::quad({40, 40})), grey, "floor");
+    floor->set_rotation({-static_cast<float>(M_PI) / 2.0f, 0, 0});
+    auto* box = root.make_child<MeshInstance>(std::make_shared<const Mesh>(PrimitiveMeshes::cube()), grey, "box");
+    box->set_position({0, 1.5f, 0});
+
+    renderer->draw_frame(root, CanvasList{});
+    const Image image = renderer->capture();
+    ASSERT_EQ(image.width, 320);  // high quality renders at the window's size
+    const glm::ivec2 size(image.width, image.height);
+    const Rgb shade = at(image, project(*cam, {0, 0, 0.2f}, size));
+    const Rgb light = at(image, project(*cam, {3, 0, 0.2f}, size));
+    EXPECT_GT(light.r, 150);
+    EXPECT_LT(shade.r * 2, light.r) << "shadow " << shade.r << " lit " << light.r;
+}
+
+TEST_F(GlRendererTest, CanvasDrawsOverTheSceneByLayer) {
+    Node3D root("root");
+    root.make_child<WorldEnvironment>("env")->environment().background_color = {0, 0, 0};
+    CanvasList canvas;
+    canvas.add_rect(2, {}, {0, 0}, {64, 48}, {1, 0, 0, 1});   // submitted first, higher layer
+    canvas.add_rect(1, {}, {0, 0}, {128, 96}, {0, 1, 0, 1});
+    canvas.add_rect(3, {}, {320, 240}, {100, 100}, {1, 1, 1, 0.5f});
+    renderer->draw_frame(root, canvas);
+    const Image image = renderer->capture();
+    ASSERT_EQ(image.width, 640);
+    expect_rgb(image, {10, 10}, {255, 0, 0}, 1, "higher layer on top");
+    expect_rgb(image, {100, 80}, {0, 255, 0}, 1, "lower layer around it");
+    expect_rgb(image, {330, 250}, {128, 128, 128}, 2, "half white over black");
+    expect_rgb(image, {600, 400}, {0, 0, 0}, 1, "background");
+}
+
+TEST_F(GlRendererTest, InstancesShareOneBufferAndDeadMeshesAreReleased) {
+    Node3D root("root");
+    add_camera(root, {0, 0, 5}, {0, 0, 0});
+    root.make_child<MeshInstance>(std::make_shared<const Mesh>(PrimitiveMeshes::cube()), nullptr)->set_position({0, 2, 0});
+    auto mesh = std::make_shared<const Mesh>(PrimitiveMeshes::sphere());
+    const size_t before = renderer->mesh_buffer_count();
+    for (int i = 0; i < 5; ++i) root.make_child<MeshInstance>(mesh, nullptr)->set_position({i - 2.0f, 0, 0});
+    renderer->draw_frame(root, CanvasList{});
+    EXPECT_EQ(renderer->mesh_buffer_count(), before + 2);
+    EXPECT_EQ(renderer->counters().objects, 6);
+    while (root.child_count() > 2) (void)root.remove_child(root.child(2));
+    mesh.reset();
+    // Buffers of dead meshes (these and earlier tests') go at the next sweep; the cube's stay.
+    for (int i = 0; i < 130; ++i) renderer->draw_frame(root, CanvasList{});
+    EXPECT_EQ(renderer->mesh_buffer_count(), 1u);
+}
+
+TEST_F(GlRendererTest, TexturesRefuseMalformedImages) {
+    Image bad;
+    bad.width = 4;
+    bad.height = 4;
+    bad.rgba.resize(10);
+    EXPECT_FALSE(renderer->create_texture(bad).is_valid());
+    EXPECT_FALSE(renderer->create_texture(Image{}).is_valid());
+}

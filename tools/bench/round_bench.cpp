@@ -1,0 +1,127 @@
+// Cost of the round controller's fixed step with eight racers running a small course, and of the
+// whole tree step (controller, level, racers) around it.
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/scene_tree.h"
+#include "engine/physics/physics_world.h"
+#include "round/brain.h"
+#include "round/level_base.h"
+#include "round/level_registry.h"
+#include "round/main.h"
+#include "round/racer.h"
+#include "round/round_plan.h"
+
+namespace {
+
+constexpr double STEP = 1.0 / 60.0;
+constexpr int WARM_UP = 60 * 4;  // past the countdown
+constexpr int MEASURED = 60 * 10;
+
+class RunBrain final : public Brain {
+public:
+    void update(Racer& racer, double /*delta*/) override { racer.move_input = {0.0f, 1.0f}; }
+};
+
+class BenchLevel final : public LevelBase {
+public:
+    void build() override {
+        setup_env();
+        platform(10.0f, -400.0f, 12.0f, 0.0f, {0.6f, 0.8f, 0.5f, 1.0f});
+        for (int i = 0; i < 8; ++i) spawn_points.push_back({-3.5f + i, 0.5f, 5.0f});
+        cp(10.0f, {0.0f, 1.0f, 5.0f});
+        for (int i = 1; i < 10; ++i) cp(-40.0f * i, {0.0f, 1.0f, -40.0f * i - 2.0f});
+    }
+    std::optional<float> finish_z() const override { return -390.0f; }
+    std::unique_ptr<Brain> make_brain(Main& /*main*/, double /*skill*/) override { return std::make_unique<RunBrain>(); }
+};
+
+class BenchPlan final : public RoundPlan {
+public:
+    BenchPlan() {
+        for (int i = 0; i < 8; ++i) {
+            RosterEntry e;
+            e.name = "BOT" + std::to_string(i);
+            e.color = i;
+            _roster.push_back(e);
+            _alive.push_back(i);
+        }
+    }
+    bool autotest() const override { return true; }
+    std::span<const RosterEntry> roster() const override { return _roster; }
+    std::span<const int> alive() const override { return _alive; }
+    void new_roster() override {}
+    std::string_view level_id() const override { return "bench"; }
+    int world() const override { return 0; }
+    uint32_t level_seed() const override { return 1; }
+    int qualify_count() const override { return 0; }
+    std::string display_name(const RosterEntry& e) const override { return e.name; }
+    double skill_bonus() const override { return 0.0; }
+    bool is_cup() const override { return false; }
+    bool party() const override { return false; }
+    int64_t round_no() const override { return 1; }
+    std::string round_label() const override { return {}; }
+    void to_menu() override {}
+
+private:
+    std::vector<RosterEntry> _roster;
+    std::vector<int> _alive;
+};
+
+double micros_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace
+
+int main() {
+    PhysicsWorld world;
+    VirtualClock clock;
+    BenchPlan plan;
+    LevelRegistry levels;
+    levels.add("bench", [] { return std::make_unique<BenchLevel>(); });
+    SceneTree tree;
+    RoundServices s;
+    s.tree = &tree;
+    s.physics = &world;
+    s.rng = &tree.rng();
+    s.clock = &clock;
+    s.plan = &plan;
+    s.levels = &levels;
+    auto made = std::make_unique<Main>(s);
+    Main* main = made.get();
+    tree.root().add_child(std::move(made));
+
+    auto tree_step = [&] {
+        clock.advance(STEP);
+        tree.physics_step(STEP);
+        world.end_step();
+    };
+    for (int i = 0; i < WARM_UP; ++i) tree_step();
+
+    double controller_us = 0.0;
+    double total_us = 0.0;
+    for (int i = 0; i < MEASURED; ++i) {
+        clock.advance(STEP);
+        auto t0 = std::chrono::steady_clock::now();
+        main->physics_process(STEP);  // the controller alone: sync, separation, checks, end rule
+        controller_us += micros_since(t0);
+        // The rest of the frame's tree step, the controller skipped.
+        main->set_physics_processing(false);
+        t0 = std::chrono::steady_clock::now();
+        tree.physics_step(STEP);
+        world.end_step();
+        total_us += micros_since(t0);
+        main->set_physics_processing(true);
+    }
+    std::printf("round step, %zu racers, %d steps, state %d\n", main->racers.size(), MEASURED,
+                static_cast<int>(main->state));
+    std::printf("  controller step:         %8.2f us\n", controller_us / MEASURED);
+    std::printf("  level + racers step:     %8.2f us\n", total_us / MEASURED);
+    std::printf("  whole physics frame:     %8.2f us (budget 16667 us at 60 Hz)\n", (controller_us + total_us) / MEASURED);
+    return 0;
+}
