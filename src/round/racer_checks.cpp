@@ -77,18 +77,21 @@ void RacerChecks::_respawn(Racer& r) {
 
 glm::vec3 RacerChecks::respawn_point(glm::vec3 spawn, glm::vec2 offset) const {
     if (!_main.services().physics) return spawn + glm::vec3(offset.x, 0.0f, offset.y);
+    const std::optional<float> base = _floor_under(spawn);
     for (float share : SPREAD_STEPS) {
         const glm::vec3 p = spawn + glm::vec3(offset.x * share, 0.0f, offset.y);
-        if (_floor_under(p)) return p;
+        const std::optional<float> floor = _floor_under(p);
+        if (floor && (!base || std::abs(*floor - *base) <= FLOOR_STEP)) return p;
     }
     return spawn;
 }
 
-bool RacerChecks::_floor_under(glm::vec3 p) const {
+std::optional<float> RacerChecks::_floor_under(glm::vec3 p) const {
     const float bottom = _main.level ? _main.level->KILL_Y : p.y - 50.0f;
     const auto hit = _main.services().physics->ray(p + glm::vec3(0.0f, FLOOR_PROBE_UP, 0.0f),
                                                    glm::vec3(p.x, bottom, p.z), LAYER_WORLD);
-    return hit.has_value();
+    if (!hit) return std::nullopt;
+    return hit->point.y;
 }
 
 void RacerChecks::_checkpoint(Racer& r) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <span>
 
 #include <glm/glm.hpp>
@@ -17,6 +19,9 @@ public:
     static constexpr double RESPAWN_VOICE = 0.4;
     // How far above a respawn point the floor ray starts.
     static constexpr float FLOOR_PROBE_UP = 2.0f;
+    // A spread point counts only over floor this close to the floor under the spawn itself, so
+    // wall tops and lower ledges are not taken for the walkway.
+    static constexpr float FLOOR_STEP = 0.35f;
 
     explicit RacerChecks(Main& main) : _main(main) {}
 
@@ -30,7 +35,7 @@ private:
     void _respawn(Racer& r);
     void _checkpoint(Racer& r);
     void _finish(Racer& r);
-    [[nodiscard]] bool _floor_under(glm::vec3 p) const;
+    [[nodiscard]] std::optional<float> _floor_under(glm::vec3 p) const;
 
     Main& _main;
 };
