@@ -1,0 +1,89 @@
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/area.h"
+#include "kit/hazards/bouncer.h"
+#include "kit/hazards/falling_tile.h"
+#include "kit/hazards/geyser.h"
+#include "kit/hazards/gum.h"
+#include "kit/hazards/hazard_test_level.h"
+#include "kit/hazards/pendulum.h"
+#include "kit/hazards/pickup.h"
+#include "kit/hazards/pusher.h"
+#include "kit/hazards/sweeper.h"
+
+namespace {
+
+using hazard_test::Level;
+
+constexpr float INF = std::numeric_limits<float>::infinity();
+constexpr float NAN_F = std::numeric_limits<float>::quiet_NaN();
+constexpr std::array<float, 9> BAD = {NAN_F, INF, -INF, 3.4e38f, -3.4e38f, 1e30f, -1e30f, -1.0f, 2147483648.0f};
+
+// One row per synced kind: how to make it, and what must hold after any number.
+struct Kind {
+    std::string name;
+    std::function<NetSynced*(Level&)> make;
+    float lo, hi;  // range of net_get afterwards
+};
+
+const std::array<float, 1> ONE_X = {0.0f}, ONE_PERIOD = {4.0f}, ONE_PHASE = {0.0f};
+
+std::vector<Kind> kinds() {
+    constexpr float CLOCK_MAX = static_cast<float>(hazard_parts::NET_CLOCK_MAX);
+    return {
+        {"sweeper", [](Level& l) { auto* h = l.add<Sweeper>(); h->setup(7.5f, 1.3f, 0.65f, {1, 1, 1, 1}, 0.0f); return static_cast<NetSynced*>(h); }, -INF, INF},
+        {"pendulum", [](Level& l) { auto* h = l.add<Pendulum>(); h->setup(1.05f, 2.0f, 0.0f, {1, 1, 1, 1}); return static_cast<NetSynced*>(h); }, 0.0f, CLOCK_MAX},
+        {"pusher", [](Level& l) { auto* h = l.add<Pusher>(); h->setup(5.0f, 1.6f, 0.0f, {1, 1, 1, 1}); return static_cast<NetSynced*>(h); }, 0.0f, CLOCK_MAX},
+        {"falling tile", [](Level& l) { auto* h = l.add<FallingTile>(); h->setup({1, 1, 1, 1}); return static_cast<NetSynced*>(h); }, 0.0f, 3.0f},
+        {"gum", [](Level& l) { auto* h = l.add<Gum>(); h->setup({3, 3}); return static_cast<NetSynced*>(h); }, 0.0f, 0.0f},
+        {"bouncer", [](Level& l) { auto* h = l.add<Bouncer>(); h->setup({2.6f, 2.6f}, 17.0f); return static_cast<NetSynced*>(h); }, 0.0f, 1.0f},
+        {"geyser", [](Level& l) { auto* h = l.add<Geyser>(); h->setup(ONE_X, ONE_PERIOD, ONE_PHASE); return static_cast<NetSynced*>(h); }, 0.0f, CLOCK_MAX},
+        {"pickup", [](Level& l) { auto* h = l.add<Pickup>(); h->setup(&l.main); return static_cast<NetSynced*>(h); }, 0.0f, 1.0f},
+    };
+}
+
+TEST(HazardNet, BadNumbersChangeNothingOrClampAndNeverBreakAKind) {
+    for (const Kind& kind : kinds()) {
+        for (float v : BAD) {
+            SCOPED_TRACE(kind.name + " given " + std::to_string(v));
+            Level level;
+            NetSynced* h = kind.make(level);
+            h->net_client();
+            const float before = h->net_get();
+            h->net_set(v);
+            const float after = h->net_get();
+            if (!std::isfinite(v)) EXPECT_EQ(after, before) << "non-finite numbers are ignored";
+            EXPECT_TRUE(std::isfinite(after));
+            EXPECT_GE(after, kind.lo);
+            EXPECT_LE(after, kind.hi);
+            level.step(3);
+            level.frame();
+            EXPECT_TRUE(std::isfinite(h->net_get()));
+        }
+    }
+}
+
+TEST(HazardNet, NetNumbersAreCheckedBeforeConversion) {
+    struct Case {
+        float v;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {{-1.0f, 0},       {0.9f, 0},          {1.0f, 1},         {2.99f, 2},
+                          {3.4e38f, 3},     {-3.4e38f, 0},      {INF, std::nullopt}, {NAN_F, std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.v);
+        EXPECT_EQ(hazard_parts::net_int(c.v, 0, 3), c.expected);
+    }
+    EXPECT_EQ(hazard_parts::net_clock(-5.0f), 0.0);
+    EXPECT_EQ(hazard_parts::net_clock(3.4e38f), hazard_parts::NET_CLOCK_MAX);
+    EXPECT_FALSE(hazard_parts::net_clock(-INF).has_value());
+}
+
+}  // namespace
