@@ -123,6 +123,7 @@ RoundServices App::_round_services() {
     s.input = &_input;
     s.os = &_os;
     s.gfx = _gfx.get();
+    s.meshes = _meshes.get();
     s.level_gfx = _gfx.get();
     Renderer* renderer = _renderer.get();
     s.make_texture = [renderer](const Image& image) { return renderer->create_texture(image); };

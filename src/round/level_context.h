@@ -7,6 +7,7 @@
 
 class DirectionalLight;
 class Main;
+class MeshCache;
 class PhysicsWorld;
 class Random;
 struct Environment;
@@ -29,5 +30,6 @@ struct LevelContext {
     bool net_host = false;
     std::function<void(const Value&)> send_event;  // host: reliable event to every client
     LevelGfx* gfx = nullptr;
+    MeshCache* meshes = nullptr;
     std::function<TextureHandle(const Image&)> make_texture;  // empty without a renderer
 };

@@ -152,6 +152,7 @@ void Main::_create_level() {
     ctx.net_host = f.active && f.is_host;
     if (_svc.net) ctx.send_event = [net = _svc.net](const Value& args) { net->send_event(args); };
     ctx.gfx = _svc.level_gfx;
+    ctx.meshes = _svc.meshes;
     ctx.make_texture = _svc.make_texture;
     made->set_context(std::move(ctx));
     level = add(std::move(made), 0);

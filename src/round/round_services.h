@@ -9,6 +9,7 @@ class Clock;
 class Input;
 class LevelGfx;
 class LevelRegistry;
+class MeshCache;
 class Net;
 class Os;
 class PhysicsWorld;
@@ -44,6 +45,7 @@ struct RoundServices {
     Input* input = nullptr;
     const Os* os = nullptr;
     RoundGfx* gfx = nullptr;
+    MeshCache* meshes = nullptr;  // the shared unit meshes and colour materials
     LevelGfx* level_gfx = nullptr;
     std::function<TextureHandle(const Image&)> make_texture;
     std::function<void(int)> cap_fps;  // frame-rate cap of the loop

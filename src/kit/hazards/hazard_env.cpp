@@ -9,10 +9,11 @@ HazardEnv HazardEnv::from(const LevelContext& ctx) {
     env.physics = ctx.physics;
     env.rng = ctx.rng;
     env.sound = ctx.main ? ctx.main->services().sound : nullptr;
+    env.meshes = ctx.meshes;
     return env;
 }
 
 HazardEnv HazardEnv::from(Main& main) {
     const RoundServices& svc = main.services();
-    return HazardEnv{&main, svc.physics, svc.rng, svc.sound};
+    return HazardEnv{&main, svc.physics, svc.rng, svc.sound, svc.meshes};
 }
