@@ -148,5 +148,5 @@ int App::run() {
     to_menu();
     _tree.end_frame();
     _loop.run();
-    return 0;
+    return _tree.exit_status();
 }

@@ -36,7 +36,7 @@ void MenuScreen::enter_tree() {
 void MenuScreen::_refuse_test(std::string_view why) {
     // Every return to the menu would start the same test again: stop instead of looping.
     zlog::error("menu", std::string(why));
-    if (SceneTree* t = tree()) t->quit();
+    if (SceneTree* t = tree()) t->quit(2);
 }
 
 void MenuScreen::_route() {

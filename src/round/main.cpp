@@ -139,7 +139,12 @@ void Main::_create_level() {
     if (!made) {
         zlog::error("round", strf("no level for id \"%.*s\"", static_cast<int>(_svc.plan->level_id().size()),
                                   _svc.plan->level_id().data()));
-        _svc.plan->to_menu();
+        // An unattended run would come straight back here from the menu: end it instead.
+        if (_svc.plan->autotest() && _svc.tree) {
+            _svc.tree->quit(2);
+        } else {
+            _svc.plan->to_menu();
+        }
         return;
     }
     const NetFacts& f = _facts;

@@ -416,12 +416,25 @@ TEST(Main, MusicFollowsLevelAndShow) {
 TEST(Main, UnknownLevelIdLeavesAnEmptyRound) {
     RoundHarness h;
     h.plan.level = "nowhere";
+    h.plan.autotest_on = false;
     Main& m = h.start();
     EXPECT_EQ(m.level, nullptr);
     EXPECT_TRUE(m.racers.empty());
     EXPECT_EQ(h.plan.menus, 1);
     h.step();
     EXPECT_EQ(m.state, Main::State::COUNTDOWN);
+    EXPECT_FALSE(h.tree.is_quitting());
+}
+
+TEST(Main, UnknownLevelIdEndsAnUnattendedRun) {
+    RoundHarness h;
+    h.plan.level = "nowhere";
+    h.plan.autotest_on = true;
+    Main& m = h.start();
+    EXPECT_EQ(m.level, nullptr);
+    EXPECT_EQ(h.plan.menus, 0) << "the menu would start the same test again";
+    EXPECT_TRUE(h.tree.is_quitting());
+    EXPECT_EQ(h.tree.exit_status(), 2);
 }
 
 TEST(Main, EmptyRosterAsksThePlanForSeatsFirst) {

@@ -57,8 +57,13 @@ public:
     // Inside a physics step, the step's delta; else the last one.
     double physics_delta() const { return _physics_delta; }
 
-    void quit() { _quit = true; }
+    // Ends the loop after the current frame with the process exit status.
+    void quit(int status = 0) {
+        _quit = true;
+        _exit_status = status;
+    }
     bool is_quitting() const { return _quit; }
+    int exit_status() const { return _exit_status; }
 
 private:
     friend class Node;
@@ -92,4 +97,5 @@ private:
     double _frame_time = 0.0;
     double _physics_delta = 1.0 / 60.0;
     bool _quit = false;
+    int _exit_status = 0;
 };
