@@ -1,10 +1,14 @@
 #include "app/app.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/level_catalogue.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/null_audio.h"
 #include "engine/core/log.h"
 #include "engine/input/sdl_event_pump.h"
+#include "engine/render/png_writer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/renderer_factory.h"
 #include "engine/ui/font_cache.h"
@@ -138,9 +142,25 @@ void App::to_round() {
 void App::to_menu() {
     _tree.change_screen([this] {
         MenuScreen::Services s{_input, *_show, _os, _sfx.get(),
-                               [this](std::string_view id) { return _levels.has(id); }};
+                               [this](std::string_view id) { return _levels.has(id); },
+                               [this](std::string_view name) { return save_shot(name); }};
         return std::make_unique<MenuScreen>(std::move(s));
     });
+}
+
+bool App::save_shot(std::string_view name) {
+    const Image image = _renderer->capture();
+    if (image.is_empty()) return false;
+    const std::string file = "shot_" + std::string(name) + ".png";
+    const std::string path = _data.path(file);
+    std::error_code ec;
+    std::filesystem::create_directories(_data.root(), ec);
+    if (path.empty() || !PngWriter::write(path, image)) {
+        zlog::warn("app", "could not write " + file);
+        return false;
+    }
+    zlog::console("shot " + std::string(name));
+    return true;
 }
 
 int App::run() {

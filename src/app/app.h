@@ -45,6 +45,9 @@ public:
     void to_round() override;
     void to_menu() override;
 
+    // The screen as "shot_<name>.png" in the data folder; false without a picture.
+    [[nodiscard]] bool save_shot(std::string_view name);
+
     // Every level this build can play.
     const LevelRegistry& levels() const { return _levels; }
 

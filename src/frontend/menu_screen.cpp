@@ -107,6 +107,18 @@ void MenuScreen::_build() {
     hint_label->set_shadow_offset({1.0f, 1.0f});
     _built = true;
     _redraw();
+    _screenshot_switches();
+}
+
+void MenuScreen::_screenshot_switches() {
+    if (!_svc.os.has("--menushot")) return;
+    SceneTree* t = tree();
+    if (!t) return;
+    // Half a second of frames first, so the screen has been drawn.
+    t->create_timer(0.5, [this, t] {
+        if (_svc.save_shot) (void)_svc.save_shot("meniu");
+        t->quit();
+    });
 }
 
 void MenuScreen::_redraw() {

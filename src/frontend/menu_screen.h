@@ -23,6 +23,8 @@ public:
         Sfx* sfx = nullptr;
         // Whether a level id can be played in this build.
         std::function<bool(std::string_view)> level_built;
+        // Saves the screen as "shot_" + name + ".png"; empty without a renderer.
+        std::function<bool(std::string_view)> save_shot;
     };
 
     explicit MenuScreen(Services services);
@@ -48,6 +50,7 @@ private:
     void _move(int by);
     void _redraw();
     void _play(std::string_view name);
+    void _screenshot_switches();
 
     Services _svc;
     std::vector<Row> _rows;
