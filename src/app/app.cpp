@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/level_catalogue.h"
+#include "app/round_screen.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/null_audio.h"
 #include "engine/core/log.h"
@@ -19,6 +20,7 @@
 #include "lang/lang.h"
 #include "net/net.h"
 #include "round/gfx.h"
+#include "round/keys.h"
 #include "round/main.h"
 #include "round/sfx.h"
 #include "round/show.h"
@@ -136,7 +138,12 @@ RoundServices App::_round_services() {
 }
 
 void App::to_round() {
-    _tree.change_screen([this] { return std::make_unique<Main>(_round_services()); });
+    _tree.change_screen([this] {
+        RoundScreen::Parts parts{*_show, _headless ? nullptr : _fonts.get(),
+                                 std::string(Keys::platform(_os, _input, false)),
+                                 [this] { return _gfx->dx(); }, _data.path(Main::RECORD_FILE)};
+        return std::make_unique<RoundScreen>(_round_services(), std::move(parts));
+    });
 }
 
 void App::to_menu() {

@@ -237,7 +237,12 @@ std::vector<Racer*> Main::_alive() const {
     return out;
 }
 
+void Main::net_results(const Value& data, int from_peer) {
+    if (_svc.results) _svc.results->net_results(*this, data, from_peer);
+}
+
 glm::vec2 Main::cam_input(glm::vec2 v) const {
+    if (_svc.hud) return _svc.hud->cam_input(*this, v);
     const CameraHooks* hooks = level ? level->camera_hooks() : nullptr;
     if (!hooks || !player) return v;
     // The stick's forward is -z for the usual camera behind the racer; turn it by the camera's yaw.

@@ -13,6 +13,7 @@
 #include "round/round_services.h"
 
 class LevelBase;
+class Value;
 class Racer;
 class RacerChecks;
 
@@ -81,6 +82,8 @@ public:
 
     // Ends the round now: the level's `before_results`, then the results.
     void _show_results();
+    // The network layer hands a client the host's results (`from_peer`: the sender's id).
+    void net_results(const Value& data, int from_peer);
 
     const RoundServices& services() const { return _svc; }
     const NetFacts& net_facts() const { return _facts; }

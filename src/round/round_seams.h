@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include <glm/glm.hpp>
+
 class LevelBase;
 class Main;
 class Node;
+class Value;
 
 // Where the parts of the round that come later plug into the controller. Each may be null.
 
@@ -17,6 +20,8 @@ public:
     virtual void update(Main& main, double delta) = 0;
     virtual void toast(std::string_view text) = 0;
     virtual void center_text(std::string_view text, double seconds) = 0;
+    // The local stick turned relative to the round camera; unchanged by default.
+    [[nodiscard]] virtual glm::vec2 cam_input(const Main& /*main*/, glm::vec2 v) const { return v; }
 };
 
 // The results screen of the round: podium, table, qualifiers, continuation.
@@ -25,6 +30,8 @@ public:
     virtual ~RoundResults() = default;
     virtual void present(Main& main) = 0;
     virtual void frame(Main& main, double delta) = 0;
+    // A client takes the host's results record (`from_peer`: the transport's sender).
+    virtual void net_results(Main& /*main*/, const Value& /*data*/, int /*from_peer*/) {}
 };
 
 // The network side of a round: the host's ready wait and snapshots, the client's mirroring.

@@ -1,0 +1,23 @@
+#include "app/round_screen.h"
+
+#include "round/hud.h"
+#include "round/main.h"
+#include "round/race_extras.h"
+#include "round/results.h"
+#include "round/results_show_link.h"
+
+RoundScreen::RoundScreen(RoundServices services, Parts parts) : Node("round") {
+    _link = std::make_unique<ResultsShowLink>(parts.show);
+    _hud = std::make_unique<Hud>(HudDeps{_link.get(), parts.fonts, parts.platform, false, 0.0f, parts.dx});
+    _results = std::make_unique<Results>(ResultsDeps{_link.get(), _hud.get(), nullptr, parts.records_path});
+    _extras = std::make_unique<CourseExtras>();
+    services.hud = _hud.get();
+    services.results = _results.get();
+    services.extras = _extras.get();
+    _main = make_child<Main>(std::move(services));
+}
+
+RoundScreen::~RoundScreen() {
+    // The controller and its nodes go before the parts that point into them.
+    while (child_count() > 0) remove_child(child(0));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/node.h"
+#include "round/round_services.h"
+
+class CourseExtras;
+class FontCache;
+class Hud;
+class Main;
+class Results;
+class ResultsShowLink;
+class Show;
+
+// The round screen: the round controller and the per-round parts it plugs in (display and
+// camera, results, race extras), which live exactly as long as the round.
+class RoundScreen final : public Node {
+public:
+    struct Parts {
+        Show& show;
+        FontCache* fonts = nullptr;  // null: no drawing, the display keeps its text model
+        std::string platform;        // key legends: "kbd", "pad" or "touch"
+        std::function<float()> dx;   // side margin of the centred canvas
+        std::string records_path;
+    };
+
+    RoundScreen(RoundServices services, Parts parts);
+    ~RoundScreen() override;
+
+    Main& main() { return *_main; }
+    Hud& hud() { return *_hud; }
+    Results& results() { return *_results; }
+
+private:
+    std::unique_ptr<ResultsShowLink> _link;
+    std::unique_ptr<Hud> _hud;
+    std::unique_ptr<Results> _results;
+    std::unique_ptr<CourseExtras> _extras;
+    Main* _main = nullptr;
+};
