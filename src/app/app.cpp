@@ -13,6 +13,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/renderer_factory.h"
 #include "engine/ui/font_cache.h"
+#include "engine/ui/font_label_glyphs.h"
 #include "engine/ui/ui_context.h"
 #include "engine/ui/ui_drawer.h"
 #include "frontend/menu_screen.h"
@@ -25,6 +26,13 @@
 #include "round/sfx.h"
 #include "round/show.h"
 #include "round/show_plan.h"
+
+namespace {
+
+// Pixel size of the glyphs of racers' name tags.
+constexpr int NAME_TAG_PX = 32;
+
+}  // namespace
 
 App::App(Os os, std::string exe_path)
     : _os(std::move(os)),
@@ -130,6 +138,9 @@ RoundServices App::_round_services() {
     s.os = &_os;
     s.gfx = _gfx.get();
     s.meshes = _meshes.get();
+    s.draw_racers = !_headless;
+    s.googly_eyes = _show->profile().googly_eyes;
+    if (!_headless) s.name_glyphs = std::make_shared<FontLabelGlyphs>(_fonts->font(NAME_TAG_PX));
     s.level_gfx = _gfx.get();
     Renderer* renderer = _renderer.get();
     s.make_texture = [renderer](const Image& image) { return renderer->create_texture(image); };
@@ -137,11 +148,22 @@ RoundServices App::_round_services() {
     return s;
 }
 
+TestSwitchesDeps App::_switch_deps() {
+    TestSwitchesDeps d;
+    d.driver = _renderer->name();
+    d.frame_figures = [this] {
+        return FrameFigures{_renderer->counters(), _loop.frame_ms(), _loop.physics_ms()};
+    };
+    d.capture = [this] { return _renderer->capture(); };
+    d.shot_folder = _data.root();
+    return d;
+}
+
 void App::to_round() {
     _tree.change_screen([this] {
         RoundScreen::Parts parts{*_show, _headless ? nullptr : _fonts.get(),
                                  std::string(Keys::platform(_os, _input, false)),
-                                 [this] { return _gfx->dx(); }, _data.path(Main::RECORD_FILE)};
+                                 [this] { return _gfx->dx(); }, _data.path(Main::RECORD_FILE), _switch_deps()};
         return std::make_unique<RoundScreen>(_round_services(), std::move(parts));
     });
 }

@@ -15,6 +15,7 @@
 #include "round/level_registry.h"
 #include "round/round_services.h"
 #include "round/show_router.h"
+#include "round/test_switches.h"
 
 class Audio;
 class FontCache;
@@ -56,6 +57,7 @@ private:
     void _wire_loop();
     void _draw(double delta);
     RoundServices _round_services();
+    TestSwitchesDeps _switch_deps();
 
     Os _os;
     std::string _exe_path;

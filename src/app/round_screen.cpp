@@ -11,6 +11,9 @@ RoundScreen::RoundScreen(RoundServices services, Parts parts) : Node("round") {
     _hud = std::make_unique<Hud>(HudDeps{_link.get(), parts.fonts, parts.platform, false, 0.0f, parts.dx});
     _results = std::make_unique<Results>(ResultsDeps{_link.get(), _hud.get(), nullptr, parts.records_path});
     _extras = std::make_unique<CourseExtras>();
+    parts.switches.on_results_shot = [results = _results.get()] { results->shot_taken(); };
+    _switches = std::make_unique<TestSwitches>(std::move(parts.switches));
+    services.test_switches = _switches.get();
     services.hud = _hud.get();
     services.results = _results.get();
     services.extras = _extras.get();

@@ -6,6 +6,7 @@
 
 #include "engine/core/node.h"
 #include "round/round_services.h"
+#include "round/test_switches.h"
 
 class CourseExtras;
 class FontCache;
@@ -25,6 +26,7 @@ public:
         std::string platform;        // key legends: "kbd", "pad" or "touch"
         std::function<float()> dx;   // side margin of the centred canvas
         std::string records_path;
+        TestSwitchesDeps switches;  // its results-shot notice is wired here
     };
 
     RoundScreen(RoundServices services, Parts parts);
@@ -39,5 +41,6 @@ private:
     std::unique_ptr<Hud> _hud;
     std::unique_ptr<Results> _results;
     std::unique_ptr<CourseExtras> _extras;
+    std::unique_ptr<TestSwitches> _switches;
     Main* _main = nullptr;
 };

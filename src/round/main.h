@@ -82,6 +82,8 @@ public:
 
     // Ends the round now: the level's `before_results`, then the results.
     void _show_results();
+    // The results without the level's `before_results` (an unattended round cut short).
+    void _present_results();
     // The network layer hands a client the host's results (`from_peer`: the sender's id).
     void net_results(const Value& data, int from_peer);
 

@@ -9,6 +9,7 @@
 #include "round/main.h"
 #include "round/player_brain.h"
 #include "round/racer.h"
+#include "round/racer_visual.h"
 #include "round/round_plan.h"
 
 namespace {
@@ -60,6 +61,17 @@ std::unique_ptr<Racer> Main::_make_racer(int seat, bool& is_player) {
     r->skin = e.skin;
     r->look = e.look.to_value();
     r->roster_idx = seat;
+    if (_svc.draw_racers && !_facts.dedicated) {
+        RacerVisualOptions vo;
+        vo.meshes = _svc.meshes;
+        vo.clock = _svc.clock;
+        vo.googly_eyes = _svc.googly_eyes;
+        vo.hq = _svc.gfx && _svc.gfx->hq();
+        vo.glyphs = _svc.name_glyphs;
+        vo.make_texture = _svc.make_texture;
+        vo.seed = _svc.plan->level_seed();
+        r->add(std::make_unique<RacerVisual>(*r, std::move(vo)));
+    }
     return r;
 }
 

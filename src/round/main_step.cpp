@@ -32,6 +32,7 @@ void Main::physics_process(double delta) {
     if (_svc.physics) _svc.physics->sync();
     if (net_client) {
         if (_svc.net_link) _svc.net_link->client_tick(*this, delta);
+        if (autotest && _svc.test_switches) _svc.test_switches->tick(*this);
         return;
     }
     if (net_host && _svc.net_link && _svc.net_link->ready_wait(*this, delta)) return;
@@ -63,6 +64,11 @@ void Main::_show_results() {
     if (level) {
         if (SurvivalHooks* hooks = level->survival_hooks()) hooks->before_results();
     }
+    _present_results();
+}
+
+void Main::_present_results() {
+    if (state == State::RESULTS) return;
     state = State::RESULTS;
     if (_svc.results) _svc.results->present(*this);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "engine/render/texture.h"
 #include "round/round_seams.h"
 
 class Clock;
 class Input;
+class LabelGlyphs;
 class LevelGfx;
 class LevelRegistry;
 class MeshCache;
@@ -46,6 +48,10 @@ struct RoundServices {
     const Os* os = nullptr;
     RoundGfx* gfx = nullptr;
     MeshCache* meshes = nullptr;  // the shared unit meshes and colour materials
+    // Racer looks: built only where frames are drawn (never on a room server or headless).
+    bool draw_racers = false;
+    bool googly_eyes = true;                   // the profile switch
+    std::shared_ptr<LabelGlyphs> name_glyphs;  // name tags; null: none
     LevelGfx* level_gfx = nullptr;
     std::function<TextureHandle(const Image&)> make_texture;
     std::function<void(int)> cap_fps;  // frame-rate cap of the loop

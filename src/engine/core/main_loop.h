@@ -24,6 +24,9 @@ public:
     int max_fps() const { return _max_fps; }
     void set_max_steps(int steps) { _max_steps = steps; }
     double physics_delta() const { return _step; }
+    // CPU milliseconds of the last frame: its physics steps, and the rest of the frame's work.
+    double physics_ms() const { return _physics_ms; }
+    double frame_ms() const { return _frame_ms; }
 
     // One frame; returns the number of physics steps it ran.
     int iterate();
@@ -39,4 +42,6 @@ private:
     double _last = -1.0;
     int _max_fps = 0;
     int _max_steps = 8;
+    double _physics_ms = 0.0;
+    double _frame_ms = 0.0;
 };
