@@ -261,7 +261,7 @@ TEST(Racer, ExtVelMovesOneStepHorizontallyOnly) {
     r->ext_vel = {6.0f, 30.0f, 0.0f};
     s.step();
     EXPECT_NEAR(r->position().x - before.x, 6.0f * static_cast<float>(DT), 1e-3f);
-    EXPECT_NEAR(r->position().y, before.y, 0.02f);  // 30 m/s up would lift it 0.5 m
+    EXPECT_NEAR(r->position().y, before.y, 1e-3f);  // 30 m/s up would lift it 0.5 m
     EXPECT_EQ(r->ext_vel, glm::vec3(0.0f));
     EXPECT_NEAR(r->velocity.x, 0.0f, 1e-3f);  // the carry never enters velocity
     const float x1 = r->position().x;

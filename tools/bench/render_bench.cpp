@@ -1,5 +1,5 @@
-// Frames per second of the GL renderer on this machine: about 100k decor triangles in 300
-// chunks plus 8 capsule characters, in low and in high quality.
+// Frames per second of the GL renderer on this machine, in low and in high quality: an empty
+// frame, then about 100k decor triangles in 300 chunks plus 8 capsule characters.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -162,6 +162,12 @@ int main() {
         std::printf("render_bench: no OpenGL 3.3 context\n");
         return 1;
     }
+    // The fixed cost of a frame: a camera over the background colour and nothing else.
+    Node3D empty("empty");
+    empty.make_child<Camera3D>("camera")->set_current(true);
+    std::printf("%s, empty frame\n", renderer.name().c_str());
+    run(renderer, empty, "low", RenderQuality::low());
+    run(renderer, empty, "high", RenderQuality::high());
     Node3D root("root");
     build_scene(root, renderer);
     std::printf("%s, %d chunks of %d triangles, %d racers\n", renderer.name().c_str(), CHUNKS, BOXES_PER_CHUNK * 12, RACERS);

@@ -40,28 +40,13 @@ Area::~Area() {
 }
 
 void Area::add_shape(const ShapeDesc& shape) {
-    auto slot = std::make_unique<ShapeSlot>();
-    slot->desc = shape;
-    slot->object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    place_slot(*slot, global_transform());
-    _slots.push_back(std::move(slot));
+    _slots.push_back(make_slot(shape, btCollisionObject::CF_NO_CONTACT_RESPONSE, global_transform()));
 }
 
-void Area::add_box(glm::vec3 half_extents, const glm::mat4& local) {
-    ShapeDesc d;
-    d.kind = ShapeKind::BOX;
-    d.half_extents = half_extents;
-    d.local = local;
-    add_shape(d);
-}
+void Area::add_box(glm::vec3 half_extents, const glm::mat4& local) { add_shape(box_shape(half_extents, local)); }
 
 void Area::add_cylinder(float radius, float height, const glm::mat4& local) {
-    ShapeDesc d;
-    d.kind = ShapeKind::CYLINDER;
-    d.radius = radius;
-    d.height = height;
-    d.local = local;
-    add_shape(d);
+    add_shape(cylinder_shape(radius, height, local));
 }
 
 bool Area::overlaps(const Node* body) const {

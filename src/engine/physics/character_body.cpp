@@ -264,7 +264,9 @@ glm::vec3 CharacterBody::move_and_slide(glm::vec3 velocity, float delta, glm::ve
         const glm::vec3 dir = snap / snap_len;
         const std::optional<Hit> hit = sweep(wl.world, self, mask, center, dir, snap_len + SAFE_MARGIN);
         if (hit && classify(hit->normal) == Surface::FLOOR) {
-            const float travel = std::clamp(hit->distance - SAFE_MARGIN, 0.0f, snap_len);
+            // A mostly sideways motion misses a floor that sits within the kept gap and
+            // ends closer than the gap; the snap moves back out to it, up to the gap itself.
+            const float travel = std::clamp(hit->distance - SAFE_MARGIN, -SAFE_MARGIN, snap_len);
             center += UP * glm::dot(dir * travel, UP);
             _on_floor = true;
             _floor_normal = hit->normal;

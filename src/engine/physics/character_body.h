@@ -22,7 +22,8 @@ public:
 
     // Moves by velocity * delta with up = +y, at most MAX_SLIDES slides, floors up to
     // FLOOR_MAX_ANGLE, no sliding down floors under straight-down motion, and then, when no
-    // floor was met and `snap` is not zero, a sweep along `snap` that sticks to a floor.
+    // floor was met and `snap` is not zero, a sweep along `snap` that sticks to a floor at the
+    // kept gap (moving back out to it when a sideways motion ended closer).
     // Starts by leaving whatever it is inside. Returns the velocity after the slides.
     // Running on a floor keeps the floor flag only with the snap (the gap kept to surfaces is
     // larger than one step's fall from a standstill).

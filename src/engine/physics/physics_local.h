@@ -35,6 +35,9 @@ struct ShapeSlot {
 // Builds a Bullet shape for desc at the given scale; sizes are kept above a floor.
 std::unique_ptr<btConvexShape> make_shape(const ShapeDesc& desc, glm::vec3 scale);
 
+// A slot for desc with the given collision flags, placed from its owner's global transform.
+std::unique_ptr<ShapeSlot> make_slot(const ShapeDesc& desc, int flags, const glm::mat4& owner_global);
+
 // Places slot from its owner's global transform, rebuilding the shape when the scale changed.
 // Returns true when the shape object was replaced.
 bool place_slot(ShapeSlot& slot, const glm::mat4& owner_global);

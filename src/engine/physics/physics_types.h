@@ -22,6 +22,17 @@ struct ShapeDesc {
     glm::mat4 local{1.0f};         // offset and turn within the owner; upright = along local y
 };
 
+// Shape rows by kind, for add_shape.
+inline ShapeDesc box_shape(glm::vec3 half_extents, const glm::mat4& local = glm::mat4(1.0f)) {
+    return {.kind = ShapeKind::BOX, .half_extents = half_extents, .local = local};
+}
+inline ShapeDesc cylinder_shape(float radius, float height, const glm::mat4& local = glm::mat4(1.0f)) {
+    return {.kind = ShapeKind::CYLINDER, .radius = radius, .height = height, .local = local};
+}
+inline ShapeDesc capsule_shape(float radius, float middle, const glm::mat4& local = glm::mat4(1.0f)) {
+    return {.kind = ShapeKind::CAPSULE, .radius = radius, .height = middle, .local = local};
+}
+
 // A vertical capsule of a character: radius, middle length, centre height above the feet.
 struct CapsuleSpec {
     float radius = 0.4f;

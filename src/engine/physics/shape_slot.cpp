@@ -67,3 +67,11 @@ bool place_slot(ShapeSlot& slot, const glm::mat4& owner_global) {
     slot.object.setWorldTransform(t);
     return rebuilt;
 }
+
+std::unique_ptr<ShapeSlot> make_slot(const ShapeDesc& desc, int flags, const glm::mat4& owner_global) {
+    auto slot = std::make_unique<ShapeSlot>();
+    slot->desc = desc;
+    slot->object.setCollisionFlags(flags);
+    place_slot(*slot, owner_global);
+    return slot;
+}

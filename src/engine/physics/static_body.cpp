@@ -10,37 +10,17 @@ StaticBody::StaticBody(PhysicsWorld& world, std::string name)
 StaticBody::~StaticBody() { leave_world(); }
 
 void StaticBody::add_shape(const ShapeDesc& shape) {
-    auto slot = std::make_unique<ShapeSlot>();
-    slot->desc = shape;
-    slot->object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    place_slot(*slot, global_transform());
-    add_slot(std::move(slot));
+    add_slot(make_slot(shape, btCollisionObject::CF_STATIC_OBJECT, global_transform()));
 }
 
-void StaticBody::add_box(glm::vec3 half_extents, const glm::mat4& local) {
-    ShapeDesc d;
-    d.kind = ShapeKind::BOX;
-    d.half_extents = half_extents;
-    d.local = local;
-    add_shape(d);
-}
+void StaticBody::add_box(glm::vec3 half_extents, const glm::mat4& local) { add_shape(box_shape(half_extents, local)); }
 
 void StaticBody::add_cylinder(float radius, float height, const glm::mat4& local) {
-    ShapeDesc d;
-    d.kind = ShapeKind::CYLINDER;
-    d.radius = radius;
-    d.height = height;
-    d.local = local;
-    add_shape(d);
+    add_shape(cylinder_shape(radius, height, local));
 }
 
 void StaticBody::add_capsule(float radius, float middle, const glm::mat4& local) {
-    ShapeDesc d;
-    d.kind = ShapeKind::CAPSULE;
-    d.radius = radius;
-    d.height = middle;
-    d.local = local;
-    add_shape(d);
+    add_shape(capsule_shape(radius, middle, local));
 }
 
 void StaticBody::clear_shapes() { clear_slots(); }

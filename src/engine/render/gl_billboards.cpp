@@ -10,11 +10,6 @@
 #include "engine/render/render_scene.h"
 #include "engine/render/renderer.h"
 
-GlBillboards::~GlBillboards() {
-    if (_vao) glDeleteVertexArrays(1, &_vao);
-    if (_vbo) glDeleteBuffers(1, &_vbo);
-}
-
 bool GlBillboards::init() {
     if (!_program.build(gl_shaders::BILLBOARD_VS, gl_shaders::BILLBOARD_FS)) return false;
     _u_view_proj = _program.uniform("u_view_proj");
@@ -24,18 +19,12 @@ bool GlBillboards::init() {
     _u_fog_range = _program.uniform("u_fog_range");
     _program.use();
     glUniform1i(_program.uniform("u_texture"), 0);
-    glGenVertexArrays(1, &_vao);
-    glGenBuffers(1, &_vbo);
-    glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    const auto stride = static_cast<GLsizei>(sizeof(BillboardVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
-    glBindVertexArray(0);
+    constexpr GlVertexAttribute LAYOUT[] = {
+        {3, offsetof(BillboardVertex, position)},
+        {2, offsetof(BillboardVertex, uv)},
+        {4, offsetof(BillboardVertex, color)},
+    };
+    _stream.init(LAYOUT, sizeof(BillboardVertex));
     return true;
 }
 
@@ -59,14 +48,7 @@ void GlBillboards::_flush(GLuint texture, FrameCounters& counters) {
     if (_vertices.empty()) return;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    const size_t bytes = _vertices.size() * sizeof(BillboardVertex);
-    if (bytes > _capacity) {
-        _capacity = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _vertices.data());
+    _stream.upload(_vertices);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
     ++counters.draw_calls;
     counters.vertices += static_cast<int64_t>(_vertices.size());

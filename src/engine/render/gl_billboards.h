@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/gl_program.h"
+#include "engine/render/gl_stream_buffer.h"
 #include "engine/render/texture.h"
 
 class GlTextures;
@@ -20,7 +21,6 @@ struct RenderScene;
 class GlBillboards {
 public:
     GlBillboards() = default;
-    ~GlBillboards();
     GlBillboards(const GlBillboards&) = delete;
     GlBillboards& operator=(const GlBillboards&) = delete;
 
@@ -46,9 +46,7 @@ private:
     GLint _u_alpha_cut = -1;
     GLint _u_fog_color = -1;
     GLint _u_fog_range = -1;
-    GLuint _vao = 0;
-    GLuint _vbo = 0;
-    size_t _capacity = 0;
+    GlStreamBuffer _stream;
     std::vector<BillboardVertex> _vertices;
     glm::vec3 _right{1, 0, 0};
     glm::vec3 _up{0, 1, 0};

@@ -6,28 +6,17 @@
 #include "engine/render/gl_textures.h"
 #include "engine/render/renderer.h"
 
-GlCanvasPass::~GlCanvasPass() {
-    if (_vao) glDeleteVertexArrays(1, &_vao);
-    if (_vbo) glDeleteBuffers(1, &_vbo);
-}
-
 bool GlCanvasPass::init() {
     if (!_program.build(gl_shaders::CANVAS_VS, gl_shaders::CANVAS_FS)) return false;
     _u_canvas_size = _program.uniform("u_canvas_size");
     _program.use();
     glUniform1i(_program.uniform("u_texture"), 0);
-    glGenVertexArrays(1, &_vao);
-    glGenBuffers(1, &_vbo);
-    glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    const auto stride = static_cast<GLsizei>(sizeof(CanvasVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(CanvasVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(CanvasVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(CanvasVertex, color)));
-    glBindVertexArray(0);
+    constexpr GlVertexAttribute LAYOUT[] = {
+        {2, offsetof(CanvasVertex, position)},
+        {2, offsetof(CanvasVertex, uv)},
+        {4, offsetof(CanvasVertex, color)},
+    };
+    _stream.init(LAYOUT, sizeof(CanvasVertex));
     return true;
 }
 
@@ -44,14 +33,7 @@ void GlCanvasPass::draw(const CanvasList& canvas, glm::vec2 canvas_size, GlTextu
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     _program.use();
     glUniform2f(_u_canvas_size, canvas_size.x, canvas_size.y);
-    glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    const size_t bytes = _vertices.size() * sizeof(CanvasVertex);
-    if (bytes > _capacity) {
-        _capacity = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _vertices.data());
+    _stream.upload(_vertices);
     glActiveTexture(GL_TEXTURE0);
     GLint first = 0;
     for (const CanvasBatch* b : ordered) {

@@ -7,6 +7,7 @@
 
 #include "engine/render/canvas_list.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/gl_stream_buffer.h"
 
 class GlTextures;
 struct FrameCounters;
@@ -16,7 +17,6 @@ struct FrameCounters;
 class GlCanvasPass {
 public:
     GlCanvasPass() = default;
-    ~GlCanvasPass();
     GlCanvasPass(const GlCanvasPass&) = delete;
     GlCanvasPass& operator=(const GlCanvasPass&) = delete;
 
@@ -27,8 +27,6 @@ public:
 private:
     GlProgram _program;
     GLint _u_canvas_size = -1;
-    GLuint _vao = 0;
-    GLuint _vbo = 0;
-    size_t _capacity = 0;
+    GlStreamBuffer _stream;
     std::vector<CanvasVertex> _vertices;
 };

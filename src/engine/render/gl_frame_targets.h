@@ -7,7 +7,8 @@
 
 // The frame's off-screen images: the scene in floating point (multisampled when asked, then
 // resolved), two glow levels, and the final 8-bit picture that the canvas is drawn over and
-// that is shown and captured.
+// that is shown and captured. Plain targets have neither float nor glow images: the scene is
+// drawn into the final picture itself, which then holds sRGB (see is_plain).
 class GlFrameTargets {
 public:
     GlFrameTargets() = default;
@@ -15,12 +16,15 @@ public:
     GlFrameTargets(const GlFrameTargets&) = delete;
     GlFrameTargets& operator=(const GlFrameTargets&) = delete;
 
-    // Rebuilds the images when the size or sample count changed; false when GL refuses them.
-    [[nodiscard]] bool ensure(glm::ivec2 size, int samples);
+    // Rebuilds the images when the size, sample count or kind changed; false when GL refuses them.
+    [[nodiscard]] bool ensure(glm::ivec2 size, int samples, bool plain = false);
     glm::ivec2 size() const { return _size; }
+    // The scene goes straight into the final picture with GL_FRAMEBUFFER_SRGB on, so linear
+    // results are stored as sRGB and blended in linear light; no post pass runs.
+    bool is_plain() const { return _plain; }
 
     GLuint scene_fbo() const { return _scene_fbo; }
-    // Copies the multisampled scene into the texture the post pass reads.
+    // Copies the multisampled scene into the texture the post pass reads (plain: the final one).
     void resolve() const;
     GLuint scene_texture() const { return _scene_tex; }
 
@@ -33,12 +37,15 @@ public:
 
 private:
     void _release();
+    [[nodiscard]] bool _build_scene(GLuint color_tex, GLenum color_format);
+    [[nodiscard]] bool _build_glow();
     static GLuint _color_texture(glm::ivec2 size, GLenum format, GLenum filter);
 
     glm::ivec2 _size{0};
     glm::ivec2 _half{0};
     glm::ivec2 _quarter{0};
     int _samples = 0;
+    bool _plain = false;
     GLuint _scene_fbo = 0;
     GLuint _scene_color_rb = 0;  // multisampled colour, when samples > 1
     GLuint _scene_depth_rb = 0;

@@ -2,6 +2,19 @@
 
 #include <cstddef>
 
+#include "engine/render/gl_stream_buffer.h"
+
+namespace {
+
+constexpr GlVertexAttribute MESH_LAYOUT[] = {
+    {3, offsetof(Vertex, position)},
+    {3, offsetof(Vertex, normal)},
+    {4, offsetof(Vertex, color)},
+    {2, offsetof(Vertex, uv)},
+};
+
+}  // namespace
+
 GlMeshBuffers::~GlMeshBuffers() {
     for (auto& [id, e] : _entries) _release(e.buffers);
 }
@@ -29,15 +42,7 @@ const GlMeshBuffers::Buffers& GlMeshBuffers::get(const MeshPtr& mesh) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
     const auto& idx = mesh->indices();
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    GlStreamBuffer::set_layout(MESH_LAYOUT, sizeof(Vertex));
     glBindVertexArray(0);
     b.index_count = static_cast<GLsizei>(idx.size());
     b.vertex_count = static_cast<GLsizei>(verts.size());

@@ -70,7 +70,7 @@ Environment GlRenderer::_effective_environment() const {
         env.background = Environment::Background::COLOR;
         env.background_color = env.fog_color;
     }
-    if (!_quality.post_effects) {
+    if (!_quality.uses_post_effects()) {
         env.tonemap = Environment::Tonemap::LINEAR;
         env.exposure = 1.0f;
         env.glow_enabled = false;
@@ -85,7 +85,8 @@ void GlRenderer::draw_frame(Node& scene, const CanvasList& canvas) {
     const glm::ivec2 window = glm::max(_display->drawable_size(), glm::ivec2(1));
     const CanvasView view = CanvasView::fit(window, _quality.widen_canvas);
     const glm::ivec2 size = _quality.low_res ? glm::ivec2(glm::round(view.size)) : view.pixels;
-    if (!_targets->ensure(size, _quality.msaa)) return;
+    const bool plain = !_quality.uses_post_effects();
+    if (!_targets->ensure(size, _quality.msaa, plain)) return;
     const glm::ivec2 rs = _targets->size();
     const float aspect = static_cast<float>(rs.x) / static_cast<float>(rs.y);
     _collector.collect(scene, aspect, _quality, _scene);
@@ -104,9 +105,15 @@ void GlRenderer::draw_frame(Node& scene, const CanvasList& canvas) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, _targets->scene_fbo());
     glViewport(0, 0, rs.x, rs.y);
+    // Plain: the shaders' linear results are stored as sRGB, and blending reads them back linear.
+    if (plain) glEnable(GL_FRAMEBUFFER_SRGB);
     _scene_pass->draw(frame);
     _targets->resolve();
-    _post->run(*_targets, frame.environment, _counters);
+    if (plain) {
+        glDisable(GL_FRAMEBUFFER_SRGB);
+    } else {
+        _post->run(*_targets, frame.environment, _counters);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, _targets->final_fbo());
     glViewport(0, 0, rs.x, rs.y);
     _canvas->draw(canvas, view.size, *_textures, _counters);

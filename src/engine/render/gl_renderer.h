@@ -18,7 +18,8 @@
 // The OpenGL 3.3 core back end on an SDL window (or SDL's offscreen EGL surface). A frame:
 // collect the scene, sun shadow map, scene in linear floating point (multisampled in high
 // quality), post effects into the final picture, the canvas over it, then the picture scaled
-// into the window.
+// into the window. Without post effects (low quality) the scene goes straight into the final
+// 8-bit picture.
 class GlRenderer final : public Renderer {
 public:
     GlRenderer();

@@ -29,6 +29,50 @@ TEST_F(CharacterBodyTest, StandingOnFlatFloorForTenSecondsNeitherDriftsNorSinks)
     EXPECT_FLOAT_EQ(v.y, 0.0f);
 }
 
+TEST_F(CharacterBodyTest, RunningOnAFlatFloorForTenSecondsKeepsItsHeightInEveryDirection) {
+    struct Case {
+        const char* name;
+        glm::vec3 run;
+    };
+    const Case cases[] = {
+        {"forward", {0.0f, 0.0f, -7.5f}},  {"back", {0.0f, 0.0f, 7.5f}},
+        {"left", {-7.5f, 0.0f, 0.0f}},     {"right", {7.5f, 0.0f, 0.0f}},
+        {"diagonal", {5.3f, 0.0f, -5.3f}}, {"slow", {0.0f, 0.0f, -1.0f}},
+        {"dive speed", {0.0f, 0.0f, -12.0f}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PhysicsWorld w;
+        SceneTree t;
+        auto* fl = t.root().make_child<StaticBody>(w, "floor");
+        fl->set_position({0, -0.5f, 0});
+        fl->add_box({200, 0.5f, 200});
+        auto* c = t.root().make_child<CharacterBody>(w, STANDING, CROUCHED, "racer");
+        c->set_position({0, 0.05f, 0});
+        c->update_transform();
+        glm::vec3 v(0.0f);
+        auto step = [&](glm::vec3 run) {
+            w.sync();
+            const bool was = c->is_on_floor();
+            v.x = run.x;
+            v.z = run.z;
+            v.y -= GRAVITY * DT;
+            v = c->move_and_slide(v, DT, was && v.y <= 0.0f ? glm::vec3(0, -0.3f, 0) : glm::vec3(0.0f));
+        };
+        for (int i = 0; i < 60; ++i) step(glm::vec3(0.0f));
+        ASSERT_TRUE(c->is_on_floor());
+        const float floor_height = c->position().y;
+        float worst = 0.0f;
+        for (int i = 0; i < 600; ++i) {
+            step(k.run);
+            ASSERT_TRUE(c->is_on_floor()) << "step " << i;
+            worst = std::max(worst, std::abs(c->position().y - floor_height));
+        }
+        EXPECT_LT(worst, 1e-3f);
+        EXPECT_NEAR(glm::length(glm::vec2(c->position().x, c->position().z)), glm::length(k.run) * 10.0f, 0.05f);
+    }
+}
+
 TEST_F(CharacterBodyTest, RampsUpToTheFloorAngleAreWalkedAndSteeperOnesAreWalls) {
     struct Case {
         float deg;

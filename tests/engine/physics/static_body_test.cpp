@@ -25,21 +25,14 @@ TEST_F(StaticBodyTest, ShapesTakeTheNodesScaleAndRotation) {
         glm::vec3 scale, rotation;
         float top, side;  // at x = z = 0, and the +x face at y = 0
     };
-    ShapeDesc box_shape;
-    box_shape.half_extents = {1, 0.5f, 1};
-    ShapeDesc cyl;
-    cyl.kind = ShapeKind::CYLINDER;
-    cyl.radius = 0.5f;
-    cyl.height = 2.0f;
-    ShapeDesc cap;
-    cap.kind = ShapeKind::CAPSULE;
-    cap.radius = 0.5f;
-    cap.height = 1.0f;
+    const ShapeDesc box = box_shape({1, 0.5f, 1});
+    const ShapeDesc cyl = cylinder_shape(0.5f, 2.0f);
+    const ShapeDesc cap = capsule_shape(0.5f, 1.0f);
     const float r90 = glm::radians(90.0f);
     const Case cases[] = {
-        {"box", box_shape, {1, 1, 1}, {0, 0, 0}, 0.5f, 1.0f},
-        {"stretched box", box_shape, {3, 2, 1}, {0, 0, 0}, 1.0f, 3.0f},
-        {"box on its side", box_shape, {1, 1, 1}, {0, 0, r90}, 1.0f, 0.5f},
+        {"box", box, {1, 1, 1}, {0, 0, 0}, 0.5f, 1.0f},
+        {"stretched box", box, {3, 2, 1}, {0, 0, 0}, 1.0f, 3.0f},
+        {"box on its side", box, {1, 1, 1}, {0, 0, r90}, 1.0f, 0.5f},
         {"upright cylinder", cyl, {1, 1, 1}, {0, 0, 0}, 1.0f, 0.5f},
         {"lying cylinder", cyl, {1, 1, 1}, {0, 0, r90}, 0.5f, 1.0f},
         {"tall cylinder", cyl, {2, 3, 2}, {0, 0, 0}, 3.0f, 1.0f},

@@ -189,6 +189,48 @@ TEST_F(GlRendererTest, SunShadowDarkensTheGroundUnderABoxInHighQuality) {
     EXPECT_LT(shade.r * 2, light.r) << "shadow " << shade.r << " lit " << light.r;
 }
 
+TEST_F(GlRendererTest, PostEffectsApplyOnlyWhenTheQualityUsesThem) {
+    struct Case {
+        const char* name;
+        RenderQuality quality;
+        Rgb grey;   // unshaded 50 % grey under twice the exposure
+        Rgb glass;  // half blue over red, blended in linear light either way
+    };
+    RenderQuality high_plain = RenderQuality::high();
+    high_plain.post_effects = false;
+    RenderQuality high_plain_single = high_plain;
+    high_plain_single.msaa = 0;
+    const Case cases[] = {
+        {"low quality ignores the exposure", RenderQuality::low(), {128, 128, 128}, {188, 0, 188}},
+        {"high quality applies it", RenderQuality::high(), {174, 174, 174}, {255, 0, 255}},
+        {"high without post effects, multisampled", high_plain, {128, 128, 128}, {188, 0, 188}},
+        {"high without post effects, single sample", high_plain_single, {128, 128, 128}, {188, 0, 188}},
+    };
+    Node3D root("root");
+    Camera3D* cam = add_camera(root, {0, 0, 5}, {0, 0, 0});
+    Environment& env = root.make_child<WorldEnvironment>("env")->environment();
+    env.background_color = {0, 0, 0};
+    env.exposure = 2.0f;
+    auto cube = std::make_shared<const Mesh>(PrimitiveMeshes::cube());
+    const auto flat = Material::Shading::UNSHADED;
+    root.make_child<MeshInstance>(cube, material({0.5f, 0.5f, 0.5f, 1}, flat))->set_position({-1.5f, 0, 0});
+    root.make_child<MeshInstance>(cube, material({1, 0, 0, 1}, flat))->set_position({1.5f, 0, 0});
+    auto glass = material({0, 0, 1, 0.5f}, flat);
+    glass->transparent = true;
+    auto quad = std::make_shared<const Mesh>(PrimitiveMeshes::quad({1.0f, 0.6f}));
+    root.make_child<MeshInstance>(quad, glass)->set_position({1.5f, 0, 1.0f});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        renderer->set_quality(k.quality);
+        renderer->draw_frame(root, CanvasList{});
+        const Image image = renderer->capture();
+        const glm::ivec2 size(image.width, image.height);
+        expect_rgb(image, project(*cam, {-1.5f, 0.0f, 0.5f}, size), k.grey, 3, "grey");
+        expect_rgb(image, project(*cam, {1.5f, 0.0f, 1.0f}, size), k.glass, 3, "glass");
+        expect_rgb(image, {2, 2}, {0, 0, 0}, 1, "background");
+    }
+}
+
 TEST_F(GlRendererTest, CanvasDrawsOverTheSceneByLayer) {
     Node3D root("root");
     root.make_child<WorldEnvironment>("env")->environment().background_color = {0, 0, 0};
