@@ -120,7 +120,7 @@ void HudView::_sync_pill(const Pill& pill, const HudText& t) {
 void HudView::sync(const HudModel& m) {
     CanvasLayer* layer = _layer.get();
     if (!layer) return;
-    layer->set_offset({0.0f, m.layer_shift});
+    layer->set_offset({layer->offset().x, m.layer_shift});  // x is the centring margin
     _sync_pill(_time, m.time_pill);
     _sync_pill(_rank, m.rank_pill);
     _sync_pill(_status, m.status_pill);
