@@ -9,6 +9,7 @@
 #include "engine/render/world_environment.h"
 #include "kit/anim.h"
 #include "kit/props.h"
+#include "kit/snow.h"
 #include "round/brain.h"
 #include "round/net_synced.h"
 
@@ -100,6 +101,12 @@ Anim* LevelBase::anim(glm::vec3 pos, glm::vec3 spin, float bob, float speed) {
     a->set_position(pos);
     if (_ctx.rng) a->setup(*_ctx.rng, spin, bob, speed);
     return a;
+}
+
+Snow* LevelBase::snow(glm::vec4 c, int amount, float size, float fall) {
+    auto* field = make_child<Snow>("snow");
+    field->setup(c, amount, size, fall);
+    return field;
 }
 
 void LevelBase::wp(float z, float w, float x, float y) { waypoints.push_back({{x, y, z}, w, false}); }

@@ -28,6 +28,7 @@ class MeshInstance;
 class NetSynced;
 class Props;
 class Racer;
+class Snow;
 class TeamRules;
 class WorldEnvironment;
 
@@ -123,6 +124,7 @@ public:
     MeshInstance* merged_boxes(std::span<const MergedBox> boxes);
     [[nodiscard]] Props props() const;
     Anim* anim(glm::vec3 pos, glm::vec3 spin = glm::vec3(0.0f), float bob = 0.0f, float speed = 1.0f);
+    Snow* snow(glm::vec4 c = glm::vec4(1.0f), int amount = 160, float size = 0.12f, float fall = 2.0f);
     void pave(Props& p, float z0, float z1, float y, float width, std::span<const glm::vec4> colors,
               float tile = 2.0f, float x0 = 0.0f) const;
     void fence(Props& p, float z0, float z1, float y0, float y1, float half, glm::vec4 post, glm::vec4 rail,

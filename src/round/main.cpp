@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "lang/lang.h"
 #include "net/net.h"
+#include "round/detail_cull.h"
 #include "round/input_setup.h"
 #include "round/level_base.h"
 #include "round/level_registry.h"
@@ -52,6 +53,7 @@ NetFacts Main::_net_facts(const RoundServices& svc) {
 
 Main::Main(RoundServices services) : Node3D("Main"), _svc(std::move(services)), _facts(_net_facts(_svc)) {
     _checks = std::make_unique<RacerChecks>(*this);
+    _cull = std::make_unique<DetailCull>();
 }
 
 Main::~Main() = default;
@@ -273,6 +275,8 @@ void Main::_center(std::string_view text, double seconds) {
 }
 
 void Main::process(double delta) {
+    // High quality draws everything.
+    if (!_svc.gfx || !_svc.gfx->hq()) _cull->frame(*this, delta);
     if (_svc.test_switches) _svc.test_switches->frame(*this, delta);
     if (state == State::RESULTS) {
         if (_svc.results) _svc.results->frame(*this, delta);

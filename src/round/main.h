@@ -12,6 +12,7 @@
 #include "engine/render/texture.h"
 #include "round/round_services.h"
 
+class DetailCull;
 class LevelBase;
 class Value;
 class Racer;
@@ -94,6 +95,7 @@ public:
     // How many spawn points were reused because the level has fewer than racers.
     int spawn_wraps() const { return _spawn_wraps; }
     uint64_t step_count() const { return _steps; }
+    const DetailCull& detail_cull() const { return *_cull; }
 
     void physics_process(double delta) override;
     void process(double delta) override;
@@ -148,4 +150,5 @@ private:
     int _spawn_wraps = 0;
     uint64_t _steps = 0;
     std::unique_ptr<RacerChecks> _checks;
+    std::unique_ptr<DetailCull> _cull;
 };

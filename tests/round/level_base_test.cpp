@@ -11,6 +11,7 @@
 #include "engine/physics/static_body.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/render/world_environment.h"
+#include "kit/snow.h"
 #include "round/test_level.h"
 
 using round_test::TestHazard;
@@ -252,4 +253,30 @@ TEST(LevelBase, NetEmitSendsOnlyFromTheHost) {
     f.level->net_emit({Value(7)});  // no tag: dropped
     ASSERT_EQ(f.sent.size(), 1u);
     EXPECT_EQ(*f.sent[0].at(0).as_text(), "bomb");
+}
+
+TEST(LevelBase, SnowAddsAFieldWithTheGivenSettings) {
+    struct Case {
+        const char* what;
+        glm::vec4 c;
+        int amount;
+        float size;
+        float fall;
+    };
+    const Case cases[] = {
+        {"defaults", glm::vec4(1.0f), 160, 0.12f, 2.0f},
+        {"rising embers", {1.0f, 0.5f, 0.1f, 1.0f}, 90, 0.15f, -1.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        Snow* field = c.amount == 160 ? f.level->snow() : f.level->snow(c.c, c.amount, c.size, c.fall);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->parent(), f.level);
+        const ParticleSettings& s = field->settings();
+        EXPECT_EQ(s.color, c.c);
+        EXPECT_EQ(s.amount, c.amount);
+        EXPECT_FLOAT_EQ(s.quad_size, c.size);
+        EXPECT_FLOAT_EQ(s.initial_velocity, c.fall);
+    }
 }
