@@ -20,6 +20,8 @@ case "$cmd" in
   bench)
     scripts/setup.sh release
     for b in build/release/bench/*_bench; do echo "== $(basename "$b")"; "$b"; done
+    echo "== window_fps"
+    tools/bench/window_fps.sh build/release/zibo 30 || true
     ;;
   *)
     echo "usage: $0 play|test|bench" >&2
