@@ -7,26 +7,17 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "engine/core/clock.h"
-#include "engine/core/os.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_tree.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/static_body.h"
-#include "engine/render/camera3d.h"
-#include "engine/render/directional_light.h"
-#include "engine/render/mesh_instance.h"
+#include "engine/render/offscreen_gl.h"
 #include "engine/render/png_writer.h"
-#include "engine/render/primitive_meshes.h"
-#include "engine/render/renderer_factory.h"
-#include "engine/render/world_environment.h"
 #include "kit/look.h"
 #include "kit/mesh_cache.h"
 #include "round/racer.h"
+#include "round/racer_portrait_set.h"
 #include "round/racer_visual.h"
 
 namespace {
@@ -101,44 +92,14 @@ void measure() {
 }
 
 bool shoot(const std::string& path) {
-    RendererOptions options;
-    options.mode = RenderMode::OFFSCREEN;
-    options.display.size = {640, 480};
-    options.display.vsync = false;
-    options.quality = RenderQuality::low();
-#if defined(__SANITIZE_ADDRESS__)
-    // The GL driver keeps a few one-time allocations for the life of the process.
-    __lsan_disable();
-#endif
-    std::unique_ptr<Renderer> renderer = RendererFactory::create(options, Os());
-    if (!renderer->is_null()) {
-        Node3D empty;  // the first frame starts the driver's rasteriser threads
-        renderer->draw_frame(empty, CanvasList{});
-    }
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_enable();
-#endif
-    if (renderer->is_null()) {
+    const std::unique_ptr<Renderer> renderer = render_test::open_offscreen_renderer();
+    if (!renderer) {
         std::printf("racer picture: no offscreen OpenGL 3.3 context; nothing written\n");
         return false;
     }
     Scene s;
     Node& root = s.tree.root();
-    auto* env = root.make_child<WorldEnvironment>("env");
-    env->environment().background_color = {0.55f, 0.75f, 0.95f};
-    env->environment().ambient_energy = 0.45f;
-    auto* sun = root.make_child<DirectionalLight>("sun");
-    sun->set_rotation({-0.9f, 0.5f, 0.0f});
-    auto floor_mat = std::make_shared<Material>();
-    floor_mat->albedo = {0.45f, 0.7f, 0.4f, 1.0f};
-    auto* floor = root.make_child<MeshInstance>(std::make_shared<const Mesh>(PrimitiveMeshes::cube({20.0f, 1.0f, 20.0f})),
-                                                floor_mat, "floor_mesh");
-    floor->set_position({0.0f, -0.5f, 0.0f});
-    auto* cam = root.make_child<Camera3D>("cam");
-    cam->set_fov(50.0f);
-    cam->set_position({0.0f, 1.3f, -3.0f});
-    cam->look_at({0.0f, 0.95f, 0.0f});
-    cam->set_current(true);
+    racer_visual_test::add_portrait_set(root, "floor_mesh");
 
     RacerVisualOptions o;
     o.make_texture = [&renderer](const Image& img) { return renderer->create_texture(img); };

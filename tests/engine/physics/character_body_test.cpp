@@ -42,29 +42,16 @@ TEST_F(CharacterBodyTest, RunningOnAFlatFloorForTenSecondsKeepsItsHeightInEveryD
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        PhysicsWorld w;
-        SceneTree t;
-        auto* fl = t.root().make_child<StaticBody>(w, "floor");
-        fl->set_position({0, -0.5f, 0});
-        fl->add_box({200, 0.5f, 200});
-        auto* c = t.root().make_child<CharacterBody>(w, STANDING, CROUCHED, "racer");
-        c->set_position({0, 0.05f, 0});
-        c->update_transform();
+        PhysicsScene s;
+        s.floor_at(0.0f, 200.0f);
+        CharacterBody* c = s.character({0, 0.05f, 0});
         glm::vec3 v(0.0f);
-        auto step = [&](glm::vec3 run) {
-            w.sync();
-            const bool was = c->is_on_floor();
-            v.x = run.x;
-            v.z = run.z;
-            v.y -= GRAVITY * DT;
-            v = c->move_and_slide(v, DT, was && v.y <= 0.0f ? glm::vec3(0, -0.3f, 0) : glm::vec3(0.0f));
-        };
-        for (int i = 0; i < 60; ++i) step(glm::vec3(0.0f));
+        for (int i = 0; i < 60; ++i) s.walk(*c, v, glm::vec3(0.0f));
         ASSERT_TRUE(c->is_on_floor());
         const float floor_height = c->position().y;
         float worst = 0.0f;
         for (int i = 0; i < 600; ++i) {
-            step(k.run);
+            s.walk(*c, v, k.run);
             ASSERT_TRUE(c->is_on_floor()) << "step " << i;
             worst = std::max(worst, std::abs(c->position().y - floor_height));
         }
@@ -81,31 +68,17 @@ TEST_F(CharacterBodyTest, RampsUpToTheFloorAngleAreWalkedAndSteeperOnesAreWalls)
     const Case cases[] = {{10.0f, true}, {30.0f, true}, {45.0f, true}, {60.0f, false}, {75.0f, false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.deg);
-        PhysicsWorld w;
-        SceneTree t;
-        auto* fl = t.root().make_child<StaticBody>(w, "floor");
-        fl->set_position({0, -0.5f, 0});
-        fl->add_box({50, 0.5f, 50});
-        const float a = glm::radians(k.deg);
-        const glm::vec3 n(0.0f, std::cos(a), std::sin(a));
-        const glm::vec3 along(0.0f, std::sin(a), -std::cos(a));
-        auto* r = t.root().make_child<StaticBody>(w, "ramp");
-        r->set_position(along * 10.0f - n * 0.5f);
-        r->set_rotation({a, 0, 0});
-        r->add_box({3.0f, 0.5f, 10.0f});
-        auto* c = t.root().make_child<CharacterBody>(w, STANDING, CROUCHED, "racer");
-        c->set_position({0, 0.0f, 3.0f});
+        PhysicsScene s;
+        s.floor_at(0.0f);
+        s.ramp(k.deg);
+        CharacterBody* c = s.character({0, 0.0f, 3.0f});
         glm::vec3 v(0.0f);
         bool seen_floor_on_ramp = false;
         for (int i = 0; i < 120; ++i) {
-            w.sync();
-            const bool was = c->is_on_floor();
-            v.x = 0.0f;
-            v.z = -7.5f;
-            v.y -= GRAVITY * DT;
-            v = c->move_and_slide(v, DT, was && v.y <= 0.0f ? glm::vec3(0, -0.3f, 0) : glm::vec3(0.0f));
+            s.walk(*c, v, FORWARD_RUN);
             if (c->position().y > 0.5f && c->is_on_floor()) seen_floor_on_ramp = true;
         }
+        const float a = glm::radians(k.deg);
         if (k.climbs) {
             // 12 m of ramp run at 7.5 m/s: most of the rise of that run is made.
             EXPECT_GT(c->position().y, 0.8f * std::min(20.0f * std::sin(a), 12.0f * std::tan(a)));
@@ -126,25 +99,13 @@ TEST_F(CharacterBodyTest, StandingOnAFloorSlopeDoesNotSlideButASteeperOneDoes) {
     const Case cases[] = {{0.0f, false}, {20.0f, false}, {40.0f, false}, {48.0f, false}, {58.0f, true}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.deg);
-        PhysicsWorld w;
-        SceneTree t;
-        auto* r = t.root().make_child<StaticBody>(w, "slope");
-        r->set_rotation({glm::radians(k.deg), 0, 0});
-        r->set_position({0, -0.5f, 0});
-        r->add_box({5.0f, 0.5f, 20.0f});
-        auto* c = t.root().make_child<CharacterBody>(w, STANDING, CROUCHED, "racer");
-        c->set_position({0.5f, 1.5f, 0.0f});
+        PhysicsScene s;
+        s.box({0, -0.5f, 0}, {5.0f, 0.5f, 20.0f}, {glm::radians(k.deg), 0, 0});
+        CharacterBody* c = s.character({0.5f, 1.5f, 0.0f});
         glm::vec3 v(0.0f);
-        auto step = [&] {
-            w.sync();
-            const bool was = c->is_on_floor();
-            v.x = v.z = 0.0f;
-            v.y -= GRAVITY * DT;
-            v = c->move_and_slide(v, DT, was && v.y <= 0.0f ? glm::vec3(0, -0.3f, 0) : glm::vec3(0.0f));
-        };
-        for (int i = 0; i < 60; ++i) step();
+        for (int i = 0; i < 60; ++i) s.walk(*c, v, glm::vec3(0.0f));
         const glm::vec3 settled = c->position();
-        for (int i = 0; i < 300; ++i) step();
+        for (int i = 0; i < 300; ++i) s.walk(*c, v, glm::vec3(0.0f));
         const float moved = glm::length(c->position() - settled);
         if (k.slides) {
             EXPECT_GT(moved, 0.5f);
@@ -180,30 +141,16 @@ TEST_F(CharacterBodyTest, RunningOffALedgeClearsTheFloorFlagAndFalls) {
 TEST_F(CharacterBodyTest, RunningDownAGentleSlopeKeepsTheFloorThroughTheSnap) {
     for (float deg : {5.0f, 15.0f, 25.0f}) {
         SCOPED_TRACE(deg);
-        PhysicsWorld w;
-        SceneTree t;
+        PhysicsScene s;
+        s.ramp(-deg, 0.0f, 20.0f);
         const float a = glm::radians(-deg);
-        const glm::vec3 n(0.0f, std::cos(a), std::sin(a));
         const glm::vec3 along(0.0f, std::sin(a), -std::cos(a));
-        auto* r = t.root().make_child<StaticBody>(w, "ramp");
-        r->set_position(along * 20.0f - n * 0.5f);
-        r->set_rotation({a, 0, 0});
-        r->add_box({3.0f, 0.5f, 20.0f});
-        auto* c = t.root().make_child<CharacterBody>(w, STANDING, CROUCHED, "racer");
-        c->set_position(along * 1.0f + glm::vec3(0, 0.05f, 0));
+        CharacterBody* c = s.character(along * 1.0f + glm::vec3(0, 0.05f, 0));
         glm::vec3 v(0.0f);
-        auto step = [&](glm::vec3 run) {
-            w.sync();
-            const bool was = c->is_on_floor();
-            v.x = run.x;
-            v.z = run.z;
-            v.y -= GRAVITY * DT;
-            v = c->move_and_slide(v, DT, was && v.y <= 0.0f ? glm::vec3(0, -0.3f, 0) : glm::vec3(0.0f));
-        };
-        for (int i = 0; i < 20; ++i) step(glm::vec3(0.0f));
+        for (int i = 0; i < 20; ++i) s.walk(*c, v, glm::vec3(0.0f));
         ASSERT_TRUE(c->is_on_floor());
         for (int i = 0; i < 240; ++i) {
-            step(FORWARD_RUN);
+            s.walk(*c, v, FORWARD_RUN);
             ASSERT_TRUE(c->is_on_floor()) << "step " << i;
         }
         EXPECT_LT(c->position().y, -0.9f * 29.0f * std::tan(glm::radians(deg)));
@@ -218,25 +165,12 @@ TEST_F(CharacterBodyTest, AWallStopsMotionIntoItAndSlidesMotionAlongIt) {
     const Case cases[] = {{{0, 0, -7.5f}, 0.0f}, {{5.0f, 0, -5.0f}, 5.0f}, {{-3.0f, 0, -7.0f}, -3.0f}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.expect_x);
-        PhysicsWorld w;
-        SceneTree t;
-        auto* fl = t.root().make_child<StaticBody>(w, "floor");
-        fl->set_position({0, -0.5f, 0});
-        fl->add_box({50, 0.5f, 50});
-        auto* wall = t.root().make_child<StaticBody>(w, "wall");
-        wall->set_position({0, 2.0f, -3.0f});
-        wall->add_box({50, 2.0f, 1.0f});  // face at z = -2
-        auto* c = t.root().make_child<CharacterBody>(w, STANDING, CROUCHED, "racer");
-        c->set_position({0, 0.0f, -1.0f});
+        PhysicsScene s;
+        s.floor_at(0.0f);
+        s.box({0, 2.0f, -3.0f}, {50, 2.0f, 1.0f});  // face at z = -2
+        CharacterBody* c = s.character({0, 0.0f, -1.0f});
         glm::vec3 v(0.0f);
-        for (int i = 0; i < 60; ++i) {
-            w.sync();
-            const bool was = c->is_on_floor();
-            v.x = k.run.x;
-            v.z = k.run.z;
-            v.y -= GRAVITY * DT;
-            v = c->move_and_slide(v, DT, was && v.y <= 0.0f ? glm::vec3(0, -0.3f, 0) : glm::vec3(0.0f));
-        }
+        for (int i = 0; i < 60; ++i) s.walk(*c, v, k.run);
         EXPECT_GE(c->position().z, -2.0f + STANDING.radius - 1e-3f);
         EXPECT_LT(c->position().z, -2.0f + STANDING.radius + 0.05f);
         EXPECT_NEAR(c->position().x, k.expect_x, 0.15f);
@@ -271,26 +205,13 @@ TEST_F(CharacterBodyTest, ACeilingStopsAJump) {
 TEST_F(CharacterBodyTest, TheCrouchedCapsulePassesALowGateThatStopsTheStandingOne) {
     for (bool crouched : {false, true}) {
         SCOPED_TRACE(crouched);
-        PhysicsWorld w;
-        SceneTree t;
-        auto* fl = t.root().make_child<StaticBody>(w, "floor");
-        fl->set_position({0, -0.5f, 0});
-        fl->add_box({50, 0.5f, 50});
-        auto* gate = t.root().make_child<StaticBody>(w, "gate");
-        gate->set_position({0, 0.95f + 1.0f, -3.0f});
-        gate->add_box({5.0f, 1.0f, 0.5f});  // opening 0.95 m high under z in [-3.5, -2.5]
-        auto* c = t.root().make_child<CharacterBody>(w, STANDING, CROUCHED, "racer");
-        c->set_position({0, 0.0f, 0.0f});
+        PhysicsScene s;
+        s.floor_at(0.0f);
+        s.box({0, 0.95f + 1.0f, -3.0f}, {5.0f, 1.0f, 0.5f});  // opening 0.95 m high under z in [-3.5, -2.5]
+        CharacterBody* c = s.character({0, 0.0f, 0.0f});
         c->set_crouched(crouched);
         glm::vec3 v(0.0f);
-        for (int i = 0; i < 90; ++i) {
-            w.sync();
-            const bool was = c->is_on_floor();
-            v.x = 0.0f;
-            v.z = -5.0f;
-            v.y -= GRAVITY * DT;
-            v = c->move_and_slide(v, DT, was && v.y <= 0.0f ? glm::vec3(0, -0.3f, 0) : glm::vec3(0.0f));
-        }
+        for (int i = 0; i < 90; ++i) s.walk(*c, v, {0.0f, 0.0f, -5.0f});
         if (crouched) {
             EXPECT_LT(c->position().z, -5.0f);
         } else {
@@ -330,18 +251,14 @@ TEST_F(CharacterBodyTest, ABodyTeleportedIntoTheCharacterPushesItOut) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        PhysicsWorld w;
-        SceneTree t;
-        auto* fl = t.root().make_child<StaticBody>(w, "floor");
-        fl->set_position({0, -0.5f, 0});
-        fl->add_box({50, 0.5f, 50});
-        auto* c = t.root().make_child<CharacterBody>(w, STANDING, CROUCHED, "racer");
-        c->set_position({0, CharacterBody::SAFE_MARGIN, 0});
-        auto* b = t.root().make_child<StaticBody>(w, "mover");
+        PhysicsScene s;
+        s.floor_at(0.0f);
+        CharacterBody* c = s.character({0, CharacterBody::SAFE_MARGIN, 0});
+        auto* b = s.tree.root().make_child<StaticBody>(s.world, "mover");
         b->add_box(k.half);
         b->set_moving(true);
         b->set_position(k.box_center);  // teleported into the capsule
-        w.sync();
+        s.world.sync();
         glm::vec3 v(0.0f, -GRAVITY * DT, 0.0f);
         c->move_and_slide(v, DT, glm::vec3(0, -0.3f, 0));
         const glm::vec3 moved = c->position() - glm::vec3(0, CharacterBody::SAFE_MARGIN, 0);
@@ -389,23 +306,17 @@ TEST_F(CharacterBodyTest, RacersDoNotBlockEachOther) {
 
 TEST_F(CharacterBodyTest, TheSameInputsGiveTheSameResults) {
     auto run = [] {
-        PhysicsWorld w;
-        SceneTree t;
+        PhysicsScene s;
         std::vector<glm::vec3> trace;
-        auto add_box = [&](glm::vec3 p, glm::vec3 h, glm::vec3 r) {
-            auto* b = t.root().make_child<StaticBody>(w, "b");
-            b->set_position(p);
-            b->set_rotation(r);
-            b->add_box(h);
-        };
-        add_box({0, -0.5f, 0}, {30, 0.5f, 30}, {});
+        s.floor_at(0.0f, 30.0f);
         for (int i = 0; i < 12; ++i) {
-            add_box({std::sin(i * 1.7f) * 6.0f, 0.3f, -3.0f - i * 2.0f}, {0.8f, 0.6f, 0.5f}, {0.2f * i, 0.5f * i, 0});
+            s.box({std::sin(i * 1.7f) * 6.0f, 0.3f, -3.0f - i * 2.0f}, {0.8f, 0.6f, 0.5f}, {0.2f * i, 0.5f * i, 0});
         }
-        auto* c = t.root().make_child<CharacterBody>(w, STANDING, CROUCHED, "racer");
+        CharacterBody* c = s.character(glm::vec3(0.0f));
         glm::vec3 v(0.0f);
+        // Its own step: the jumps set the speed after gravity, which the walker cannot.
         for (int i = 0; i < 300; ++i) {
-            w.sync();
+            s.world.sync();
             const bool was = c->is_on_floor();
             v.x = std::sin(i * 0.05f) * 6.0f;
             v.z = -6.0f;

@@ -13,9 +13,9 @@
 #include "engine/physics/static_body.h"
 
 // A world with a tree, helpers to build bodies, and a walker that steps a character the way
-// the game does: gravity, then a move with the floor snap while on the floor.
-class PhysicsFixture : public ::testing::Test {
-protected:
+// the game does: gravity, then a move with the floor snap while on the floor. Tables of cases
+// build one per case.
+struct PhysicsScene {
     static constexpr float DT = 1.0f / 60.0f;
     static constexpr float GRAVITY = 32.0f;
     static constexpr CapsuleSpec STANDING{0.4f, 0.45f, 0.65f};
@@ -64,3 +64,6 @@ protected:
         for (int i = 0; i < static_cast<int>(std::lround(seconds / DT)); ++i) walk(c, v, run);
     }
 };
+
+// The scene as a fixture, for tests with one world.
+class PhysicsFixture : public ::testing::Test, public PhysicsScene {};

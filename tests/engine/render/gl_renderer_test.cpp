@@ -7,34 +7,26 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "engine/render/camera3d.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_instance.h"
+#include "engine/render/offscreen_gl.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/primitive_meshes.h"
 #include "engine/render/world_environment.h"
 
 namespace {
 
+using render_test::project;
+using render_test::Rgb;
+using render_test::rgb_at;
+
 constexpr float FOV = 60.0f;
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb at(const Image& image, glm::ivec2 p) {
-    const uint8_t* px = image.pixel(p.x, p.y);
-    return {px[0], px[1], px[2]};
-}
 
 void expect_rgb(const Image& image, glm::ivec2 p, Rgb want, int tolerance, const char* what) {
     SCOPED_TRACE(what);
     ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x < image.width && p.y < image.height);
-    const Rgb got = at(image, p);
+    const Rgb got = rgb_at(image, p);
     EXPECT_NEAR(got.r, want.r, tolerance);
     EXPECT_NEAR(got.g, want.g, tolerance);
     EXPECT_NEAR(got.b, want.b, tolerance);
@@ -52,39 +44,17 @@ MaterialPtr material(glm::vec4 albedo, Material::Shading shading = Material::Sha
 class GlRendererTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        renderer = std::make_unique<GlRenderer>();
         DisplayOptions options;
         options.size = {320, 240};
         options.offscreen = true;
         options.vsync = false;
-#if defined(__SANITIZE_ADDRESS__)
-        // The GL driver and its threads keep a few one-time allocations for the life of the process.
-        __lsan_disable();
-#endif
-        if (!renderer->open(options)) {
-            renderer.reset();
-        } else {
-            // The first frame starts the driver's rasteriser threads.
-            Node3D empty;
-            renderer->draw_frame(empty, CanvasList{});
-        }
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
+        renderer = render_test::open_gl_renderer(options);
     }
     static void TearDownTestSuite() { renderer.reset(); }
 
     void SetUp() override {
         if (!renderer) GTEST_SKIP() << "no OpenGL 3.3 context at all (SDL offscreen/EGL failed): GL tests skipped";
         renderer->set_quality(RenderQuality::low());
-    }
-
-    // Where a world point lands in a captured image of `size`.
-    static glm::ivec2 project(const Camera3D& cam, glm::vec3 p, glm::ivec2 size) {
-        const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
-        const glm::vec4 clip = cam.projection(aspect) * Camera3D::view_from(cam.global_transform()) * glm::vec4(p, 1.0f);
-        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        return {static_cast<int>((ndc.x * 0.5f + 0.5f) * size.x), static_cast<int>((0.5f - ndc.y * 0.5f) * size.y)};
     }
 
     Camera3D* add_camera(Node3D& root, glm::vec3 pos, glm::vec3 target) {
@@ -183,8 +153,8 @@ TEST_F(GlRendererTest, SunShadowDarkensTheGroundUnderABoxInHighQuality) {
     const Image image = renderer->capture();
     ASSERT_EQ(image.width, 320);  // high quality renders at the window's size
     const glm::ivec2 size(image.width, image.height);
-    const Rgb shade = at(image, project(*cam, {0, 0, 0.2f}, size));
-    const Rgb light = at(image, project(*cam, {3, 0, 0.2f}, size));
+    const Rgb shade = rgb_at(image, project(*cam, {0, 0, 0.2f}, size));
+    const Rgb light = rgb_at(image, project(*cam, {3, 0, 0.2f}, size));
     EXPECT_GT(light.r, 150);
     EXPECT_LT(shade.r * 2, light.r) << "shadow " << shade.r << " lit " << light.r;
 }
