@@ -2,19 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/look_values.h"
 #include "round/racer_visual_stage.h"
 
+using look_test::look;
 using racer_visual_test::VisualStage;
-
-namespace {
-
-LookDict look(std::initializer_list<std::pair<LookKey, int>> values) {
-    LookDict l;
-    for (const auto& [k, v] : values) l.set(k, v);
-    return l;
-}
-
-}  // namespace
 
 TEST(DinoSuit, DressesTheRacerAndHandsBackTheTail) {
     VisualStage s;

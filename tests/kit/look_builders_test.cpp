@@ -4,6 +4,7 @@
 
 #include "engine/core/node3d.h"
 #include "engine/render/mesh_instance.h"
+#include "kit/look_values.h"
 #include "kit/mesh_checks.h"
 #include "kit/outfits.h"
 #include "kit/outfits_glasses.h"
@@ -11,11 +12,7 @@
 
 namespace {
 
-LookDict look(std::initializer_list<std::pair<LookKey, int>> values) {
-    LookDict l;
-    for (const auto& [k, v] : values) l.set(k, v);
-    return l;
-}
+using look_test::look;
 
 Props single() { return Props(Props::Options{.single = true}); }
 

@@ -30,6 +30,16 @@ public:
     mutable std::vector<glm::vec2> asked;
 };
 
+// The straight course with an always-on timed hazard 3 m ahead of the start, handed back in `danger`.
+LaidLevel::Lay straight_with_danger(FixedDanger*& danger) {
+    return [&danger](LaidLevel& l) {
+        straight(l);
+        danger = l.make_child<FixedDanger>(true);
+        danger->set_position({0.0f, 0.0f, -3.0f});
+        l.pendulums.emplace_back(danger);
+    };
+}
+
 Racer* settled_racer(Stage& s, glm::vec3 pos) {
     Racer* r = s.h.racer(pos);
     s.h.step(40);  // lands on the floor
@@ -134,12 +144,7 @@ TEST(BotBrain, ByDistanceTakesTheNearestWaypointCountingHeightThreeTimes) {
 
 TEST(BotBrain, WaitsForATimedHazardItCaresAbout) {
     FixedDanger* danger = nullptr;
-    Stage s([&](LaidLevel& l) {
-        straight(l);
-        danger = l.make_child<FixedDanger>(true);
-        danger->set_position({0.0f, 0.0f, -3.0f});
-        l.pendulums.emplace_back(danger);
-    });
+    Stage s(straight_with_danger(danger));
     int waited = 0;
     const int bots = 400;
     for (int i = 0; i < bots; ++i) {
@@ -164,12 +169,7 @@ TEST(BotBrain, WaitsForATimedHazardItCaresAbout) {
 
 TEST(BotBrain, DecidesOncePerApproachAndForgetsPastTheHazard) {
     FixedDanger* danger = nullptr;
-    Stage s([&](LaidLevel& l) {
-        straight(l);
-        danger = l.make_child<FixedDanger>(true);
-        danger->set_position({0.0f, 0.0f, -3.0f});
-        l.pendulums.emplace_back(danger);
-    });
+    Stage s(straight_with_danger(danger));
     Racer* r = settled_racer(s, {0, 0.5f, 0.0f});
     BotBrain bot(s.h.main, 0.5);
     bot.update(*r, racer_test::DT);

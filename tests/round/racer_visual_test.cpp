@@ -6,19 +6,15 @@
 
 #include "kit/look.h"
 #include "kit/look_builders.h"
+#include "kit/look_values.h"
 #include "kit/mesh_checks.h"
 #include "kit/props.h"
 #include "round/racer_visual_stage.h"
 
+using look_test::look;
 using racer_visual_test::VisualStage;
 
 namespace {
-
-LookDict look(std::initializer_list<std::pair<LookKey, int>> values) {
-    LookDict l;
-    for (const auto& [k, v] : values) l.set(k, v);
-    return l;
-}
 
 // Every mesh below `node`, checked for winding.
 int wrong_winding(Node& node) {

@@ -75,6 +75,7 @@ struct RoundHarness {
         s.plan = &plan;
         s.levels = &levels;
         s.net_facts = facts;
+        s.extras = extras;
         return s;
     }
 
@@ -113,6 +114,7 @@ struct RoundHarness {
     FakePlan plan;
     LevelRegistry levels;
     NetFacts facts;
+    RaceExtras* extras = nullptr;  // the caller's, outliving the round
     SceneTree tree;  // last: the round goes before the services it uses
     Main* main = nullptr;
 };

@@ -7,88 +7,39 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/clock.h"
-#include "engine/core/scene_tree.h"
-#include "engine/physics/physics_world.h"
 #include "levels/courses/level.h"
-#include "round/level_registry.h"
-#include "round/main.h"
 #include "round/race_extras.h"
 #include "round/racer.h"
-#include "round/round_plan.h"
-#include "round/roster_entry.h"
+#include "round/round_harness.h"
 
 namespace {
 
-constexpr double STEP = 1.0 / 60.0;
+constexpr double STEP = round_test::RoundHarness::STEP;
 constexpr int MAX_STEPS = 60 * 125;
-
-class BenchPlan final : public RoundPlan {
-public:
-    BenchPlan() {
-        for (int i = 0; i < 8; ++i) {
-            RosterEntry e;
-            e.name = "BOT" + std::to_string(i);
-            e.color = i;
-            e.skill = 0.15 + 0.1 * i;
-            _roster.push_back(e);
-            _alive.push_back(i);
-        }
-    }
-    bool autotest() const override { return true; }
-    std::span<const RosterEntry> roster() const override { return _roster; }
-    std::span<const int> alive() const override { return _alive; }
-    void new_roster() override {}
-    std::string_view level_id() const override { return Level::ID; }
-    int world() const override { return 0; }
-    uint32_t level_seed() const override { return 1; }
-    int qualify_count() const override { return 0; }
-    std::string display_name(const RosterEntry& e) const override { return e.name; }
-    double skill_bonus() const override { return 0.0; }
-    bool is_cup() const override { return false; }
-    bool party() const override { return false; }
-    int64_t round_no() const override { return 1; }
-    std::string round_label() const override { return {}; }
-    void to_menu() override {}
-
-private:
-    std::vector<RosterEntry> _roster;
-    std::vector<int> _alive;
-};
 
 }  // namespace
 
 int main() {
-    PhysicsWorld world;
-    VirtualClock clock;
-    BenchPlan plan;
-    LevelRegistry levels;
-    levels.add(Level::ID, [] { return std::make_unique<Level>(); });
     CourseExtras extras;
-    SceneTree tree;
-    RoundServices s;
-    s.tree = &tree;
-    s.physics = &world;
-    s.rng = &tree.rng();
-    s.clock = &clock;
-    s.plan = &plan;
-    s.levels = &levels;
-    s.extras = &extras;
+    round_test::RoundHarness h;
+    h.levels.add(Level::ID, [] { return std::make_unique<Level>(); });
+    h.plan.level = std::string(Level::ID);
+    h.plan.seed = 1;
+    for (size_t i = 0; i < h.plan.seats.size(); ++i) h.plan.seats[i].skill = 0.15 + 0.1 * static_cast<double>(i);
+    h.extras = &extras;
     const auto b0 = std::chrono::steady_clock::now();
-    auto made = std::make_unique<Main>(s);
-    Main* main = made.get();
-    tree.root().add_child(std::move(made));
+    Main* main = &h.start();
     const double build_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - b0).count();
 
     std::vector<double> costs;
     costs.reserve(MAX_STEPS);
     for (int i = 0; i < MAX_STEPS && main->state != Main::State::RESULTS; ++i) {
-        clock.advance(STEP);
+        h.clock.advance(STEP);
         const auto t0 = std::chrono::steady_clock::now();
-        tree.physics_step(STEP);
-        world.end_step();
+        h.tree.physics_step(STEP);
+        h.world.end_step();
         costs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-        tree.end_frame();
+        h.tree.end_frame();
     }
     if (costs.empty()) return 1;
     double sum = 0.0;

@@ -3,22 +3,16 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "engine/core/clock.h"
-#include "engine/core/scene_tree.h"
-#include "engine/physics/physics_world.h"
 #include "round/brain.h"
 #include "round/level_base.h"
-#include "round/level_registry.h"
 #include "round/main.h"
 #include "round/racer.h"
-#include "round/round_plan.h"
+#include "round/round_harness.h"
 
 namespace {
 
-constexpr double STEP = 1.0 / 60.0;
+constexpr double STEP = round_test::RoundHarness::STEP;
 constexpr int WARM_UP = 60 * 4;  // past the countdown
 constexpr int MEASURED = 60 * 10;
 
@@ -40,38 +34,6 @@ public:
     std::unique_ptr<Brain> make_brain(Main& /*main*/, double /*skill*/) override { return std::make_unique<RunBrain>(); }
 };
 
-class BenchPlan final : public RoundPlan {
-public:
-    BenchPlan() {
-        for (int i = 0; i < 8; ++i) {
-            RosterEntry e;
-            e.name = "BOT" + std::to_string(i);
-            e.color = i;
-            _roster.push_back(e);
-            _alive.push_back(i);
-        }
-    }
-    bool autotest() const override { return true; }
-    std::span<const RosterEntry> roster() const override { return _roster; }
-    std::span<const int> alive() const override { return _alive; }
-    void new_roster() override {}
-    std::string_view level_id() const override { return "bench"; }
-    int world() const override { return 0; }
-    uint32_t level_seed() const override { return 1; }
-    int qualify_count() const override { return 0; }
-    std::string display_name(const RosterEntry& e) const override { return e.name; }
-    double skill_bonus() const override { return 0.0; }
-    bool is_cup() const override { return false; }
-    bool party() const override { return false; }
-    int64_t round_no() const override { return 1; }
-    std::string round_label() const override { return {}; }
-    void to_menu() override {}
-
-private:
-    std::vector<RosterEntry> _roster;
-    std::vector<int> _alive;
-};
-
 double micros_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
 }
@@ -79,42 +41,25 @@ double micros_since(std::chrono::steady_clock::time_point t0) {
 }  // namespace
 
 int main() {
-    PhysicsWorld world;
-    VirtualClock clock;
-    BenchPlan plan;
-    LevelRegistry levels;
-    levels.add("bench", [] { return std::make_unique<BenchLevel>(); });
-    SceneTree tree;
-    RoundServices s;
-    s.tree = &tree;
-    s.physics = &world;
-    s.rng = &tree.rng();
-    s.clock = &clock;
-    s.plan = &plan;
-    s.levels = &levels;
-    auto made = std::make_unique<Main>(s);
-    Main* main = made.get();
-    tree.root().add_child(std::move(made));
-
-    auto tree_step = [&] {
-        clock.advance(STEP);
-        tree.physics_step(STEP);
-        world.end_step();
-    };
-    for (int i = 0; i < WARM_UP; ++i) tree_step();
+    round_test::RoundHarness h;
+    h.levels.add("bench", [] { return std::make_unique<BenchLevel>(); });
+    h.plan.level = "bench";
+    h.plan.seed = 1;
+    Main* main = &h.start();
+    for (int i = 0; i < WARM_UP; ++i) h.step();
 
     double controller_us = 0.0;
     double total_us = 0.0;
     for (int i = 0; i < MEASURED; ++i) {
-        clock.advance(STEP);
+        h.clock.advance(STEP);
         auto t0 = std::chrono::steady_clock::now();
         main->physics_process(STEP);  // the controller alone: sync, separation, checks, end rule
         controller_us += micros_since(t0);
         // The rest of the frame's tree step, the controller skipped.
         main->set_physics_processing(false);
         t0 = std::chrono::steady_clock::now();
-        tree.physics_step(STEP);
-        world.end_step();
+        h.tree.physics_step(STEP);
+        h.world.end_step();
         total_us += micros_since(t0);
         main->set_physics_processing(true);
     }
