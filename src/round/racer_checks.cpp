@@ -64,14 +64,16 @@ void RacerChecks::_respawn(Racer& r) {
     Random& rng = *_main.services().rng;
     const glm::vec2 s = level.respawn_spread;
     const glm::vec2 offset{static_cast<float>(rng.randf_range(-s.x, s.x)), static_cast<float>(rng.randf_range(-s.y, s.y))};
+    // Where and how fast it fell, for the log: the respawn clears both.
+    const glm::vec3 fell_at = r.global_position();
+    const glm::vec3 fell_vel = r.velocity;
     r.respawn_at(respawn_point(spawn, offset));
     if (r.brain) r.brain->reset_waypoint(r);
     level.on_respawn(r);
     r.say("respawn", RESPAWN_VOICE);
     if (zlog::debug_enabled()) {
-        const glm::vec3 p = r.global_position();
-        zlog::console(strf("CADE %s pos=(%.1f, %.1f, %.1f) vel=(%.1f, %.1f, %.1f)", r.racer_name.c_str(), p.x, p.y,
-                           p.z, r.velocity.x, r.velocity.y, r.velocity.z));
+        zlog::console(strf("CADE %s pos=(%.1f, %.1f, %.1f) vel=(%.1f, %.1f, %.1f)", r.racer_name.c_str(), fell_at.x,
+                           fell_at.y, fell_at.z, fell_vel.x, fell_vel.y, fell_vel.z));
     }
 }
 
