@@ -55,7 +55,9 @@ void Conveyor::physics_process(double delta) {
         if (!b) continue;
         glm::vec3 p = b->position();
         p.z += step;
+        // Bars leaving either end come back at the other, for belts running either way.
         if (p.z > length * 0.5f) p.z -= length;
+        if (p.z < -length * 0.5f) p.z += length;
         b->set_position(p);
     }
     Area* a = area.get();

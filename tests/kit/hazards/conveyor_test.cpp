@@ -49,6 +49,18 @@ TEST(Conveyor, BarsRunTowardPlusZAndWrapAround) {
     EXPECT_NEAR(last->position().z, 7.0f + 1.5f - 16.0f, 1e-3f);
 }
 
+TEST(Conveyor, BarsOfABackwardBeltStayOnTheBelt) {
+    Level level;
+    Conveyor* belt = level.add<Conveyor>();
+    belt->setup(5.0f, 16.0f, -6.0f);
+    level.seconds(5.0);  // 30 m back: almost two lengths
+    for (const auto& ref : belt->bars) {
+        const float z = ref.get()->position().z;
+        EXPECT_GE(z, -8.0f);
+        EXPECT_LE(z, 8.0f);
+    }
+}
+
 TEST(Conveyor, BadSizesAreReplaced) {
     Level level;
     Conveyor* belt = level.add<Conveyor>();
