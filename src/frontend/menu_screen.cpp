@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/node_ref.h"
 #include "engine/core/os.h"
 #include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
@@ -115,8 +116,11 @@ void MenuScreen::_screenshot_switches() {
     SceneTree* t = tree();
     if (!t) return;
     // Half a second of frames first, so the screen has been drawn.
-    t->create_timer(0.5, [this, t] {
-        if (_svc.save_shot) (void)_svc.save_shot("meniu");
+    // The timer outlives a menu left early: it asks whether the screen is still there.
+    t->create_timer(0.5, [self = NodeRef<MenuScreen>(this), t] {
+        MenuScreen* menu = self.get();
+        if (!menu) return;
+        if (menu->_svc.save_shot) (void)menu->_svc.save_shot("meniu");
         t->quit();
     });
 }

@@ -1,5 +1,6 @@
 #include "round/name_filter.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -12,25 +13,6 @@ constexpr std::array<std::string_view, 32> STEMS = {
     "PORN", "DILDO", "ASSHOL", "PULA",  "PIZD",  "MUIE",  "CACAT", "FUTU",
     "FUTE", "CURVA", "COAIE", "MUIST",  "BULAN", "POPONAR", "TIGAN", "LABAGI",
 };
-
-// Code points of the Romanian capitals a name may keep.
-constexpr char32_t A_BREVE = 0x0102;
-constexpr char32_t A_CIRC = 0x00C2;
-constexpr char32_t I_CIRC = 0x00CE;
-constexpr char32_t S_COMMA = 0x0218;
-constexpr char32_t T_COMMA = 0x021A;
-
-struct CaseRow {
-    char32_t from;
-    char32_t to;
-};
-
-// Lower and cedilla forms to the comma-below capitals.
-constexpr std::array<CaseRow, 12> ROMANIAN_CASE = {{
-    {0x0103, A_BREVE}, {A_BREVE, A_BREVE}, {0x00E2, A_CIRC},  {A_CIRC, A_CIRC},
-    {0x00EE, I_CIRC},  {I_CIRC, I_CIRC},   {0x0219, S_COMMA}, {S_COMMA, S_COMMA},
-    {0x015F, S_COMMA}, {0x015E, S_COMMA},  {0x021B, T_COMMA}, {0x0163, T_COMMA},
-}};
 
 std::vector<char32_t> decode_utf8(std::string_view s) {
     std::vector<char32_t> out;
@@ -59,31 +41,15 @@ std::vector<char32_t> decode_utf8(std::string_view s) {
     return out;
 }
 
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// The kept form of one character, or 0 to drop it.
-char32_t name_char(char32_t cp) {
-    if (cp >= 'a' && cp <= 'z') return cp - 'a' + 'A';
-    if ((cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9') || cp == ' ') return cp;
-    for (const auto& row : ROMANIAN_CASE) {
-        if (row.from == cp) return row.to;
-    }
-    if (cp == 0x0162) return T_COMMA;
+// The kept form of one character, or 0 to drop it. Letters with diacritics are dropped too, so
+// a name stays plain A to Z for every font, file and server that shows it.
+char name_char(char32_t cp) {
+    if (cp >= 'a' && cp <= 'z') return static_cast<char>(cp - 'a' + 'A');
+    if ((cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9') || cp == ' ') return static_cast<char>(cp);
     return 0;
 }
 
-// What a reader sees: digits for letters, V for U, diacritics as their plain letter.
+// What a reader sees: digits for letters, V for U.
 char look_alike(char32_t cp) {
     switch (cp) {
         case '0': return 'O';
@@ -94,11 +60,6 @@ char look_alike(char32_t cp) {
         case '7': return 'T';
         case '8': return 'B';
         case 'V': return 'U';
-        case A_BREVE:
-        case A_CIRC: return 'A';
-        case I_CIRC: return 'I';
-        case S_COMMA: return 'S';
-        case T_COMMA: return 'T';
         default: return cp < 0x80 ? static_cast<char>(cp) : '?';
     }
 }
@@ -122,18 +83,14 @@ bool NameFilter::is_offensive(std::string_view upper) {
 }
 
 std::string NameFilter::clean_name(std::string_view n) {
-    std::vector<char32_t> kept;
+    std::string kept;
     for (char32_t cp : decode_utf8(n)) {
-        if (char32_t c = name_char(cp)) kept.push_back(c);
+        if (const char c = name_char(cp)) kept += c;
     }
-    size_t first = 0;
-    size_t last = kept.size();
-    while (first < last && kept[first] == ' ') ++first;
-    while (last > first && kept[last - 1] == ' ') --last;
-    if (last - first > static_cast<size_t>(NAME_CHARS)) last = first + NAME_CHARS;
-    std::string out;
-    for (size_t i = first; i < last; ++i) append_utf8(out, kept[i]);
+    const size_t first = kept.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string(EMPTY_NAME);
+    const size_t last = kept.find_last_not_of(' ');
+    std::string out = kept.substr(first, std::min(last + 1 - first, static_cast<size_t>(NAME_CHARS)));
     if (is_offensive(out)) return std::string(BLOCKED_NAME);
-    if (out.empty()) return std::string(EMPTY_NAME);
     return out;
 }

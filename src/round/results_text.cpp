@@ -38,12 +38,18 @@ ResultsText::Title show_title(const ResultsText::Facts& f) {
     return {tr("RUNDA GATA"), Outcome::PLAIN};
 }
 
+// A level's own title carries its own outcome (a team win while out is still a win).
+Outcome outcome_of(const std::string& title) {
+    if (title.starts_with(tr("AI CASTIGAT"))) return Outcome::WIN;
+    if (title == tr("ELIMINAT") || title == tr("NU AI AJUNS")) return Outcome::LOSS;
+    return Outcome::PLAIN;
+}
+
 ResultsText::Title level_title(const ResultsText::Facts& f) {
     if (f.level_mode == "survival") {
-        ResultsText::Title t = f.player_out ? ResultsText::Title{tr("ELIMINAT"), Outcome::LOSS}
-                                            : ResultsText::Title{tr("AI REZISTAT!"), Outcome::PLAIN};
-        if (f.level_title) t.text = *f.level_title;
-        return t;
+        if (f.level_title) return {*f.level_title, outcome_of(*f.level_title)};
+        return f.player_out ? ResultsText::Title{tr("ELIMINAT"), Outcome::LOSS}
+                            : ResultsText::Title{tr("AI REZISTAT!"), Outcome::PLAIN};
     }
     if (f.level_mode == "race" && !f.player_finished) return {tr("NU AI AJUNS"), Outcome::LOSS};
     if (f.place == 1) return {tr("AI CASTIGAT!"), Outcome::WIN};

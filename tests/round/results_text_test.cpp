@@ -88,6 +88,34 @@ TEST(ResultsText, TitlesAndSoundsByOutcome) {
     }
 }
 
+TEST(ResultsText, LevelOwnTitleDecidesTheSound) {
+    // A team level names the outcome itself: a win of the team is a win even for a racer that went out.
+    struct Case {
+        const char* what;
+        bool out;
+        const char* own;
+        const char* sound;
+    };
+    const Case cases[] = {
+        {"team won, player out", true, "AI CASTIGAT!", "fanfare"},
+        {"team won, player in", false, "AI CASTIGAT!", "fanfare"},
+        {"team lost, player in", false, "ECHIPA TA A PIERDUT", "finish"},
+        {"team lost, player out", true, "ECHIPA TA A PIERDUT", "finish"},
+        {"draw", true, "EGAL!", "finish"},
+        {"level says out", false, "ELIMINAT", "womp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Facts f = local_race(2, false);
+        f.level_mode = "survival";
+        f.player_out = c.out;
+        f.level_title = c.own;
+        const ResultsText::Title t = ResultsText::title(f);
+        EXPECT_EQ(t.text, c.own);
+        EXPECT_EQ(ResultsText::sound(f, t.outcome), c.sound);
+    }
+}
+
 TEST(ResultsText, SoundComesFromTheOutcomeNotTheWords) {
     // A translated title reads differently; the outcome still picks the sound.
     Facts f = local_race(5, false);

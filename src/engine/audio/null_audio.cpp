@@ -21,6 +21,9 @@ void NullAudio::play(PlayerId player, SoundId sound, double volume_db, double pi
     Player& p = _players[player];
     const Sound& s = _sounds[sound];
     const double rate = clean_pitch(pitch);
+    if (_played.size() >= 2 * MAX_PLAYED) {
+        _played.erase(_played.begin(), _played.begin() + static_cast<std::ptrdiff_t>(MAX_PLAYED));
+    }
     _played.push_back({s.stem, s.path, p.channel, player, clean_db(volume_db), rate, p.left > 0.0});
     p.left = s.seconds / rate;
 }

@@ -20,6 +20,9 @@ public:
         bool cut_off = false;  // it took a player that was still playing
     };
 
+    // Headless servers run for days: beyond twice this many starts the oldest are forgotten.
+    static constexpr size_t MAX_PLAYED = 8192;
+
     std::string name() const override { return "null"; }
 
     PlayerId add_player(std::string_view channel) override;
@@ -37,6 +40,7 @@ public:
 
     void update(double delta) override;
 
+    // The latest starts, oldest first (at least MAX_PLAYED of them once that many were made).
     std::span<const Played> played() const { return _played; }
     void clear_played() { _played.clear(); }
     // Paths of the tracks started, in order.

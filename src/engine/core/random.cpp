@@ -34,10 +34,14 @@ uint32_t Random::below(uint32_t n) {
 
 int64_t Random::randi_range(int64_t a, int64_t b) {
     if (a > b) std::swap(a, b);
-    const uint64_t span = static_cast<uint64_t>(b - a) + 1;
+    // Unsigned arithmetic: the full range would overflow a signed difference.
+    const uint64_t base = static_cast<uint64_t>(a);
+    const uint64_t span = static_cast<uint64_t>(b) - base + 1;
     if (span == 0 || span > 0xFFFFFFFFULL) {
-        const uint64_t wide = (static_cast<uint64_t>(next_u32()) << 32) | next_u32();
-        return span == 0 ? static_cast<int64_t>(wide) : a + static_cast<int64_t>(wide % span);
+        // Two statements: the high half is the first draw whatever the compiler's order.
+        const uint64_t high = next_u32();
+        const uint64_t wide = (high << 32) | next_u32();
+        return static_cast<int64_t>(base + (span == 0 ? wide : wide % span));
     }
-    return a + static_cast<int64_t>(below(static_cast<uint32_t>(span)));
+    return static_cast<int64_t>(base + below(static_cast<uint32_t>(span)));
 }

@@ -94,6 +94,14 @@ std::optional<IniFile::IntDict> parse_dict(std::string_view s) {
     return out;
 }
 
+// A section or key name that the reader gives back unchanged: no line breaks, no characters
+// that end a name, nothing a trim would cut, no comment or header mark in front.
+bool is_writable_name(std::string_view name, std::string_view forbidden) {
+    if (name.empty() || trim(name).size() != name.size()) return false;
+    if (name.front() == ';' || name.front() == '#' || name.front() == '[') return false;
+    return name.find_first_of(forbidden) == std::string_view::npos;
+}
+
 }  // namespace
 
 std::string IniFile::encode(const Value& value) {
@@ -304,6 +312,8 @@ IniFile::IntDict IniFile::get_dict(std::string_view section, std::string_view ke
 }
 
 void IniFile::set(std::string_view section, std::string_view key, Value value) {
+    // Names from elsewhere (a host's world number, a level id) must not add lines to the file.
+    if (!is_writable_name(section, "]\n\r") || !is_writable_name(key, "=\n\r")) return;
     Section* target = nullptr;
     for (auto& s : _sections) {
         if (s.name == section) target = &s;

@@ -36,6 +36,8 @@ public:
     std::string get_text(std::string_view section, std::string_view key, std::string_view fallback) const;
     IntDict get_dict(std::string_view section, std::string_view key, const IntDict& fallback = {}) const;
 
+    // Ignored for a section or key name that would not read back as given (line breaks, "=",
+    // "]", outer blanks, a leading comment mark).
     void set(std::string_view section, std::string_view key, Value value);
     void set_bool(std::string_view s, std::string_view k, bool v) { set(s, k, v); }
     void set_int(std::string_view s, std::string_view k, int64_t v) { set(s, k, v); }

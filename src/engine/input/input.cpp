@@ -30,11 +30,14 @@ void Input::bind_key(ActionId id, Key key) {
 }
 
 void Input::bind_pad_button(ActionId id, PadButton button) {
-    if (_get(id)) _button_bindings.emplace_back(button, id);
+    const int b = static_cast<int>(button);
+    if (_get(id) && b >= 0 && b < PAD_BUTTON_COUNT) _button_bindings.emplace_back(button, id);
 }
 
 void Input::bind_pad_axis(ActionId id, PadAxis axis, int direction) {
-    if (_get(id) && (direction == 1 || direction == -1)) _axis_bindings.push_back({axis, direction, id});
+    const int index = static_cast<int>(axis);
+    const bool known = index >= 0 && index < PAD_AXIS_COUNT;
+    if (_get(id) && known && (direction == 1 || direction == -1)) _axis_bindings.push_back({axis, direction, id});
 }
 
 const Input::Action* Input::_get(ActionId id) const {

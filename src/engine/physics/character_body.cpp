@@ -14,10 +14,19 @@ constexpr float FLOOR_TOLERANCE = 0.01f;   // rad, so a 50 degree face still cou
 constexpr float STRAIGHT_DOWN = 0.01f;     // horizontal share of a motion that is "straight down"
 constexpr float DEPENETRATION_EXTRA = 0.0005f;
 constexpr int DEPENETRATION_PASSES = 4;
+constexpr float MAX_STEP_MOTION = 1000.0f;  // m per move: longer motions are cut to it
 
 const float FLOOR_MIN_Y = std::cos(CharacterBody::FLOOR_MAX_ANGLE + FLOOR_TOLERANCE);
 
 bool is_finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Finite inputs can still overflow in a product or a length: such motions are dropped, and
+// long ones cut to MAX_STEP_MOTION.
+glm::vec3 cut_motion(glm::vec3 motion) {
+    if (!is_finite(motion)) return glm::vec3(0.0f);
+    const float biggest = std::max({std::abs(motion.x), std::abs(motion.y), std::abs(motion.z)});
+    return biggest > MAX_STEP_MOTION ? motion * (MAX_STEP_MOTION / biggest) : motion;
+}
 
 enum class Surface : uint8_t { FLOOR, WALL, CEILING };
 
@@ -208,12 +217,13 @@ glm::vec3 depenetrate(btCollisionWorld& world, btCollisionObject& self, uint32_t
 glm::vec3 CharacterBody::move_and_slide(glm::vec3 velocity, float delta, glm::vec3 snap) {
     if (!is_finite(velocity)) velocity = glm::vec3(0.0f);
     if (!std::isfinite(delta) || delta < 0.0f) delta = 0.0f;
-    if (!is_finite(snap)) snap = glm::vec3(0.0f);
+    snap = cut_motion(snap);
+    glm::vec3 motion = cut_motion(velocity * delta);
     _on_floor = _on_wall = _on_ceiling = false;
     _floor_normal = glm::vec3(0.0f);
     const glm::vec3 lift = UP * capsule().center_y;
     if (!world() || !is_registered()) {
-        set_global_position(global_position() + velocity * delta);
+        set_global_position(global_position() + motion);
         return velocity;
     }
     PhysicsWorld::Local& wl = world()->local();
@@ -222,7 +232,6 @@ glm::vec3 CharacterBody::move_and_slide(glm::vec3 velocity, float delta, glm::ve
     const uint32_t mask = collision_mask();
 
     glm::vec3 center = depenetrate(wl.world, self, mask, global_position() + lift, _local->contacts);
-    glm::vec3 motion = velocity * delta;
     for (int i = 0; i < MAX_SLIDES; ++i) {
         const float len = glm::length(motion);
         if (len < MIN_MOTION) break;

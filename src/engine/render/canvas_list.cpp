@@ -7,8 +7,21 @@ CanvasBatch& CanvasList::_batch(int layer, TextureHandle texture) {
     if (!_batches.empty() && _batches.back().layer == layer && _batches.back().texture == texture) {
         return _batches.back();
     }
-    _batches.push_back(CanvasBatch{layer, texture, {}});
-    return _batches.back();
+    CanvasBatch& b = _batches.emplace_back(CanvasBatch{layer, texture, {}});
+    if (!_spare.empty()) {
+        b.vertices = std::move(_spare.back());
+        _spare.pop_back();
+    }
+    return b;
+}
+
+void CanvasList::clear() {
+    // The interface is rebuilt every frame: reusing the lists saves their regrowth each time.
+    for (CanvasBatch& b : _batches) {
+        b.vertices.clear();
+        _spare.push_back(std::move(b.vertices));
+    }
+    _batches.clear();
 }
 
 void CanvasList::add_triangles(int layer, TextureHandle texture, const std::vector<CanvasVertex>& vertices) {

@@ -23,7 +23,8 @@ struct CanvasBatch {
 // 3D image, layer by layer (lower first), in submission order within a layer.
 class CanvasList {
 public:
-    void clear() { _batches.clear(); }
+    // Keeps the batches' vertex storage for the next frame.
+    void clear();
     void add_triangles(int layer, TextureHandle texture, const std::vector<CanvasVertex>& vertices);
     // An axis-aligned rectangle with texture coordinates uv0 (top left) to uv1.
     void add_rect(int layer, TextureHandle texture, glm::vec2 pos, glm::vec2 size, glm::vec4 color,
@@ -35,4 +36,5 @@ public:
 private:
     CanvasBatch& _batch(int layer, TextureHandle texture);
     std::vector<CanvasBatch> _batches;
+    std::vector<std::vector<CanvasVertex>> _spare;  // emptied vertex lists of earlier frames
 };

@@ -9,7 +9,11 @@ namespace {
 
 constexpr float HALF_PI = 1.57079632679f;
 
-int corner_segments(float radius) { return std::clamp(static_cast<int>(std::ceil(radius / 3.0f)), 2, 12); }
+// Clamped as a float: a huge radius does not fit an int.
+int corner_segments(float radius) { return static_cast<int>(std::clamp(std::ceil(radius / 3.0f), 2.0f, 12.0f)); }
+
+// NaN and infinities read as 0, so the shape compares equal to itself and is built once.
+float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 // The outline of a rounded rectangle inset by `inset`, clockwise from the top-left corner.
 void rounded_outline(glm::vec2 size, float radius, float inset, int segments, std::vector<glm::vec2>& out) {
@@ -42,9 +46,9 @@ void Panel::draw(CanvasPainter& painter, UiContext& /*ui*/) {
 }
 
 const std::vector<CanvasVertex>& Panel::mesh() {
-    const glm::vec2 sz = glm::max(size(), glm::vec2(0.0f));
-    const float radius = std::clamp(_radius, 0.0f, 0.5f * std::min(sz.x, sz.y));
-    const float border = std::clamp(_border_width, 0.0f, 0.5f * std::min(sz.x, sz.y));
+    const glm::vec2 sz(std::max(finite_or_zero(size().x), 0.0f), std::max(finite_or_zero(size().y), 0.0f));
+    const float radius = std::clamp(finite_or_zero(_radius), 0.0f, 0.5f * std::min(sz.x, sz.y));
+    const float border = std::clamp(finite_or_zero(_border_width), 0.0f, 0.5f * std::min(sz.x, sz.y));
     const Shape shape{sz, radius, border, _fill, _border};
     if (!(shape == _built)) _build(shape);
     return _mesh;

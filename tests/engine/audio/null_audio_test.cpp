@@ -34,6 +34,18 @@ TEST(NullAudio, VoiceTakeIsRecordedOnItsChannel) {
     EXPECT_FALSE(audio.is_playing(player));
 }
 
+TEST(NullAudio, ALongHeadlessRunKeepsABoundedRecordOfTheLatestStarts) {
+    NullAudio audio;
+    const auto beep = audio.load_sound(test_resources().path("sounds/beep.wav"));
+    ASSERT_NE(beep, Audio::NONE);
+    const auto player = audio.add_player("sfx");
+    constexpr int STARTS = 200000;  // a server's afternoon of effects
+    for (int i = 0; i < STARTS; ++i) audio.play(player, beep, -static_cast<double>(i % 80), 1.0);
+    EXPECT_LE(audio.played().size(), 2 * NullAudio::MAX_PLAYED);
+    EXPECT_GE(audio.played().size(), NullAudio::MAX_PLAYED);
+    EXPECT_DOUBLE_EQ(audio.played().back().volume_db, -static_cast<double>((STARTS - 1) % 80)) << "the newest stays";
+}
+
 TEST(NullAudio, MusicTrackStartsOverWhenPlayedAgain) {
     NullAudio audio;
     const Resources res = test_resources();

@@ -56,3 +56,36 @@ TEST(Random, ShuffleIsAPermutationAndRepeatable) {
     for (int i = 0; i < 16; ++i) EXPECT_EQ(sorted[i], i);
     EXPECT_FALSE(std::is_sorted(a.begin(), a.end()));
 }
+
+TEST(Random, WideRangesTakeTheHighWordFromTheFirstDraw) {
+    // Peers built by different compilers must agree on which draw is the high half.
+    struct Case {
+        int64_t lo, hi;
+    };
+    const Case cases[] = {{0, (int64_t{1} << 40) - 1}, {-(int64_t{1} << 50), int64_t{1} << 50}, {INT64_MIN, INT64_MAX}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lo);
+        Random r(42), twin(42);
+        const uint64_t high = twin.next_u32();
+        const uint64_t low = twin.next_u32();
+        const uint64_t wide = high << 32 | low;
+        const uint64_t span = static_cast<uint64_t>(c.hi) - static_cast<uint64_t>(c.lo) + 1;
+        const uint64_t offset = span == 0 ? wide : wide % span;
+        const auto expected = static_cast<int64_t>(static_cast<uint64_t>(c.lo) + offset);
+        EXPECT_EQ(r.randi_range(c.lo, c.hi), expected);
+    }
+}
+
+TEST(Random, TheWholeIntegerRangeDrawsWithoutOverflow) {
+    Random r(3);
+    for (int i = 0; i < 100; ++i) {
+        const int64_t k = r.randi_range(INT64_MIN, INT64_MAX);
+        const int64_t near_top = r.randi_range(INT64_MAX - 2, INT64_MAX);
+        const int64_t near_bottom = r.randi_range(INT64_MIN, INT64_MIN + 2);
+        const int64_t across = r.randi_range(-5, INT64_MAX);
+        ASSERT_GE(near_top, INT64_MAX - 2);
+        ASSERT_LE(near_bottom, INT64_MIN + 2);
+        ASSERT_GE(across, -5);
+        (void)k;
+    }
+}

@@ -126,3 +126,23 @@ TEST_F(IniFileTest, SaveIsAtomicAndCreatesTheFolder) {
     ASSERT_EQ(back.load(target), IniFile::LoadResult::OK);
     EXPECT_EQ(back.get_int("a", "b", 0), 1);
 }
+
+TEST(IniFileNames, NamesThatWouldNotReadBackAreNotWritten) {
+    struct Case {
+        const char* section;
+        const char* key;
+    };
+    const Case cases[] = {{"zibo", "best\n[profil]\nxp"}, {"zibo", "a=b"}, {"zibo", ""}, {"zibo", " padded"},
+                          {"zibo", "#comment"},           {"zi]bo", "best"}, {"zibo\n[joc]", "best"}, {"", "best"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        IniFile ini;
+        ini.set_real("zibo", "kept", 1.5);
+        ini.set_real(c.section, c.key, 9.0);
+        IniFile back;
+        back.parse(ini.serialize());
+        EXPECT_EQ(back.sections(), std::vector<std::string>{"zibo"});
+        EXPECT_EQ(back.keys("zibo"), std::vector<std::string>{"kept"});
+        EXPECT_FALSE(ini.has(c.section, c.key));
+    }
+}

@@ -220,6 +220,18 @@ TEST_F(InputTest, UnknownActionsAndPadsAreIgnored) {
     in.pad_axis_event(7, static_cast<PadAxis>(200), 1.0f);
 }
 
+TEST_F(InputTest, BindingsToAxesAndButtonsThatDoNotExistAreRefused) {
+    const auto odd = in.add_action("odd", 0.3f);
+    in.bind_pad_axis(odd, static_cast<PadAxis>(200), 1);
+    in.bind_pad_axis(odd, PadAxis::RIGHT_X, 1);
+    in.bind_pad_button(odd, static_cast<PadButton>(200));
+    // Motion on the good axis re-reads every axis of the action, the bad one included.
+    in.pad_axis_event(7, PadAxis::RIGHT_X, 0.1f);
+    EXPECT_FALSE(in.is_pressed(odd));
+    in.pad_disconnected(7);
+    EXPECT_FALSE(in.is_pressed(odd));
+}
+
 TEST_F(InputTest, UnpluggedPadLetsGoOfWhatItHeld) {
     in.pad_button_event(7, PadButton::A, true);
     in.pad_axis_event(7, PadAxis::LEFT_X, 1.0f);

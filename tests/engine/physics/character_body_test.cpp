@@ -343,4 +343,25 @@ TEST_F(CharacterBodyTest, BadInputsMoveNothing) {
     EXPECT_FALSE(c->test_move({nan, 1, 0}));
 }
 
+TEST_F(CharacterBodyTest, HugeFiniteMotionsLeaveThePositionFinite) {
+    // Finite inputs whose product or length overflows a float.
+    struct Case {
+        glm::vec3 velocity;
+        float delta;
+    };
+    const Case cases[] = {{{1e20f, 0, 0}, DT}, {{3e38f, 3e38f, 0}, DT}, {{1e30f, 0, 0}, 1e10f}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.velocity.x);
+        PhysicsScene scene;
+        scene.floor_at(0.0f);
+        CharacterBody* c = scene.character({0, 0.05f, 0});
+        scene.world.sync();
+        const glm::vec3 out = c->move_and_slide(k.velocity, k.delta, glm::vec3(0, -0.3f, 0));
+        const glm::vec3 p = c->position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        EXPECT_TRUE(std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z));
+        EXPECT_LE(glm::length(p), 2.0e3f) << "one step never carries a racer across the world";
+    }
+}
+
 }  // namespace

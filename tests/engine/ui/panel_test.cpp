@@ -66,3 +66,25 @@ TEST(Panel, RebuildsWhenItsShapeChanges) {
     for (const auto& v : panel.mesh()) EXPECT_TRUE(inside_box(v.position, {50, 20}));
     EXPECT_FALSE(std::isnan(panel.mesh()[0].position.x));
 }
+
+TEST(Panel, UnusableSizesAndRadiiBuildWithoutBadConversions) {
+    const float nan = std::nanf("");
+    struct Case {
+        glm::vec2 size;
+        float radius;
+        float border;
+    };
+    const Case cases[] = {{{100, 40}, nan, 2}, {{1e30f, 1e30f}, 1e30f, 1}, {{100, 40}, 10, nan}, {{nan, 40}, 5, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        Panel p;
+        p.set_size(c.size);
+        p.set_corner_radius(c.radius);
+        p.set_border_width(c.border);
+        p.set_fill_color({1, 1, 1, 1});
+        p.set_border_color({0, 0, 0, 1});
+        const auto& mesh = p.mesh();
+        EXPECT_EQ(mesh.size() % 3, 0u);
+        EXPECT_LE(mesh.size(), 4u * 13u * 9u);
+    }
+}
