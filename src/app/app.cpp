@@ -39,7 +39,7 @@ App::App(Os os, std::string exe_path)
       _exe_path(std::move(exe_path)),
       _data(DataDir::from_os(_os)),
       _resources(Resources::locate(_os, _exe_path)),
-      _loop(_tree, _clock) {
+      _loop(_tree, _real_clock) {
     _open_services();
     _wire_loop();
 }
@@ -61,6 +61,11 @@ void App::_open_services() {
     if (!_headless && !_pump->open()) zlog::warn("app", "no SDL events: keyboard and pads are off");
 
     if (_headless) _os.set_env("ALSOFT_DRIVERS", "null");
+    if (_headless && _os.has("--autotest") && !dedicated) {
+        // Nothing is shown or heard: the rounds need not wait for the wall clock.
+        _clock = &_virtual_clock;
+        _loop.set_clock(_virtual_clock);
+    }
     if (_headless) {
         _audio = std::make_unique<NullAudio>();
     } else {
@@ -78,7 +83,7 @@ void App::_open_services() {
     _tree.set_node_added_hook([this](Node& n) { _gfx->node_added(n); });
     _meshes = std::make_unique<MeshCache>([this](Material& m) { _gfx->enhance_material(m); });
 
-    _sfx = std::make_unique<Sfx>(*_audio, _resources, _data, _os, _clock);
+    _sfx = std::make_unique<Sfx>(*_audio, _resources, _data, _os, *_clock);
     _lang = std::make_unique<Lang>(_data);
     _net = std::make_unique<Net>(_os);
     _show = std::make_unique<Show>(_data, _tree.rng(), _os, *_net, *this);
@@ -92,6 +97,7 @@ void App::_wire_loop() {
     hooks.poll_events = [this] {
         if (_headless) {
             _input.begin_frame();
+            if (_clock == &_virtual_clock) _virtual_clock.advance(_loop.physics_delta());
             return;
         }
         _pump->poll();
@@ -128,7 +134,7 @@ RoundServices App::_round_services() {
     s.tree = &_tree;
     s.physics = &_physics;
     s.rng = &_tree.rng();
-    s.clock = &_clock;
+    s.clock = _clock;
     s.plan = _plan.get();
     s.levels = &_levels;
     s.net = _net.get();
@@ -194,6 +200,11 @@ bool App::save_shot(std::string_view name) {
 
 int App::run() {
     zlog::info("app", "renderer " + _renderer->name() + ", audio " + _audio->name());
+    if (_headless && !_show->autotest && !_os.has("--dedicated")) {
+        // Nobody could see or steer the menu: say so instead of idling for ever.
+        zlog::error("app", "no display to open a window on; for unattended rounds use --autotest");
+        return 1;
+    }
     to_menu();
     _tree.end_frame();
     _loop.run();

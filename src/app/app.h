@@ -63,7 +63,9 @@ private:
     std::string _exe_path;
     DataDir _data;
     Resources _resources;
-    RealClock _clock;
+    RealClock _real_clock;
+    VirtualClock _virtual_clock;  // unattended headless play: one physics step per frame
+    Clock* _clock = &_real_clock;
     PhysicsWorld _physics;  // before the tree: it outlives every body
     SceneTree _tree;
     MainLoop _loop;

@@ -7,7 +7,7 @@
 #include "engine/core/scene_tree.h"
 
 MainLoop::MainLoop(SceneTree& tree, Clock& clock, int physics_hz)
-    : _tree(tree), _clock(clock), _step(1.0 / std::max(1, physics_hz)) {}
+    : _tree(tree), _clock(&clock), _step(1.0 / std::max(1, physics_hz)) {}
 
 namespace {
 
@@ -19,7 +19,7 @@ double ms_since(std::chrono::steady_clock::time_point t0) {
 }  // namespace
 
 int MainLoop::iterate() {
-    const double now = _clock.now();
+    const double now = _clock->now();
     double delta = _last < 0.0 ? _step : now - _last;
     _last = now;
     delta = std::clamp(delta, 0.0, 0.25);
@@ -45,7 +45,7 @@ int MainLoop::iterate() {
     _tree.end_frame();
     _frame_ms = ms_since(frame_start);
 
-    if (_max_fps > 0) _clock.sleep_until(now + 1.0 / _max_fps);
+    if (_max_fps > 0) _clock->sleep_until(now + 1.0 / _max_fps);
     return steps;
 }
 

@@ -20,6 +20,11 @@ public:
     MainLoop(SceneTree& tree, Clock& clock, int physics_hz = 60);
 
     void set_hooks(Hooks hooks) { _hooks = std::move(hooks); }
+    // Before the first frame: a virtual clock runs unattended play as fast as the CPU allows.
+    void set_clock(Clock& clock) {
+        _clock = &clock;
+        _last = -1.0;
+    }
     void set_max_fps(int fps) { _max_fps = fps; }
     int max_fps() const { return _max_fps; }
     void set_max_steps(int steps) { _max_steps = steps; }
@@ -35,7 +40,7 @@ public:
 
 private:
     SceneTree& _tree;
-    Clock& _clock;
+    Clock* _clock;
     Hooks _hooks;
     double _step;
     double _accumulator = 0.0;
