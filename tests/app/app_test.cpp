@@ -1,0 +1,67 @@
+#include "app/app.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+
+namespace {
+
+struct Captured {
+    std::vector<std::string> lines;
+};
+
+void capture(std::string_view line, void* user) { static_cast<Captured*>(user)->lines.emplace_back(line); }
+
+Os headless_os(std::vector<std::string> args, const std::string& data) {
+    std::map<std::string, std::string> env{{"XDG_DATA_HOME", data}, {"HOME", data}};
+    if (const char* root = std::getenv("ZIBO_ROOT")) env["ZIBO_ROOT"] = root;
+    return Os(std::move(args), std::move(env));  // no DISPLAY: the null renderer and null audio
+}
+
+class AppRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = (std::filesystem::temp_directory_path() /
+                ("zibo_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+                   .string();
+        std::filesystem::remove_all(data);
+        zlog::set_sink(capture, &out);
+    }
+    void TearDown() override {
+        zlog::set_sink(nullptr, nullptr);
+        std::filesystem::remove_all(data);
+    }
+    bool printed(std::string_view prefix) const {
+        for (const auto& l : out.lines) {
+            if (l.rfind(prefix, 0) == 0) return true;
+        }
+        return false;
+    }
+    std::string data;
+    Captured out;
+};
+
+}  // namespace
+
+TEST_F(AppRun, AnUnattendedBasicRacePlaysToItsResultsAndEnds) {
+    App app(headless_os({"--autotest", "--level=race"}, data), "");
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_TRUE(printed("ZIBO start, level=race"));
+    EXPECT_TRUE(printed("=== REZULTAT race"));
+}
+
+TEST_F(AppRun, UnattendedRunsOfLevelsThisBuildCannotPlayEndWithAnError) {
+    App unknown(headless_os({"--autotest", "--level=nowhere"}, data), "");
+    EXPECT_EQ(unknown.run(), 2);
+}
+
+TEST_F(AppRun, APlainStartWithoutADisplayEndsAtOnce) {
+    App app(headless_os({}, data), "");
+    EXPECT_EQ(app.run(), 1);
+    EXPECT_FALSE(printed("ZIBO start"));
+}
