@@ -60,7 +60,6 @@ void App::_open_services() {
     _pump = std::make_unique<SdlEventPump>(_input);
     if (!_headless && !_pump->open()) zlog::warn("app", "no SDL events: keyboard and pads are off");
 
-    if (_headless) _os.set_env("ALSOFT_DRIVERS", "null");
     if (_headless && _os.has("--autotest") && !dedicated) {
         // Nothing is shown or heard: the rounds need not wait for the wall clock.
         _clock = &_virtual_clock;
