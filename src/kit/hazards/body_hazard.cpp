@@ -1,5 +1,5 @@
 #include "kit/hazards/body_hazard.h"
 
-BodyHazard::BodyHazard(const HazardEnv& env, std::string name) : StaticBody(*env.physics, std::move(name)), _env(env) {
+BodyHazard::BodyHazard(const HazardEnv& env, std::string name) : HazardCore(env, *env.physics, std::move(name)) {
     set_scripted(true);
 }
