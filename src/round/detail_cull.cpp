@@ -28,12 +28,8 @@ void set_layers_of(Node* node, uint32_t layers) {
     if (node) set_mesh_layers(*node, layers);
 }
 
-// Feet, pupils, eye whites, then the outfit, hat and what costumes listed.
+// Feet, pupils, eye whites, outfit, hat and what costumes listed: all of `details`.
 void set_racer_detail_layers(RacerVisual& v, uint32_t layers) {
-    set_layers_of(v.foot(0), layers);
-    set_layers_of(v.foot(1), layers);
-    for (const Pupil& p : v.pupils()) set_layers_of(p.node.get(), layers);
-    set_layers_of(v.eyes(), layers);
     for (const NodeRef<Node3D>& d : v.details) set_layers_of(d.get(), layers);
 }
 

@@ -163,7 +163,7 @@ void Hud::_update_hud(Main& main, double delta) {
     } else {
         _other_pills(main);
     }
-    if (main.spectator) set(_model.rank_pill, "Spectator");
+    if (main.spectator) set(_model.rank_pill, tr("Spectator"));
     _out_t = std::max(0.0, _out_t - delta);
     _center(main);
 }
@@ -212,6 +212,12 @@ void Hud::_other_pills(const Main& main) {
 }
 
 void Hud::_center(Main& main) {
+    // The racer the camera follows this frame names the hints.
+    const Racer* followed = RoundCamera::target(main);
+    const std::string followed_name = followed ? followed->racer_name : std::string();
+    if (main.spectator) {
+        set(_model.hint, strf(_legend("Esti eliminat - privesti: %s     Select = iesi").c_str(), followed_name.c_str()));
+    }
     if (main.state == Main::State::COUNTDOWN) {
         const int n = seconds_up(-main.race_time);
         if (n != _last_count && n <= 3 && n > 0) {
@@ -222,11 +228,8 @@ void Hud::_center(Main& main) {
         set(_model.center, n > 0 ? std::to_string(n) : std::string());
         return;
     }
-    const Racer* followed = _camera.followed() ? _camera.followed() : RoundCamera::target(main);
-    const std::string followed_name = followed ? followed->racer_name : std::string();
     if (main.spectator) {
         set(_model.center, "");
-        set(_model.hint, strf(_legend("Esti eliminat - privesti: %s     Select = iesi").c_str(), followed_name.c_str()));
         return;
     }
     if (_local_out(main)) {

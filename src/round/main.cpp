@@ -16,6 +16,7 @@
 #include "round/level_registry.h"
 #include "round/racer.h"
 #include "round/racer_checks.h"
+#include "round/racer_visual.h"
 #include "round/round_plan.h"
 #include "round/round_rules.h"
 #include "round/sound_sink.h"
@@ -23,26 +24,6 @@
 namespace {
 
 constexpr int DEDICATED_FPS = 30;
-constexpr int SOFT_TEX_SIZE = 32;
-
-// A round soft spot: colour `rgb`, alpha `alpha` at the centre fading to 0 at the rim.
-Image soft_spot(uint8_t rgb, float alpha) {
-    Image img;
-    img.width = SOFT_TEX_SIZE;
-    img.height = SOFT_TEX_SIZE;
-    img.rgba.resize(static_cast<size_t>(SOFT_TEX_SIZE) * SOFT_TEX_SIZE * 4);
-    const float c = (SOFT_TEX_SIZE - 1) * 0.5f;
-    for (int y = 0; y < SOFT_TEX_SIZE; ++y) {
-        for (int x = 0; x < SOFT_TEX_SIZE; ++x) {
-            const float d = std::hypot(x - c, y - c) / c;
-            const float a = alpha * std::clamp(1.0f - d * d, 0.0f, 1.0f);
-            uint8_t* p = img.pixel(x, y);
-            p[0] = p[1] = p[2] = rgb;
-            p[3] = static_cast<uint8_t>(std::lround(a * 255.0f));
-        }
-    }
-    return img;
-}
 
 }  // namespace
 
@@ -120,8 +101,9 @@ void Main::_ensure_input_map() {
 void Main::_make_textures() {
     _step("textures");
     if (!_svc.make_texture) return;
-    shadow_tex = _svc.make_texture(soft_spot(0, 0.75f));
-    dust_tex = _svc.make_texture(soft_spot(255, 0.8f));
+    // The racers' own spot, so a racer without a round draws the same shadow.
+    shadow_tex = _svc.make_texture(RacerVisual::shadow_image({0.0f, 0.0f, 0.0f, 1.0f}, 0.75f));
+    dust_tex = _svc.make_texture(RacerVisual::shadow_image({1.0f, 1.0f, 1.0f, 1.0f}, 0.8f));
 }
 
 void Main::_restore_music_volume() {
@@ -293,8 +275,13 @@ void Main::_frame_keys() {
     const bool offline_or_host = !net_client;
     const bool network = _facts.active;
     if (state == State::RESULTS) {
-        // Continuing the show ("restart", "jump") belongs to the results screen.
-        if (!autotest && (pressed("menu") || (offline_or_host && pressed("dive")))) _svc.plan->to_menu();
+        // Continuing the show ("restart", "jump") belongs to the results screen. While the party
+        // vote runs its keys choose a level, so only "menu" leaves.
+        if (_svc.results && _svc.results->vote_running()) {
+            if (pressed("menu")) _svc.plan->to_menu();
+        } else if (!autotest && (pressed("menu") || (offline_or_host && pressed("dive")))) {
+            _svc.plan->to_menu();
+        }
     } else {
         if (pressed("restart") && !network && !autotest && _svc.tree) _svc.tree->reload_screen();
         if (pressed("menu") && !autotest) _svc.plan->to_menu();

@@ -6,13 +6,17 @@
 
 namespace {
 
-// A short, generic list of English and Romanian stems, matched anywhere in the name.
-constexpr std::array<std::string_view, 32> STEMS = {
-    "FUCK", "SHIT",  "CUNT",  "DICK",   "COCK",  "PUSSY", "BITCH", "WHORE",
-    "SLUT", "NAZI",  "HITLER", "NIGG",  "FAGG",  "PENIS", "TWAT",  "WANK",
-    "PORN", "DILDO", "ASSHOL", "PULA",  "PIZD",  "MUIE",  "CACAT", "FUTU",
-    "FUTE", "CURVA", "COAIE", "MUIST",  "BULAN", "POPONAR", "TIGAN", "LABAGI",
+// English and Romanian stems, matched anywhere in the name; none is longer than a name.
+constexpr std::array<std::string_view, 46> STEMS = {
+    "FUCK",    "SHIT",    "CUNT",    "DICK",    "COCK",     "PUSSY",   "BITCH",   "WHORE",
+    "SLUT",    "NAZI",    "HITLER",  "NIGG",    "FAGG",     "PENIS",   "TWAT",    "WANK",
+    "PORN",    "DILDO",   "ASSHOL",  "PULA",    "PIZD",     "MUIE",    "CACAT",   "FUTU",
+    "FUTE",    "CURVA",   "COAIE",   "MUIST",   "BULAN",    "POPONAR", "TIGAN",   "LABAGI",
+    "BASTARD", "BOLLOCK", "JIZZ",    "RETARD",  "SPERM",    "SCROT",   "CUMSHOT", "BLOWJOB",
+    "HANDJOB", "ORGASM",  "ARSEHOL", "PROSTITU", "ZDREANT", "FUTAI",
 };
+static_assert(std::all_of(STEMS.begin(), STEMS.end(),
+                          [](std::string_view s) { return s.size() <= NameFilter::NAME_CHARS; }));
 
 std::vector<char32_t> decode_utf8(std::string_view s) {
     std::vector<char32_t> out;

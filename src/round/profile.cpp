@@ -14,8 +14,6 @@
 namespace {
 
 constexpr const char* SECTION = "profil";
-// The keys in the order they are written.
-constexpr std::array<const char*, 7> KEYS = {"nume", "culoare", "ochi_haiosi", "skin", "echipa", "xp", "look"};
 
 struct LangCountry {
     std::string_view lang;
@@ -56,10 +54,8 @@ bool Profile::load(const std::string& path) {
 bool Profile::save(const std::string& path) {
     if (path.empty()) return false;
     my_look = Look::allowed(my_look, my_level());
+    // The profile has one writer, so the file is written whole: nothing of an older one survives.
     IniFile ini;
-    // Keys of other sections (and unknown ones of ours) are kept; ours are rewritten in order.
-    (void)ini.load(path);
-    for (const char* key : KEYS) ini.erase(SECTION, key);
     ini.set_text(SECTION, "nume", my_name);
     ini.set_int(SECTION, "culoare", my_color);
     ini.set_bool(SECTION, "ochi_haiosi", googly_eyes);

@@ -23,7 +23,7 @@ public:
 
     // Reads the file over the current fields; a missing or unreadable file changes nothing.
     [[nodiscard]] bool load(const std::string& path);
-    // Writes the profile keys in their fixed order; the look is first held to the current level.
+    // Writes the whole file anew, keys in their fixed order; the look is first held to the current level.
     [[nodiscard]] bool save(const std::string& path);
 
     int my_level() const;

@@ -61,7 +61,7 @@ public:
     const MaterialPtr& body_mat() const { return _body_mat; }
     float pupil_max() const { return _pupil_max; }
     float marker_y() const { return _marker_y; }
-    // Outfit and hat (the hat last), and what costumes add.
+    // Feet, pupils, eye whites, outfit and hat (the hat last), and what costumes add.
     std::vector<NodeRef<Node3D>> details;
 
     // Effect visuals as shown now.

@@ -119,6 +119,11 @@ void RacerVisual::build() {
     _build_body(look);
     _build_eyes(look);
     _build_feet();
+    // The small meshes that low quality hides far away: feet, pupils, eye whites, then the
+    // outfit and the hat, which is always last.
+    for (const Foot& f : _feet) details.emplace_back(f.node.get());
+    for (const Pupil& pupil : _pupils) details.emplace_back(pupil.node.get());
+    details.emplace_back(_eyes.get());
     if (MeshInstance* o = LookBuilders::outfit(*_form.get(), look)) {
         _outfit = o;
         details.emplace_back(o);

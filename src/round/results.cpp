@@ -215,8 +215,9 @@ void Results::_present(Main& main, const std::vector<Racer*>& rank, const std::v
     if (main.net_facts().dedicated) _dedicated_t = 0.0;
     _table(main, rank, f);
     _award_xp(main, f.place);
-    _model.footer_top = ResultsText::footer_top(f);
-    _model.footer_bottom = ResultsText::footer_bottom(f, _deps.hud ? _deps.hud->platform() : std::string_view("pad"));
+    const std::string_view platform = _deps.hud ? _deps.hud->platform() : std::string_view("pad");
+    _model.footer_top = ResultsText::footer_top(f, platform);
+    _model.footer_bottom = ResultsText::footer_bottom(f, platform);
     _model.visible = true;
     if (_deps.hud) _deps.hud->show_results(_model, Main::PODIUM_POS);
     _console(main, rank, f);

@@ -47,6 +47,7 @@ public:
     // Client: the host's record (peer 1 only) for this round, once.
     void net_results(Main& main, const Value& data, int from_peer) override;
     void _continue(Main& main);
+    [[nodiscard]] bool vote_running() const override { return _vote_running(); }
 
     // Autotest with "--shots": the results shot is due SHOT_AFTER after the results and the
     // round continues only once it was taken.

@@ -16,7 +16,7 @@ std::optional<int> small_int(const Value& v, int64_t lo, int64_t hi) {
 
 std::optional<double> time_of(const Value& v) {
     const auto t = v.as_real();
-    if (!t || *t < 0.0 || !std::isfinite(*t)) return std::nullopt;
+    if (!t || !std::isfinite(*t) || *t < 0.0 || *t > ResultsRecord::MAX_TIME) return std::nullopt;
     return t;
 }
 

@@ -10,6 +10,8 @@
 // order, the ranking and the qualified, all by roster index.
 struct ResultsRecord {
     static constexpr size_t MAX_RACERS = 64;
+    // Racers keep their times as floats; nothing near this is a real round.
+    static constexpr double MAX_TIME = 1.0e6;
 
     struct Entry {
         int roster_idx = -1;
@@ -26,6 +28,7 @@ struct ResultsRecord {
     std::vector<int> qualified;
 
     Value to_value() const;
-    // Refuses wrong types, non-finite or negative times, and lists longer than MAX_RACERS.
+    // Refuses wrong types, times that are not finite or lie outside 0..MAX_TIME, and lists
+    // longer than MAX_RACERS.
     static std::optional<ResultsRecord> from_value(const Value& v);
 };

@@ -1,6 +1,7 @@
 #include "round/results_text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "lang/lang.h"
@@ -16,6 +17,12 @@ ResultsCell cell(std::string text, glm::vec4 color) { return {std::move(text), c
 
 // Places from the server, held to what a line can show.
 int shown_place(std::optional<int64_t> v) { return static_cast<int>(std::clamp<int64_t>(v.value_or(0), 0, 1'000'000'000)); }
+
+// A best time from the server, held to what a line can show.
+double shown_best(std::optional<double> v) {
+    const double t = v.value_or(0.0);
+    return std::isfinite(t) ? std::clamp(t, 0.0, 1.0e6) : 0.0;
+}
 
 std::string place_title(int place) { return strf(tr("LOCUL %d").c_str(), place); }
 
@@ -135,10 +142,10 @@ std::vector<ResultsRow> ResultsText::cup_rows(const std::vector<CupRow>& seats) 
     return out;
 }
 
-std::string ResultsText::footer_top(const Facts& f) {
+std::string ResultsText::footer_top(const Facts& f, std::string_view platform) {
     if (f.kind == Kind::CUP) {
         if (f.over) return strf(tr("CAMPION: %s cu %d puncte").c_str(), f.winner_name.c_str(), static_cast<int>(f.winner_points));
-        if (f.party) return tr("Votati harta urmatoare (Stanga/Dreapta + A)");
+        if (f.party) return Keys::t(tr("Votati harta urmatoare (Stanga/Dreapta + A)"), platform, tr);
         return tr("Urmeaza: ") + tr(f.next_title);
     }
     return f.record_line;
@@ -183,7 +190,7 @@ std::string ResultsText::score_toast(const ScoreReply& reply) {
     if (reply.improved.value_or(false)) {
         return (place > 0 ? strf(tr("Clasament: locul %d!").c_str(), place) : tr("Timp trimis")) + tail;
     }
-    return strf(tr("Clasament: locul %d (record %.1f s)").c_str(), place, reply.best.value_or(0.0)) + tail;
+    return strf(tr("Clasament: locul %d (record %.1f s)").c_str(), place, shown_best(reply.best)) + tail;
 }
 
 std::string ResultsText::console_head(std::string_view level_mode, std::string_view round_label) {

@@ -73,7 +73,8 @@ public:
     [[nodiscard]] static ResultsRow header(const Facts& f);
     [[nodiscard]] static std::vector<ResultsRow> rows(const Facts& f, const std::vector<Row>& racers);
     [[nodiscard]] static std::vector<ResultsRow> cup_rows(const std::vector<CupRow>& seats);
-    [[nodiscard]] static std::string footer_top(const Facts& f);
+    // The vote legend comes back with its button name for `platform`.
+    [[nodiscard]] static std::string footer_top(const Facts& f, std::string_view platform);
     // Untranslated legends come back translated with their button names for `platform`.
     [[nodiscard]] static std::string footer_bottom(const Facts& f, std::string_view platform);
 

@@ -26,7 +26,9 @@ void RoundCamera::build(Main& main) {
     cam->set_fov(FOV);
     cam->set_clip(NEAR, FAR);
     cam->set_current(true);
-    if (main.player) cam->set_position(main.player->global_position() + _offset(main, main.player->global_position()));
+    // The plain offset even on levels with a position camera: the first frames swing it round.
+    const glm::vec3 first = main.level ? main.level->cam_offset : DEFAULT_OFFSET;
+    if (main.player) cam->set_position(main.player->global_position() + first);
     _cam = main.add(std::move(cam));
     _smoothed.reset();
     _followed = main.player;

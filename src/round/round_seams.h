@@ -32,6 +32,8 @@ public:
     virtual void frame(Main& main, double delta) = 0;
     // A client takes the host's results record (`from_peer`: the transport's sender).
     virtual void net_results(Main& /*main*/, const Value& /*data*/, int /*from_peer*/) {}
+    // True while the party vote of these results runs.
+    [[nodiscard]] virtual bool vote_running() const { return false; }
 };
 
 // The network side of a round: the host's ready wait and snapshots, the client's mirroring.

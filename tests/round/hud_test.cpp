@@ -122,6 +122,47 @@ TEST(Hud, EliminatedPlayerSeesTheWordForTwoSecondsThenTheFollowedName) {
     EXPECT_EQ(h.hud.model().hint.text, want);
 }
 
+TEST(Hud, HintNamesTheRacerFollowedInTheSameFrame) {
+    HudHarness h(survival(0, 60.0));
+    seat_player(h);
+    Main& m = h.start();
+    m.state = Main::State::RUNNING;
+    m.race_time = 5.0;
+    EXPECT_TRUE(m.hurt(*m.player));
+    h.hud.update(m, 2.5);
+    ASSERT_EQ(h.hud.camera().followed(), m.racers[1]);
+    // The followed racer goes out: the hint moves on with the camera, not a frame later.
+    m.racers[1]->out = true;
+    h.hud.update(m, 1.0 / 60.0);
+    EXPECT_EQ(h.hud.camera().followed(), m.racers[2]);
+    EXPECT_EQ(h.hud.model().hint.text, "Privesti: " + m.racers[2]->racer_name + "     Select = meniu");
+}
+
+TEST(Hud, SpectatorSeesTheCountdownThenNothingAndAlwaysItsHint) {
+    HudHarness h;
+    Main& m = h.start();
+    m.spectator = true;
+    m.player->out = true;  // the followed racer is the first one still in
+    struct Row {
+        Main::State state;
+        double t;
+        const char* center;
+    };
+    const Row rows[] = {{Main::State::COUNTDOWN, -2.5, "3"}, {Main::State::COUNTDOWN, -0.5, "1"},
+                        {Main::State::RUNNING, 0.5, ""}, {Main::State::RUNNING, 20.0, ""}};
+    const std::string hint = "Esti eliminat - privesti: " + m.racers[1]->racer_name + "     Select = iesi";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.t);
+        m.state = row.state;
+        m.race_time = row.t;
+        h.hud.update(m, 1.0 / 60.0);
+        EXPECT_EQ(h.hud.model().center.text, row.center);
+        EXPECT_EQ(h.hud.model().rank_pill.text, "Spectator");
+        EXPECT_EQ(h.hud.model().hint.text, hint);
+        EXPECT_FALSE(h.hud.model().board_visible);
+    }
+}
+
 TEST(Hud, FinishedPlayerSeesItsPlace) {
     HudHarness h;
     Main& m = h.start();

@@ -56,15 +56,17 @@ TEST_F(ProfileTest, RoundTripKeepsEveryField) {
     EXPECT_EQ(q.my_look, p.my_look);
 }
 
-TEST_F(ProfileTest, WritesTheKeysInOrderAndKeepsOtherSections) {
-    write("[altceva]\nx=1\n");
+TEST_F(ProfileTest, WritesTheWholeFileWithTheKeysInOrder) {
+    // Whatever an older file held, of our section or another, is gone after a save.
+    write("[altceva]\nx=1\n[profil]\nvechi=2\nxp=5\n");
     Profile p;
     ASSERT_TRUE(p.save(path));
     IniFile ini;
     ASSERT_EQ(ini.load(path), IniFile::LoadResult::OK);
-    EXPECT_EQ(ini.get_int("altceva", "x", 0), 1);
+    EXPECT_EQ(ini.sections(), (std::vector<std::string>{"profil"}));
     EXPECT_EQ(ini.keys("profil"),
               (std::vector<std::string>{"nume", "culoare", "ochi_haiosi", "skin", "echipa", "xp", "look"}));
+    EXPECT_EQ(ini.get_int("profil", "xp", -1), 0);
 }
 
 TEST_F(ProfileTest, CorruptValuesAreReducedOrIgnored) {

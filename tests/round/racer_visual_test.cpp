@@ -84,7 +84,14 @@ TEST(RacerVisual, BuildsBodyEyesFeetClothesAndHatFromTheLook) {
         const bool dressed = LookBuilders::has_outfit(c.l);
         EXPECT_EQ(v->outfit() != nullptr, dressed);
         const size_t hats = c.skin > 0 ? 1 : 0;
-        ASSERT_EQ(v->details.size(), (dressed ? 1u : 0u) + hats);
+        // Feet, pupils and eye whites first, in that order; outfit and hat follow.
+        const size_t pupils = v->pupils().size();
+        ASSERT_EQ(v->details.size(), 2u + pupils + 1u + (dressed ? 1u : 0u) + hats);
+        EXPECT_EQ(v->details[0].get(), v->foot(0));
+        EXPECT_EQ(v->details[1].get(), v->foot(1));
+        for (size_t i = 0; i < pupils; ++i) EXPECT_EQ(v->details[2 + i].get(), v->pupils()[i].node.get());
+        EXPECT_EQ(v->details[2 + pupils].get(), v->eyes());
+        if (dressed) EXPECT_EQ(v->details[3 + pupils].get(), v->outfit());
         if (hats) {
             Node3D* hat = v->details.back().get();
             ASSERT_NE(hat, nullptr);

@@ -39,6 +39,19 @@ TEST(ResultsRecord, RoundTrips) {
     EXPECT_EQ(back->qualified, (std::vector<int>{3}));
 }
 
+TEST(ResultsRecord, TakesTimesUpToTheLimit) {
+    for (double t : {0.0, 61.25, ResultsRecord::MAX_TIME}) {
+        SCOPED_TRACE(t);
+        ResultsRecord r = sample();
+        r.racers[0].finish_time = t;
+        r.racers[1].out_time = t;
+        const auto back = ResultsRecord::from_value(r.to_value());
+        ASSERT_TRUE(back.has_value());
+        EXPECT_DOUBLE_EQ(back->racers[0].finish_time, t);
+        EXPECT_DOUBLE_EQ(back->racers[1].out_time, t);
+    }
+}
+
 TEST(ResultsRecord, RefusesMalformedRecords) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     Value::Array too_many(ResultsRecord::MAX_RACERS + 1, Value(0));
@@ -48,6 +61,8 @@ TEST(ResultsRecord, RefusesMalformedRecords) {
         {"racers not a list", with("racers", Value(3))},
         {"short entry", with("racers", Value(Value::Array{Value(Value::Array{Value(1), Value(true)})}))},
         {"nan time", with("racers", Value(Value::Array{Value(Value::Array{Value(1), Value(true), Value(nan), Value(false), Value(0.0), Value(0)})}))},
+        {"huge finish time", with("racers", Value(Value::Array{Value(Value::Array{Value(1), Value(true), Value(1.0e300), Value(false), Value(0.0), Value(0)})}))},
+        {"huge out time", with("racers", Value(Value::Array{Value(Value::Array{Value(1), Value(false), Value(0.0), Value(true), Value(ResultsRecord::MAX_TIME * 2.0), Value(0)})}))},
         {"negative time", with("racers", Value(Value::Array{Value(Value::Array{Value(1), Value(true), Value(-2.0), Value(false), Value(0.0), Value(0)})}))},
         {"negative index", with("rank", Value(Value::Array{Value(-1)}))},
         {"index as real", with("qualified", Value(Value::Array{Value(1.5)}))},

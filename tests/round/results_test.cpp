@@ -8,6 +8,7 @@
 #include "round/racer.h"
 #include "round/records.h"
 #include "round/results_record.h"
+#include "round/results_vote.h"
 
 using namespace hud_test;
 using round_test::TestSetup;
@@ -269,4 +270,27 @@ TEST(Results, ClientTakesTheHostsResultsOnce) {
     EXPECT_EQ(h.results.model().rows.size(), 3u);  // index 99 has no racer
     EXPECT_FALSE(m.can_continue);
     EXPECT_EQ(h.results.model().footer_bottom, "Asteapta host-ul...    Select = iesi");
+}
+
+namespace {
+
+class FixedVote final : public ResultsVote {
+public:
+    void start(Main& /*main*/) override { ++starts; }
+    bool running() const override { return on; }
+    bool on = false;
+    int starts = 0;
+};
+
+}  // namespace
+
+TEST(Results, TellsTheRoundWhetherItsVoteRuns) {
+    EXPECT_FALSE(Results().vote_running());  // no vote at all
+    FixedVote vote;
+    Results results(ResultsDeps{nullptr, nullptr, &vote, {}});
+    const RoundResults& seam = results;
+    for (bool on : {false, true, false}) {
+        vote.on = on;
+        EXPECT_EQ(seam.vote_running(), on);
+    }
 }

@@ -1,5 +1,7 @@
 #include "round/results_text.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "net/net_records.h"
@@ -194,19 +196,25 @@ TEST(ResultsText, CupTableShowsRoundPlaceAndTotals) {
 TEST(ResultsText, FootersFollowTheWayOn) {
     Facts f = local_race(1, true);
     f.record_line = "RECORD NOU: 61.3 s!";
-    EXPECT_EQ(ResultsText::footer_top(f), "RECORD NOU: 61.3 s!");
+    EXPECT_EQ(ResultsText::footer_top(f, "kbd"), "RECORD NOU: 61.3 s!");
     EXPECT_EQ(ResultsText::footer_bottom(f, "pad"), "Start = inca o data    Select = meniu");
     EXPECT_EQ(ResultsText::footer_bottom(f, "kbd"), "Enter = inca o data    M = meniu");
     Facts c;
     c.kind = Kind::CUP;
     c.next_title = "Canionul de foc";
-    EXPECT_EQ(ResultsText::footer_top(c), "Urmeaza: Canionul de foc");
+    EXPECT_EQ(ResultsText::footer_top(c, "kbd"), "Urmeaza: Canionul de foc");
     c.party = true;
-    EXPECT_EQ(ResultsText::footer_top(c), "Votati harta urmatoare (Stanga/Dreapta + A)");
+    // The vote legend names the button of the device in use.
+    const std::pair<const char*, const char*> votes[] = {
+        {"pad", "Votati harta urmatoare (Stanga/Dreapta + A)"},
+        {"kbd", "Votati harta urmatoare (Stanga/Dreapta + Spatiu)"},
+        {"touch", "Votati harta urmatoare (Stanga/Dreapta + SARI)"},
+    };
+    for (const auto& [platform, want] : votes) EXPECT_EQ(ResultsText::footer_top(c, platform), want) << platform;
     c.over = true;
     c.winner_name = "ZORRO";
     c.winner_points = 44;
-    EXPECT_EQ(ResultsText::footer_top(c), "CAMPION: ZORRO cu 44 puncte");
+    EXPECT_EQ(ResultsText::footer_top(c, "kbd"), "CAMPION: ZORRO cu 44 puncte");
     EXPECT_EQ(ResultsText::footer_bottom(c, "pad"), "Start = turneu nou    Select = meniu");
     c.can_continue = true;
     EXPECT_EQ(ResultsText::footer_bottom(c, "pad"), "Start = runda urmatoare    Select = meniu");
@@ -248,12 +256,23 @@ TEST(ResultsText, ScoreToasts) {
     ScoreReply odd;
     odd.place_day = -5;  // not shown
     odd.improved = true;
+    ScoreReply wild;
+    wild.improved = false;
+    wild.place = 1;
+    wild.best = 1.0e300;
+    ScoreReply broken = wild;
+    broken.best = std::numeric_limits<double>::quiet_NaN();
+    ScoreReply below = wild;
+    below.best = -3.0;
     const Case cases[] = {
         {"no answer", ScoreReply{}, "Clasament online: fara legatura la server"},
         {"improved", better, "Clasament: locul 4!  azi: #2"},
         {"improved without place", sent, "Timp trimis"},
         {"not improved", slower, "Clasament: locul 12 (record 58.4 s)  in tara: #3"},
         {"negative places dropped", odd, "Timp trimis"},
+        {"huge best held", wild, "Clasament: locul 1 (record 1000000.0 s)"},
+        {"nan best", broken, "Clasament: locul 1 (record 0.0 s)"},
+        {"negative best", below, "Clasament: locul 1 (record 0.0 s)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -104,3 +104,26 @@ TEST(RoundCamera, StickForwardMovesAwayFromASideCamera) {
     EXPECT_GT(glm::dot(move, glm::normalize(glm::vec3(away.x, 0.0f, away.z))), 0.9f);
     EXPECT_NEAR(glm::length(v), 1.0f, 1e-3f);
 }
+
+TEST(RoundCamera, StartsBehindThePlayerByThePlainOffset) {
+    struct Row {
+        const char* level;
+        bool side;
+    };
+    for (const Row& row : {Row{"plain", false}, Row{"side", true}}) {
+        SCOPED_TRACE(row.level);
+        HudHarness h;
+        if (row.side) {
+            h.round.levels.add("side", [] { return std::make_unique<SideCamLevel>(); });
+            h.round.plan.level = "side";
+        }
+        Main& m = h.start();
+        const Camera3D* cam = h.hud.camera().camera();
+        ASSERT_NE(cam, nullptr);
+        const glm::vec3 want = m.player->global_position() + m.level->cam_offset;
+        const glm::vec3 got = cam->global_position();
+        EXPECT_NEAR(got.x, want.x, 1e-4f);
+        EXPECT_NEAR(got.y, want.y, 1e-4f);
+        EXPECT_NEAR(got.z, want.z, 1e-4f);
+    }
+}

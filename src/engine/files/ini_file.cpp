@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <unistd.h>
@@ -72,17 +71,33 @@ std::optional<double> parse_real(std::string_view s) {
     return v;
 }
 
+// Length of the quoted text at the start of `s`, closing quote included; 0 when it has none.
+size_t quoted_length(std::string_view s) {
+    if (s.empty() || s.front() != '"') return 0;
+    for (size_t i = 1; i < s.size(); ++i) {
+        if (s[i] == '\\') {
+            ++i;
+        } else if (s[i] == '"') {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
 // {"h": 1, "w": -2}
 std::optional<IniFile::IntDict> parse_dict(std::string_view s) {
     if (s.size() < 2 || s.front() != '{' || s.back() != '}') return std::nullopt;
     IniFile::IntDict out;
     std::string_view body = trim(s.substr(1, s.size() - 2));
     while (!body.empty()) {
-        const size_t colon = body.find(':');
-        if (colon == std::string_view::npos) return std::nullopt;
-        auto key = unquote(trim(body.substr(0, colon)));
+        // The key is read as a quoted text first: it may hold ':' or ','.
+        const size_t quoted = quoted_length(body);
+        if (quoted == 0) return std::nullopt;
+        auto key = unquote(body.substr(0, quoted));
         if (!key) return std::nullopt;
-        body = body.substr(colon + 1);
+        body = trim(body.substr(quoted));
+        if (body.empty() || body.front() != ':') return std::nullopt;
+        body = body.substr(1);
         const size_t comma = body.find(',');
         auto value = parse_int(trim(body.substr(0, comma)));
         if (!value) return std::nullopt;
@@ -155,17 +170,26 @@ IniFile::LoadResult IniFile::load(const std::string& path) {
     _sections.clear();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return LoadResult::MISSING;
-    std::ifstream in(path, std::ios::binary);
+    // A folder or a device is no settings file; a writer must not replace it as if empty.
+    if (!std::filesystem::is_regular_file(path, ec)) return LoadResult::UNREADABLE;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) return LoadResult::UNREADABLE;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return LoadResult::UNREADABLE;
-    parse(buffer.str());
+    // Read errors must show: a file read as empty would lose every key on the next save.
+    std::string text;
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) text.append(chunk, got);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) return LoadResult::UNREADABLE;
+    parse(text);
     return LoadResult::OK;
 }
 
 void IniFile::parse(std::string_view text) {
     _sections.clear();
+    // Editors on some systems put a byte-order mark before the first header.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     Section* current = nullptr;
     size_t pos = 0;
     while (pos <= text.size()) {

@@ -74,9 +74,7 @@ void SdlEventPump::_handle(const SDL_Event& e) {
         case SDL_QUIT: _quit = true; break;
         case SDL_WINDOWEVENT: _window_event(e); break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            _input.key_event(key_of(e.key.keysym.sym), e.type == SDL_KEYDOWN, e.key.repeat != 0);
-            break;
+        case SDL_KEYUP: _key(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0); break;
         case SDL_TEXTINPUT: _input.text_input(e.text.text); break;
         case SDL_MOUSEMOTION:
             // Fingers arrive as touch events; their mouse copies would press twice.
@@ -111,6 +109,22 @@ void SdlEventPump::_handle(const SDL_Event& e) {
             break;
         default: break;
     }
+}
+
+void SdlEventPump::_key(int32_t sym, bool down, bool repeat) {
+    const Key key = key_of(sym);
+    if (key == Key::NONE) return;
+    const auto same_sym = [sym](const std::pair<int32_t, Key>& k) { return k.first == sym; };
+    const auto held = std::find_if(_keys_down.begin(), _keys_down.end(), same_sym);
+    if (down) {
+        if (held == _keys_down.end()) _keys_down.emplace_back(sym, key);
+    } else if (held != _keys_down.end()) {
+        _keys_down.erase(held);
+        const auto same_key = [key](const std::pair<int32_t, Key>& k) { return k.second == key; };
+        // Another physical key still holds it: letting go of this one changes nothing.
+        if (std::any_of(_keys_down.begin(), _keys_down.end(), same_key)) return;
+    }
+    _input.key_event(key, down, repeat);
 }
 
 void SdlEventPump::_window_event(const SDL_Event& e) {

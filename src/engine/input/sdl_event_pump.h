@@ -2,6 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/input/input_codes.h"
 
 class Input;
 struct _SDL_GameController;
@@ -37,6 +41,7 @@ private:
     };
 
     void _handle(const SDL_Event& event);
+    void _key(int32_t sym, bool down, bool repeat);
     void _window_event(const SDL_Event& event);
     void _finger(const SDL_Event& event);
     int _finger_index(int64_t touch, int64_t finger, bool claim);
@@ -49,4 +54,7 @@ private:
     bool _resized = false;
     std::array<Controller, 8> _controllers;
     std::array<Finger, 10> _fingers;
+    // Physical keys down by their SDL code: both Shift keys (or both Enter keys) are one key to
+    // the action map, held until the last of them is let go.
+    std::vector<std::pair<int32_t, Key>> _keys_down;
 };

@@ -27,13 +27,13 @@ inline glm::vec3 to_glm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z
 struct ShapeSlot {
     ShapeDesc desc;
     glm::vec3 built_scale{0.0f};
-    std::unique_ptr<btConvexShape> shape;
+    std::unique_ptr<btCollisionShape> shape;  // convex, or a row of boxes for a long box
     btCollisionObject object;
     bool in_world = false;
 };
 
 // Builds a Bullet shape for desc at the given scale; sizes are kept above a floor.
-std::unique_ptr<btConvexShape> make_shape(const ShapeDesc& desc, glm::vec3 scale);
+std::unique_ptr<btCollisionShape> make_shape(const ShapeDesc& desc, glm::vec3 scale);
 
 // A slot for desc with the given collision flags, placed from its owner's global transform.
 std::unique_ptr<ShapeSlot> make_slot(const ShapeDesc& desc, int flags, const glm::mat4& owner_global);

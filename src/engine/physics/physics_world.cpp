@@ -13,6 +13,10 @@
 
 namespace {
 
+// The default cast lands up to about 1 cm before a face: a hit on another body only this much
+// nearer than the exact one does not replace it.
+constexpr float ROUGH_SLACK = 0.02f;  // m, about twice its worst miss
+
 bool is_finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Closest hit among bodies on the mask's layers, skipping the excluded nodes.
@@ -21,7 +25,7 @@ struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
               std::span<const Node* const> exclude, bool gjk)
         : ClosestRayResultCallback(from, to), mask(mask), exclude(exclude) {
         // The default simplex cast lands millimetres off flat faces; the GJK cast is exact but
-        // misses thin boxes hit square in the middle, so a miss is asked again the default way.
+        // misses thin boxes hit square in the middle, so ray() asks both.
         if (gjk) m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
 
@@ -124,11 +128,18 @@ std::optional<RayHit> PhysicsWorld::ray(glm::vec3 from, glm::vec3 to, uint32_t m
     _local->refresh_before_query();
     RayFilter exact(to_bt(from), to_bt(to), mask, exclude, true);
     _local->world.rayTest(exact.m_rayFromWorld, exact.m_rayToWorld, exact);
-    RayFilter rough(to_bt(from), to_bt(to), mask, exclude, false);
+    // A thin box the exact cast missed may lie in front of what it hit: the default cast looks
+    // again up to that hit, and a different body found clearly nearer wins.
+    const float length = glm::length(to - from);
+    const float reach = exact.hasHit() ? exact.m_closestHitFraction : 1.0f;
+    const glm::vec3 rough_to = from + (to - from) * reach;
     const RayFilter* found = &exact;
-    if (!exact.hasHit()) {
+    RayFilter rough(to_bt(from), to_bt(rough_to), mask, exclude, false);
+    if (!exact.hasHit() || reach * length > ROUGH_SLACK) {
         _local->world.rayTest(rough.m_rayFromWorld, rough.m_rayToWorld, rough);
-        found = &rough;
+        const float ahead = (1.0f - rough.m_closestHitFraction) * reach * length;
+        const bool other = rough.m_collisionObject != exact.m_collisionObject;
+        if (rough.hasHit() && (!exact.hasHit() || (other && ahead > ROUGH_SLACK))) found = &rough;
     }
     const RayFilter& filter = *found;
     if (!filter.hasHit() || !filter.m_collisionObject) return std::nullopt;

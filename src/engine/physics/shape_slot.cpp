@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/physics_local.h"
 
@@ -7,6 +8,8 @@ namespace {
 
 constexpr float MIN_SIZE = 0.001f;
 constexpr float BOX_MARGIN = 0.04f;
+constexpr float SPLIT_HALF = 15.0f;   // m: longest half extent of one piece of a split box
+constexpr float SPLIT_RATIO = 8.0f;   // longest half extent over the next one beyond which boxes split
 
 float sane(float v) { return std::isfinite(v) ? std::max(v, MIN_SIZE) : MIN_SIZE; }
 
@@ -30,18 +33,59 @@ bool same_scale(glm::vec3 a, glm::vec3 b) {
     return std::max({d.x, d.y, d.z}) <= 1e-5f * std::max({std::abs(b.x), std::abs(b.y), std::abs(b.z), 1.0f});
 }
 
+std::unique_ptr<btBoxShape> make_box(const btVector3& half) {
+    auto box = std::make_unique<btBoxShape>(half);
+    // Thin boxes keep their size: the rounded margin must not exceed them.
+    box->setMargin(std::min(BOX_MARGIN, 0.5f * half[half.minAxis()]));
+    return box;
+}
+
+// The axis along which a box is too long for Bullet's convex casts and contacts, which sink a
+// capsule into (and at last through) long thin walls; -1 when it is not.
+int long_axis(const btVector3& half) {
+    const int axis = half.maxAxis();
+    const float second = std::max(half[(axis + 1) % 3], half[(axis + 2) % 3]);
+    return half[axis] > SPLIT_HALF && half[axis] > SPLIT_RATIO * second ? axis : -1;
+}
+
+// A long box as a row of shorter ones along `axis`. Neighbours overlap by their rounded margin,
+// so the seams leave no groove; the ends stay where the whole box ends.
+class SplitBox final : public btCompoundShape {
+public:
+    SplitBox(const btVector3& half, int axis) : btCompoundShape(false) {
+        const float length = half[axis];
+        const int count = static_cast<int>(std::ceil(length / SPLIT_HALF));
+        const float step = 2.0f * length / static_cast<float>(count);
+        const float overlap = std::min(BOX_MARGIN, 0.5f * half[half.minAxis()]);
+        for (int i = 0; i < count; ++i) {
+            const float lo = std::max(-length, -length + step * static_cast<float>(i) - overlap);
+            const float hi = std::min(length, -length + step * static_cast<float>(i + 1) + overlap);
+            btVector3 piece = half;
+            piece[axis] = (hi - lo) * 0.5f;
+            btTransform at;
+            at.setIdentity();
+            btVector3 centre(0, 0, 0);
+            centre[axis] = (hi + lo) * 0.5f;
+            at.setOrigin(centre);
+            _pieces.push_back(make_box(piece));
+            addChildShape(at, _pieces.back().get());
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<btBoxShape>> _pieces;
+};
+
 }  // namespace
 
-std::unique_ptr<btConvexShape> make_shape(const ShapeDesc& desc, glm::vec3 scale) {
+std::unique_ptr<btCollisionShape> make_shape(const ShapeDesc& desc, glm::vec3 scale) {
     const float round = std::max(scale.x, scale.z);
     switch (desc.kind) {
     case ShapeKind::BOX: {
         const btVector3 half(sane(desc.half_extents.x * scale.x), sane(desc.half_extents.y * scale.y),
                              sane(desc.half_extents.z * scale.z));
-        auto box = std::make_unique<btBoxShape>(half);
-        // Thin boxes keep their size: the rounded margin must not exceed them.
-        box->setMargin(std::min(BOX_MARGIN, 0.25f * half.minAxis() * 2.0f));
-        return box;
+        if (const int axis = long_axis(half); axis >= 0) return std::make_unique<SplitBox>(half, axis);
+        return make_box(half);
     }
     case ShapeKind::CYLINDER: {
         const float r = sane(desc.radius * round);

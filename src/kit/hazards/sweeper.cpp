@@ -1,5 +1,6 @@
 #include "kit/hazards/sweeper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -58,7 +59,8 @@ void Sweeper::set_angle(double a) {
 }
 
 void Sweeper::net_set(float v) {
-    if (std::isfinite(v)) set_angle(v);
+    // No round turns a bar this far; beyond it a number can only be garbage.
+    if (std::isfinite(v)) set_angle(std::clamp(static_cast<double>(v), -NET_ANGLE_MAX, NET_ANGLE_MAX));
 }
 
 void Sweeper::physics_process(double delta) {

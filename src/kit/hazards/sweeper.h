@@ -10,6 +10,9 @@ class Area;
 // A bar turning about a post that throws racers sideways along its motion.
 class Sweeper final : public Hazard, public NetSynced, public ThreatSource {
 public:
+    // Bound of the angle taken from a snapshot, radians either way.
+    static constexpr double NET_ANGLE_MAX = 1.0e7;
+
     explicit Sweeper(const HazardEnv& env) : Hazard(env, "sweeper") {}
 
     float arm_len = 7.5f;

@@ -132,6 +132,7 @@ TEST_F(InputTest, LatchWorksThroughTheMainLoopHooksAtAnyFrameRate) {
                             if (frame_no == 4) input.release("push");
                         },
                         .before_physics = [&] { input.begin_physics_step(); },
+                        .after_physics = {},
                         .draw = {}});
         for (; frame_no < 40; ++frame_no) {
             loop.iterate();

@@ -91,3 +91,40 @@ TEST_F(SdlEventPumpTest, StrayFingerMotionIsIgnored) {
     pump.poll();
     EXPECT_TRUE(input.touch_events().empty());
 }
+
+TEST_F(SdlEventPumpTest, TwinKeysHoldTheirActionUntilTheLastIsLetGo) {
+    const auto restart = input.add_action("restart");
+    input.bind_key(restart, Key::ENTER);
+    struct Case {
+        SDL_Keycode first;
+        SDL_Keycode second;
+        const char* action;
+    };
+    const Case cases[] = {
+        {SDLK_LCTRL, SDLK_RCTRL, "crouch"},
+        {SDLK_RCTRL, SDLK_LCTRL, "crouch"},
+        {SDLK_RETURN, SDLK_KP_ENTER, "restart"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        push_key(c.first, true);
+        push_key(c.second, true);
+        pump.poll();
+        EXPECT_TRUE(input.is_just_pressed(c.action));
+        push_key(c.first, false);  // the other one is still down
+        pump.poll();
+        EXPECT_TRUE(input.is_pressed(c.action));
+        EXPECT_FALSE(input.is_just_released(c.action));
+        push_key(c.first, true);  // pressed again while its twin holds: no new press
+        pump.poll();
+        EXPECT_FALSE(input.is_just_pressed(c.action));
+        push_key(c.second, false);
+        pump.poll();
+        EXPECT_TRUE(input.is_pressed(c.action));
+        push_key(c.first, false);
+        pump.poll();
+        EXPECT_FALSE(input.is_pressed(c.action));
+        EXPECT_TRUE(input.is_just_released(c.action));
+        EXPECT_FALSE(input.is_key_down(c.first == SDLK_RETURN ? Key::ENTER : Key::CONTROL));
+    }
+}

@@ -114,6 +114,32 @@ TEST_F(AreaTest, UprightCylinderCoversItsRoundFootprint) {
     }
 }
 
+TEST_F(AreaTest, ALongBoxCoversItsWholeLength) {
+    // A finish-line strip across a wide course, and one along a long walkway.
+    struct Case {
+        glm::vec3 half;
+        glm::vec3 feet;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{40, 1, 0.5f}, {0, 0, 0}, true},     {{40, 1, 0.5f}, {-35, 0, 0.3f}, true},
+        {{40, 1, 0.5f}, {39.5f, 0, 0}, true}, {{40, 1, 0.5f}, {40.3f, 0, 0}, true},  // the capsule's side reaches in
+        {{40, 1, 0.5f}, {41, 0, 0}, false},   {{40, 1, 0.5f}, {10, 0, 1.0f}, false},
+        {{1, 1, 90}, {0, 0, -89}, true},      {{1, 1, 90}, {0, 0, 44}, true},
+        {{1, 1, 90}, {0, 0, 91}, false},      {{1, 1, 90}, {1.5f, 0, 12}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.half.x << " " << k.half.z << " at " << k.feet.x << " " << k.feet.z);
+        PhysicsScene s;
+        auto* a = s.tree.root().make_child<Area>(s.world, "strip");
+        a->set_position({0, 1, 0});
+        a->add_box(k.half);
+        CharacterBody* c = s.character(k.feet);
+        s.world.sync();
+        EXPECT_EQ(a->overlaps(c), k.inside);
+    }
+}
+
 TEST_F(AreaTest, AFreedOrDetachedBodyLeavesTheList) {
     Area* a = area_box({0, 0.5f, 0}, {2, 1.0f, 2});
     CharacterBody* c = character({0, 0, 0});

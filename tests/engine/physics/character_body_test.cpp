@@ -180,6 +180,39 @@ TEST_F(CharacterBodyTest, AWallStopsMotionIntoItAndSlidesMotionAlongIt) {
     }
 }
 
+TEST_F(CharacterBodyTest, LongThinWallsHoldAlongTheirWholeLength) {
+    // Side walls of long walkways, met at a slant anywhere along them.
+    struct Case {
+        glm::vec3 half;     // of the wall; its inner face is at x = 6
+        float start_share;  // where along it the run starts, as a share of its half length
+    };
+    const Case cases[] = {
+        {{0.25f, 0.5f, 30}, 0.0f},  {{0.25f, 0.5f, 60}, 0.3f},  {{0.25f, 0.5f, 120}, 0.0f},
+        {{0.25f, 0.5f, 120}, 0.6f}, {{0.1f, 0.5f, 60}, -0.4f},  {{0.5f, 0.5f, 120}, 0.3f},
+        {{1.0f, 1.0f, 120}, 0.6f},  {{0.25f, 3.0f, 120}, 0.3f}, {{0.25f, 0.5f, 15}, 0.0f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.half.x << " " << k.half.y << " " << k.half.z << " @" << k.start_share);
+        PhysicsScene s;
+        const float zc = -k.start_share * k.half.z;  // the run starts at z = 0
+        s.box({0, -0.5f, zc}, {6.0f, 0.5f, k.half.z});
+        s.box({6.0f + k.half.x, k.half.y, zc}, k.half);
+        CharacterBody* c = s.character({0, 0.05f, 0});
+        glm::vec3 v(0.0f);
+        s.walk_for(*c, v, glm::vec3(0.0f), 0.2f);
+        float deepest = 0.0f;
+        int off_floor = 0;
+        for (int i = 0; i < 150 && c->position().z > zc - k.half.z + 1.0f; ++i) {
+            s.walk(*c, v, {7.5f, 0.0f, -4.0f});
+            deepest = std::max(deepest, c->position().x + STANDING.radius - 6.0f);
+            if (!c->is_on_floor()) ++off_floor;
+        }
+        EXPECT_LT(deepest, 1e-3f);
+        EXPECT_EQ(off_floor, 0);
+        EXPECT_TRUE(c->is_on_wall());
+    }
+}
+
 TEST_F(CharacterBodyTest, ACeilingStopsAJump) {
     floor_at(0.0f);
     box({0, 2.5f, 0}, {5.0f, 0.5f, 5.0f});  // lower face at 2.0

@@ -160,3 +160,52 @@ TEST_F(PhysicsWorldTest, RaysHitThinLongBoxes) {
         tree.end_frame();
     }
 }
+
+TEST_F(PhysicsWorldTest, RaysReturnAThinBoxInFrontOfAnotherBody) {
+    // Rails, beams and walls that the exact cast can miss, with the ground far below them: a
+    // downward ray anywhere over their top face must stop on them.
+    const glm::vec3 cases[] = {
+        {0.1f, 0.1f, 14.0f},   // rail along the course
+        {0.1f, 0.25f, 14.0f},
+        {14.0f, 0.5f, 0.1f},   // beam across it
+        {14.0f, 1.0f, 0.1f},
+        {120.0f, 0.25f, 0.1f},
+        {0.25f, 0.5f, 8.0f},   // walkway side wall
+        {0.25f, 0.5f, 80.0f},
+        {6.0f, 0.5f, 120.0f},  // walkway
+        {3.0f, 0.02f, 3.0f},   // deck
+    };
+    for (const glm::vec3& half : cases) {
+        SCOPED_TRACE(testing::Message() << half.x << " " << half.y << " " << half.z);
+        PhysicsScene s;
+        s.box({0, -200.5f, 0}, {300, 0.5f, 300});
+        const glm::vec3 centre(0.3f, 1.0f, -0.2f);
+        StaticBody* thin = s.box(centre, half);
+        for (float fx : {0.0f, 0.3f, -0.7f}) {
+            for (float fz : {0.0f, 0.45f, -0.8f}) {
+                const glm::vec3 top = centre + glm::vec3(fx * half.x, half.y, fz * half.z);
+                const std::optional<RayHit> hit = s.world.ray(top + glm::vec3(0, 3, 0), top - glm::vec3(0, 400, 0), LAYER_WORLD);
+                ASSERT_TRUE(hit.has_value());
+                EXPECT_EQ(hit->body, thin) << fx << " " << fz;
+                EXPECT_NEAR(hit->point.y, top.y, 1e-2f) << fx << " " << fz;
+            }
+        }
+    }
+}
+
+TEST_F(PhysicsWorldTest, RaysKeepTheExactHitWhereTwoBodiesShareAFace) {
+    // Overlapping floor tiles with one top face: the other cast's millimetre-early hit on the
+    // neighbour must not replace the exact one.
+    box({-1, -0.5f, 0}, {1.2f, 0.5f, 1});
+    box({1, -0.5f, 0}, {1.2f, 0.5f, 1});
+    for (float x : {-0.15f, -0.05f, 0.0f, 0.07f, 0.15f}) {
+        for (float z : {-0.5f, 0.0f, 0.3f}) {
+            SCOPED_TRACE(x);
+            SCOPED_TRACE(z);
+            const std::optional<RayHit> hit = world.ray({x, 3, z}, {x, -3, z}, LAYER_WORLD);
+            ASSERT_TRUE(hit.has_value());
+            EXPECT_NEAR(hit->point.y, 0.0f, 1e-4f);
+            EXPECT_GT(hit->normal.y, 0.999f);
+        }
+    }
+}

@@ -107,3 +107,36 @@ TEST_F(StaticBodyTest, LayerZeroIsSeenByNoQueryAndLayersComeBack) {
 }
 
 }  // namespace
+
+TEST_F(StaticBodyTest, ThinBoxesKeepTheirFacesWhicheverAxisIsThin) {
+    // Panes, decks and boards thinner than the rounded margin Bullet adds to boxes.
+    struct Case {
+        const char* name;
+        glm::vec3 half;
+    };
+    const Case cases[] = {
+        {"thin across x", {0.015f, 0.5f, 0.5f}},
+        {"thin across y", {0.5f, 0.015f, 0.5f}},
+        {"thin across z", {0.5f, 0.5f, 0.015f}},
+        {"board thin in x and y", {0.012f, 0.03f, 0.6f}},
+    };
+    const glm::vec3 axes[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PhysicsScene s;
+        const glm::vec3 centre(0.0f, 3.0f, 0.0f);
+        s.box(centre, k.half);
+        for (const glm::vec3& axis : axes) {
+            for (float side : {1.0f, -1.0f}) {
+                // Square onto each face, a little off its middle.
+                const glm::vec3 face = centre + axis * (side * glm::dot(axis, k.half));
+                const glm::vec3 off = (glm::vec3(1.0f) - axis) * k.half * 0.3f;
+                const glm::vec3 at = face + off;
+                const std::optional<RayHit> hit = s.world.ray(at + axis * side * 2.0f, at - axis * side * 0.5f, LAYER_WORLD);
+                ASSERT_TRUE(hit.has_value()) << axis.x << axis.y << axis.z << side;
+                EXPECT_LT(glm::length(hit->point - at), 1e-3f) << axis.x << axis.y << axis.z << side;
+                EXPECT_GT(glm::dot(hit->normal, axis * side), 0.999f) << axis.x << axis.y << axis.z << side;
+            }
+        }
+    }
+}

@@ -124,3 +124,25 @@ TEST(Bouncer, ClientStartsTheSquashFromTheSnapshotAndDecaysItPerFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Bouncer, NestedUnderLevelNodesItStillFindsTheRoundsPlayer) {
+    Level level;
+    auto* part = level.stage.tree.root().make_child<Node3D>("level");
+    part->set_position({20.0f, 0.0f, 0.0f});
+    auto* section = part->make_child<Node3D>("section");
+    section->set_position({0.0f, 0.0f, 5.0f});
+    auto* pad = section->make_child<Bouncer>(level.env());
+    pad->setup({2.6f, 2.6f}, 17.0f);
+    Racer* player = level.racer({25.0f, 0.0f, 5.0f}, true);
+    player->set_physics_processing(false);
+    Racer* other = level.racer({20.0f, 0.0f, 5.0f});
+    other->set_physics_processing(false);
+    level.step();
+    EXPECT_FLOAT_EQ(other->velocity.y, 17.0f);
+    ASSERT_EQ(level.stage.sound.count("boing"), 1) << "heard through the round controller it was given";
+    EXPECT_FLOAT_EQ(level.stage.sound.plays.back().db, -14.0f);
+}
+
+}  // namespace

@@ -138,7 +138,9 @@ TEST(DoorWall, RunningIntoTheRealDoorOpensItAndLetsTheRacerThrough) {
     EXPECT_TRUE(w->is_open(real));
     ASSERT_EQ(level.stage.sound.count("door"), 1);
     for (const auto& p : level.stage.sound.plays) {
-        if (p.name == "door") EXPECT_FLOAT_EQ(p.db, 0.0f);
+        if (p.name == "door") {
+            EXPECT_FLOAT_EQ(p.db, 0.0f);
+        }
     }
     EXPECT_FALSE(w->doors[real].shape.get()->is_collision_enabled());
     EXPECT_NEAR(w->doors[real].pivot.get()->rotation().x, -0.5f * std::numbers::pi_v<float>, 1e-5f);

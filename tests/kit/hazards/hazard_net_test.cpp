@@ -9,12 +9,18 @@
 
 #include "engine/physics/area.h"
 #include "kit/hazards/bouncer.h"
+#include "kit/hazards/door_wall.h"
+#include "kit/hazards/drawbridge.h"
 #include "kit/hazards/falling_tile.h"
 #include "kit/hazards/geyser.h"
+#include "kit/hazards/glass_row.h"
 #include "kit/hazards/gum.h"
 #include "kit/hazards/hazard_test_level.h"
+#include "kit/hazards/lift.h"
 #include "kit/hazards/pendulum.h"
 #include "kit/hazards/pickup.h"
+#include "kit/hazards/plate.h"
+#include "kit/hazards/plate_door.h"
 #include "kit/hazards/pusher.h"
 #include "kit/hazards/sweeper.h"
 
@@ -34,11 +40,14 @@ struct Kind {
 };
 
 const std::array<float, 1> ONE_X = {0.0f}, ONE_PERIOD = {4.0f}, ONE_PHASE = {0.0f};
+const std::array<float, 2> TWO_PANES = {-1.4f, 1.4f};
+constexpr glm::vec4 GREY{0.5f, 0.5f, 0.5f, 1.0f};
 
 std::vector<Kind> kinds() {
     constexpr float CLOCK_MAX = static_cast<float>(hazard_parts::NET_CLOCK_MAX);
+    constexpr float ANGLE_MAX = static_cast<float>(Sweeper::NET_ANGLE_MAX);
     return {
-        {"sweeper", [](Level& l) { auto* h = l.add<Sweeper>(); h->setup(7.5f, 1.3f, 0.65f, {1, 1, 1, 1}, 0.0f); return static_cast<NetSynced*>(h); }, -INF, INF},
+        {"sweeper", [](Level& l) { auto* h = l.add<Sweeper>(); h->setup(7.5f, 1.3f, 0.65f, {1, 1, 1, 1}, 0.0f); return static_cast<NetSynced*>(h); }, -ANGLE_MAX, ANGLE_MAX},
         {"pendulum", [](Level& l) { auto* h = l.add<Pendulum>(); h->setup(1.05f, 2.0f, 0.0f, {1, 1, 1, 1}); return static_cast<NetSynced*>(h); }, 0.0f, CLOCK_MAX},
         {"pusher", [](Level& l) { auto* h = l.add<Pusher>(); h->setup(5.0f, 1.6f, 0.0f, {1, 1, 1, 1}); return static_cast<NetSynced*>(h); }, 0.0f, CLOCK_MAX},
         {"falling tile", [](Level& l) { auto* h = l.add<FallingTile>(); h->setup({1, 1, 1, 1}); return static_cast<NetSynced*>(h); }, 0.0f, 3.0f},
@@ -46,6 +55,12 @@ std::vector<Kind> kinds() {
         {"bouncer", [](Level& l) { auto* h = l.add<Bouncer>(); h->setup({2.6f, 2.6f}, 17.0f); return static_cast<NetSynced*>(h); }, 0.0f, 1.0f},
         {"geyser", [](Level& l) { auto* h = l.add<Geyser>(); h->setup(ONE_X, ONE_PERIOD, ONE_PHASE); return static_cast<NetSynced*>(h); }, 0.0f, CLOCK_MAX},
         {"pickup", [](Level& l) { auto* h = l.add<Pickup>(); h->setup(&l.main); return static_cast<NetSynced*>(h); }, 0.0f, 1.0f},
+        {"door wall", [](Level& l) { auto* h = l.add<DoorWall>(); h->setup(1); return static_cast<NetSynced*>(h); }, 0.0f, 31.0f},
+        {"glass row", [](Level& l) { auto* h = l.add<GlassRow>(); h->setup(TWO_PANES, 0, &l.main); return static_cast<NetSynced*>(h); }, 0.0f, 771.0f},
+        {"plate", [](Level& l) { auto* h = l.add<Plate>(); h->setup(); return static_cast<NetSynced*>(h); }, 0.0f, 1.0f},
+        {"plate door", [](Level& l) { auto* h = l.add<PlateDoor>(); h->setup({}, 4.0f, 3.0f, GREY); return static_cast<NetSynced*>(h); }, 0.0f, 3.1f},
+        {"lift", [](Level& l) { auto* h = l.add<Lift>(); h->setup(nullptr, 0.0f, 5.0f, Lift::SIZE, GREY); return static_cast<NetSynced*>(h); }, 0.0f, 5.0f},
+        {"drawbridge", [](Level& l) { auto* h = l.add<DrawBridge>(); h->setup(nullptr, 9.0f, 3.0f, GREY, GREY); return static_cast<NetSynced*>(h); }, 0.0f, DrawBridge::UP},
     };
 }
 
@@ -59,7 +74,9 @@ TEST(HazardNet, BadNumbersChangeNothingOrClampAndNeverBreakAKind) {
             const float before = h->net_get();
             h->net_set(v);
             const float after = h->net_get();
-            if (!std::isfinite(v)) EXPECT_EQ(after, before) << "non-finite numbers are ignored";
+            if (!std::isfinite(v)) {
+                EXPECT_EQ(after, before) << "non-finite numbers are ignored";
+            }
             EXPECT_TRUE(std::isfinite(after));
             EXPECT_GE(after, kind.lo);
             EXPECT_LE(after, kind.hi);
