@@ -91,7 +91,9 @@ TEST(RacerVisual, BuildsBodyEyesFeetClothesAndHatFromTheLook) {
         EXPECT_EQ(v->details[1].get(), v->foot(1));
         for (size_t i = 0; i < pupils; ++i) EXPECT_EQ(v->details[2 + i].get(), v->pupils()[i].node.get());
         EXPECT_EQ(v->details[2 + pupils].get(), v->eyes());
-        if (dressed) EXPECT_EQ(v->details[3 + pupils].get(), v->outfit());
+        if (dressed) {
+            EXPECT_EQ(v->details[3 + pupils].get(), v->outfit());
+        }
         if (hats) {
             Node3D* hat = v->details.back().get();
             ASSERT_NE(hat, nullptr);
