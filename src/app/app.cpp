@@ -51,21 +51,26 @@ App::~App() {
 
 void App::_open_services() {
     const bool dedicated = _os.has("--dedicated");
+    const bool display = _os.env_set("DISPLAY") || _os.env_set("WAYLAND_DISPLAY");
+    const bool shots = _os.has("--shots") || _os.has("--menushot");
     RendererOptions render;
     render.mode = dedicated ? RenderMode::NONE : RenderMode::AUTO;
+    // Pictures without a display are drawn off screen, in no window.
+    if (!dedicated && !display && shots) render.mode = RenderMode::OFFSCREEN;
     render.display.title = "zibo";
     _renderer = RendererFactory::create(render, _os);
     _headless = _renderer->is_null();
+    _unseen = _headless || render.mode == RenderMode::OFFSCREEN;
 
     _pump = std::make_unique<SdlEventPump>(_input);
-    if (!_headless && !_pump->open()) zlog::warn("app", "no SDL events: keyboard and pads are off");
+    if (!_unseen && !_pump->open()) zlog::warn("app", "no SDL events: keyboard and pads are off");
 
-    if (_headless && _os.has("--autotest") && !dedicated) {
+    if (_unseen && _os.has("--autotest") && !dedicated) {
         // Nothing is shown or heard: the rounds need not wait for the wall clock.
         _clock = &_virtual_clock;
         _loop.set_clock(_virtual_clock);
     }
-    if (_headless) {
+    if (_unseen) {
         _audio = std::make_unique<NullAudio>();
     } else {
         _audio = Audio::open_default();
@@ -94,7 +99,7 @@ void App::_open_services() {
 void App::_wire_loop() {
     MainLoop::Hooks hooks;
     hooks.poll_events = [this] {
-        if (_headless) {
+        if (_unseen) {
             _input.begin_frame();
             if (_clock == &_virtual_clock) _virtual_clock.advance(_loop.physics_delta());
             return;
@@ -114,7 +119,7 @@ void App::_wire_loop() {
     };
     hooks.draw = [this](double delta) { _draw(delta); };
     _loop.set_hooks(std::move(hooks));
-    _loop.set_max_fps(_headless ? 0 : 120);
+    _loop.set_max_fps(_unseen ? 0 : 120);
     if (_os.has("--dedicated")) _loop.set_max_fps(30);
 }
 

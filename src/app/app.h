@@ -32,7 +32,8 @@ class UiContext;
 class UiDrawer;
 
 // The program: every long-lived service, the screens and the one main loop. With no display (or
-// "--dedicated") it runs headless on the null renderer and the null audio.
+// "--dedicated") it runs headless on the null renderer and the null audio; pictures asked for
+// without a display are drawn off screen.
 class App final : public ShowRouter {
 public:
     App(Os os, std::string exe_path);
@@ -86,4 +87,5 @@ private:
     std::unique_ptr<ShowPlan> _plan;
     LevelRegistry _levels;
     bool _headless = true;
+    bool _unseen = true;  // headless or off screen: no window, no sound, no events
 };

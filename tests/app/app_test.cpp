@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/render/offscreen_gl.h"
 
 namespace {
 
@@ -64,4 +65,14 @@ TEST_F(AppRun, APlainStartWithoutADisplayEndsAtOnce) {
     App app(headless_os({}, data), "");
     EXPECT_EQ(app.run(), 1);
     EXPECT_FALSE(printed("ZIBO start"));
+}
+
+TEST_F(AppRun, PicturesWithoutADisplayAreDrawnOffScreen) {
+    const render_test::DriverLeakPause pause;
+    App app(headless_os({"--menushot"}, data), "");
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_TRUE(printed("shot meniu"));
+    const auto shot = std::filesystem::path(data) / "zibo" / "shot_meniu.png";
+    ASSERT_TRUE(std::filesystem::exists(shot));
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u) << "an empty capture writes no picture";
 }

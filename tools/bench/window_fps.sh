@@ -21,9 +21,10 @@ data=$(mktemp -d)
 for quality in --lq --hq; do
   # The game prints "FPS <n>  t=..." every 5 s; the first report includes the start-up.
   XDG_DATA_HOME="$data" timeout "$seconds" "$zibo" --autotest --level=race "$quality" 2>/dev/null |
-    awk -v q="$quality" '/^FPS [0-9]/ { n++; if (n > 1) { sum += $2; if (min == "" || $2 < min) min = $2; cnt++ } }
+    awk -v q="$quality" '/^FPS [0-9]/ { n++; if (n == 1) first = $2; if (n > 1) { sum += $2; if (min == "" || $2 < min) min = $2; cnt++ } }
       /dc=/ { for (i = 1; i <= NF; i++) if ($i ~ /^dc=/) dc = substr($i, 4) }
       END { if (cnt) printf "%s: mean %.1f fps, worst report %d fps, last draw calls %s (%d reports)\n", q, sum / cnt, min, dc, cnt;
+            else if (n) printf "%s: %d fps in the only report, start-up included\n", q, first;
             else printf "%s: no FPS report in the run\n", q }' || true
 done
 rm -rf "$data"
