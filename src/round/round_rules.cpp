@@ -39,11 +39,10 @@ bool RoundRules::race_over(const Main& main) {
     if (all_done) return true;
     if (main.q > 0 && static_cast<int>(main.finish_order.size()) >= main.q) return true;
     if (main.first_finish_t >= 0.0 && main.race_time - main.first_finish_t > Main::GRACE_AFTER_FIRST) return true;
+    // A race nobody finishes runs on: players leave by the menu, unattended runs by the forced end.
     const Racer* p = main.player;
-    if (main.q == 0 && p && p->finished && !main.autotest &&
-        main.race_time - p->finish_time > Main::WAIT_AFTER_PLAYER)
-        return true;
-    return main.race_time > RACE_SAFETY_END;
+    return main.q == 0 && p && p->finished && !main.autotest &&
+           main.race_time - p->finish_time > Main::WAIT_AFTER_PLAYER;
 }
 
 bool RoundRules::survival_over(const Main& main) {

@@ -10,9 +10,6 @@ class Racer;
 // The end rules of the three modes, the ranking and the music choice of a round.
 class RoundRules {
 public:
-    // A race that nobody finishes ends after this much running time.
-    static constexpr double RACE_SAFETY_END = 300.0;
-
     [[nodiscard]] static bool round_over(const Main& main);
     [[nodiscard]] static std::vector<Racer*> ranking(const Main& main);
     // Racers not out, or the level's own count when it offers one.

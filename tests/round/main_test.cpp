@@ -146,15 +146,15 @@ TEST(Main, RaceEndsWhenEveryRacerHasFinished) {
     EXPECT_LT(m.race_time - m.first_finish_t, 5.0);
 }
 
-TEST(Main, RaceNobodyFinishesHasASafetyEnd) {
+TEST(Main, ARaceNobodyFinishesRunsOn) {
     TestSetup s;
     s.scripts = {stand_still()};
     RoundHarness h(s);
     seat_count(h, 2);
     Main& m = h.start();
-    ASSERT_TRUE(h.run_to_end(60 * 310));
+    EXPECT_FALSE(h.run_to_end(60 * 400));
+    EXPECT_EQ(m.state, Main::State::RUNNING);
     EXPECT_TRUE(m.finish_order.empty());
-    EXPECT_NEAR(m.race_time, RoundRules::RACE_SAFETY_END, 2.0 * RoundHarness::STEP);
 }
 
 TEST(Main, SurvivalWithThreeQualifiersEndsWhenTheSecondOfFiveGoesOut) {
