@@ -127,10 +127,20 @@ void App::_draw(double delta) {
     // Sound and fades follow real time, paused or not.
     _sfx->update(delta);
     _audio->update(delta);
+    // Off screen nobody watches: a frame is drawn only when a picture is taken.
+    if (!_unseen) _draw_scene();
+}
+
+void App::_draw_scene() {
     if (_headless) return;
     _canvas.clear();
     _drawer->draw(_tree.root(), _canvas);
     _renderer->draw_frame(_tree.root(), _canvas);
+}
+
+Image App::_capture() {
+    if (_unseen) _draw_scene();
+    return _renderer->capture();
 }
 
 RoundServices App::_round_services() {
@@ -164,7 +174,7 @@ TestSwitchesDeps App::_switch_deps() {
     d.frame_figures = [this] {
         return FrameFigures{_renderer->counters(), _loop.frame_ms(), _loop.physics_ms()};
     };
-    d.capture = [this] { return _renderer->capture(); };
+    d.capture = [this] { return _capture(); };
     d.shot_folder = _data.root();
     return d;
 }
@@ -188,7 +198,7 @@ void App::to_menu() {
 }
 
 bool App::save_shot(std::string_view name) {
-    const Image image = _renderer->capture();
+    const Image image = _capture();
     if (image.is_empty()) return false;
     const std::string file = "shot_" + std::string(name) + ".png";
     const std::string path = _data.path(file);

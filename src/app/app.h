@@ -57,6 +57,8 @@ private:
     void _open_services();
     void _wire_loop();
     void _draw(double delta);
+    void _draw_scene();
+    Image _capture();
     RoundServices _round_services();
     TestSwitchesDeps _switch_deps();
 

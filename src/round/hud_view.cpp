@@ -105,7 +105,12 @@ Label* HudView::_label(float x, float y, float w, float h, float enlarge) {
     l->set_align(HAlign::CENTER, VAlign::CENTER);
     l->set_shadow_color(SHADOW);
     l->set_translated(false);
-    if (enlarge != 1.0f) _fonts.big(*l, enlarge, glm::vec2(x, y), glm::vec2(w, h) / enlarge, glm::vec2(w, h) * 0.5f / enlarge);
+    if (enlarge != 1.0f) {
+        // The enlarged text fills the same box, scaled about its centre.
+        const glm::vec2 box(w, h);
+        _fonts.big(*l, enlarge, glm::vec2(x, y) + box * (enlarge - 1.0f) * 0.5f / enlarge, box / enlarge,
+                   box * 0.5f / enlarge);
+    }
     return l;
 }
 

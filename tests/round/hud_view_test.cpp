@@ -37,7 +37,11 @@ TEST(HudView, LabelsShowTheModelAndThenTheResults) {
     EXPECT_NE(find_label(m, h.hud.model().frame_line.text), nullptr);
     ASSERT_TRUE(h.run_to_end());
     h.frames(1);
-    EXPECT_NE(find_label(m, h.results.model().title), nullptr);
+    const Label* title = find_label(m, h.results.model().title);
+    ASSERT_NE(title, nullptr);
+    // Enlarged, it still stands in the middle of the 640-wide canvas.
+    EXPECT_NEAR(title->position().x + 0.5f * title->size().x, 320.0f, 0.5f);
+    EXPECT_NEAR(title->position().x + title->pivot().x, 320.0f, 0.5f);
     EXPECT_NE(find_label(m, h.results.model().footer_bottom), nullptr);
     EXPECT_EQ(find_label(m, rank), nullptr);  // the pills are hidden for the results
 }
