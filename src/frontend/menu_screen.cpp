@@ -71,11 +71,8 @@ void MenuScreen::_build() {
     if (_svc.sfx) _svc.sfx->play_music("music");
     Show& show = _svc.show;
     _rows = {
+        // Only what this build can play through: shows, tournaments and parties draw levels it lacks.
         {"Cursa", [&show] { (void)show.play_single("race", -1); }},
-        {"Cursa aleatoare", [&show] { show.play_random(); }},
-        {"Turneu aleator (tot mai greu)", [&show] { show.new_cup(); }},
-        {"Show eliminatoriu (3 runde)", [&show] { show.new_show(-1); }},
-        {"Petrecere (votati harta urmatoare)", [&show] { show.new_party(); }},
         {"Iesire", [this] {
              if (SceneTree* t = tree()) t->quit();
          }},
