@@ -60,22 +60,7 @@ private:
     }
 };
 
-struct LogStage {
-    LogStage() {
-        auto made = std::make_unique<LogLevel>();
-        LevelContext ctx;
-        ctx.main = &h.main;
-        ctx.physics = &h.stage.world;
-        ctx.rng = &h.stage.rng;
-        made->set_context(ctx);
-        level = h.stage.tree.root().add(std::move(made));
-        h.main.level = level;
-        level->build();
-    }
-    ~LogStage() { h.main.level = nullptr; }
-    hazard_test::Level h;
-    LogLevel* level = nullptr;
-};
+using LogStage = course_test::BuiltStage<LogLevel>;
 
 template <class S>
 Racer* settled(S& s, glm::vec3 pos) {

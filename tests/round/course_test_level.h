@@ -25,10 +25,12 @@ private:
     Lay _lay;
 };
 
-struct Stage {
-    // Builds the level at once, as the round would.
-    explicit Stage(LaidLevel::Lay lay = {}) {
-        auto made = std::make_unique<LaidLevel>(std::move(lay));
+// A level of type L, built at once on the hazard stage, as the round would.
+template <class L>
+struct BuiltStage {
+    template <class... Args>
+    explicit BuiltStage(Args&&... args) {
+        auto made = std::make_unique<L>(std::forward<Args>(args)...);
         LevelContext ctx;
         ctx.main = &h.main;
         ctx.physics = &h.stage.world;
@@ -38,10 +40,16 @@ struct Stage {
         h.main.level = level;
         level->build();
     }
-    ~Stage() { h.main.level = nullptr; }
+    ~BuiltStage() { h.main.level = nullptr; }
+    BuiltStage(const BuiltStage&) = delete;
+    BuiltStage& operator=(const BuiltStage&) = delete;
 
     hazard_test::Level h;
-    LaidLevel* level = nullptr;
+    L* level = nullptr;
+};
+
+struct Stage : BuiltStage<LaidLevel> {
+    explicit Stage(LaidLevel::Lay lay = {}) : BuiltStage(std::move(lay)) {}
 };
 
 }  // namespace course_test
