@@ -24,8 +24,10 @@ double Records::load(std::string_view key) const {
 bool Records::save(std::string_view key, double time) const {
     if (_path.empty() || !std::isfinite(time) || time <= 0.0) return false;
     IniFile file;
+    // Every course's best lives in this one file: one we cannot read is not written over.
     if (file.load(_path) == IniFile::LoadResult::UNREADABLE) {
-        zlog::warn("records", "records file unreadable; writing a new one");
+        zlog::warn("records", "records file unreadable; time not stored");
+        return false;
     }
     file.set_real(SECTION, key, time);
     const bool ok = file.save(_path);

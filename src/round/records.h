@@ -25,7 +25,7 @@ public:
     // The stored best, or NONE (also for a file that does not load or a value that is not a
     // positive finite time).
     [[nodiscard]] double load(std::string_view key) const;
-    // Loads the file first (missing: empty) so that other keys stay.
+    // Loads the file first (missing: empty) so that other keys stay; refuses a file it cannot read.
     [[nodiscard]] bool save(std::string_view key, double time) const;
     // Stores `time` when it beats the best (or there is none) and gives the record line.
     [[nodiscard]] Outcome submit(std::string_view key, double time) const;

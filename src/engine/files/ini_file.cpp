@@ -205,6 +205,8 @@ void IniFile::parse(std::string_view text) {
             }
             const std::string name(trim(line.substr(1, line.size() - 2)));
             current = nullptr;
+            // "[ ]" names no section a writer could write back; its keys are not trusted either.
+            if (name.empty()) continue;
             for (auto& s : _sections) {
                 if (s.name == name) current = &s;
             }
@@ -316,7 +318,7 @@ int64_t IniFile::get_int(std::string_view section, std::string_view key, int64_t
 double IniFile::get_real(std::string_view section, std::string_view key, double fallback) const {
     const Value* v = _value(section, key);
     if (!v) return fallback;
-    if (auto r = std::get_if<double>(v)) return *r;
+    if (auto r = std::get_if<double>(v)) return std::isfinite(*r) ? *r : fallback;
     if (auto i = std::get_if<int64_t>(v)) return static_cast<double>(*i);
     return fallback;
 }

@@ -8,6 +8,7 @@ namespace {
 constexpr uint16_t PAIR_ADJUSTMENT = 2;
 constexpr uint16_t EXTENSION = 9;
 constexpr uint32_t MAX_SUBTABLES = 256;
+constexpr uint32_t MAX_READS = 1u << 16;
 
 int value_size(uint16_t format) { return 2 * std::popcount(static_cast<unsigned>(format & 0xFF)); }
 
@@ -30,35 +31,40 @@ GposKerning::GposKerning(std::span<const uint8_t> gpos) : _data(gpos.begin(), gp
     if (!_has(0, 10) || _u16(0) != 1) return;
     const uint32_t features = _u16(6);
     const uint32_t lookups = _u16(8);
-    std::vector<uint16_t> wanted;
+    // Counts claim up to 65535 entries and records may all name the same list: a budget of
+    // entries read, and one mark per lookup, keep a hostile table as cheap as a real one.
+    uint32_t budget = MAX_READS;
+    std::vector<bool> wanted(0x10000, false);
     const uint16_t feature_count = _u16(features);
-    for (uint32_t i = 0; i < feature_count && _has(features + 2 + i * 6, 6); ++i) {
+    for (uint32_t i = 0; i < feature_count && _has(features + 2 + i * 6, 6) && budget > 0; ++i, --budget) {
         const uint32_t record = features + 2 + i * 6;
         if (_data[record] != 'k' || _data[record + 1] != 'e' || _data[record + 2] != 'r' || _data[record + 3] != 'n')
             continue;
         const uint32_t feature = features + _u16(record + 4);
         const uint16_t count = _u16(feature + 2);
-        for (uint32_t j = 0; j < count; ++j) wanted.push_back(_u16(feature + 4 + j * 2));
+        for (uint32_t j = 0; j < count && _has(feature + 4 + j * 2, 2) && budget > 0; ++j, --budget) {
+            wanted[_u16(feature + 4 + j * 2)] = true;
+        }
     }
-    std::sort(wanted.begin(), wanted.end());
-    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
     const uint16_t lookup_count = _u16(lookups);
-    for (uint16_t index : wanted) {
-        if (index < lookup_count) _collect_lookup(lookups + _u16(lookups + 2 + index * 2u));
+    for (uint32_t index = 0; index < lookup_count && budget > 0; ++index) {
+        if (wanted[index]) _collect_lookup(lookups + _u16(lookups + 2 + index * 2u), budget);
     }
 }
 
-void GposKerning::_collect_lookup(uint32_t lookup) {
+void GposKerning::_collect_lookup(uint32_t lookup, uint32_t& budget) {
     const uint16_t type = _u16(lookup);
     const uint16_t count = _u16(lookup + 4);
-    for (uint32_t i = 0; i < count && _subtables.size() < MAX_SUBTABLES; ++i) {
+    for (uint32_t i = 0; i < count && _subtables.size() < MAX_SUBTABLES && budget > 0; ++i, --budget) {
         uint32_t sub = lookup + _u16(lookup + 6 + i * 2);
         uint16_t sub_type = type;
         if (type == EXTENSION) {
             sub_type = _u16(sub + 2);
             sub = sub + _u32(sub + 4);
         }
-        if (sub_type == PAIR_ADJUSTMENT && _has(sub, 10)) _subtables.push_back({sub});
+        const bool known =
+            std::any_of(_subtables.begin(), _subtables.end(), [sub](const Subtable& s) { return s.offset == sub; });
+        if (sub_type == PAIR_ADJUSTMENT && _has(sub, 10) && !known) _subtables.push_back({sub});
     }
 }
 
@@ -76,7 +82,8 @@ int GposKerning::_coverage(uint32_t at, uint16_t glyph) const {
                 hi = mid;
         }
     } else if (format == 2) {
-        for (uint32_t i = 0; i < count; ++i) {
+        // Ranges past the end of the table cannot match; a count that claims them stops there.
+        for (uint32_t i = 0; i < count && _has(at + 4 + i * 6, 6); ++i) {
             const uint32_t r = at + 4 + i * 6;
             if (glyph >= _u16(r) && glyph <= _u16(r + 2)) return _u16(r + 4) + (glyph - _u16(r));
         }
@@ -93,7 +100,7 @@ uint16_t GposKerning::_class_of(uint32_t at, uint16_t glyph) const {
     }
     if (format == 2) {
         const uint16_t count = _u16(at + 2);
-        for (uint32_t i = 0; i < count; ++i) {
+        for (uint32_t i = 0; i < count && _has(at + 4 + i * 6, 6); ++i) {
             const uint32_t r = at + 4 + i * 6;
             if (glyph >= _u16(r) && glyph <= _u16(r + 2)) return _u16(r + 4);
         }

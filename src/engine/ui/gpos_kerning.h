@@ -20,7 +20,7 @@ private:
     struct Subtable {
         uint32_t offset;  // of the pair adjustment subtable in the table
     };
-    void _collect_lookup(uint32_t lookup);
+    void _collect_lookup(uint32_t lookup, uint32_t& budget);
     [[nodiscard]] bool _pair(uint32_t sub, uint16_t left, uint16_t right, int16_t& out) const;
     int _coverage(uint32_t at, uint16_t glyph) const;
     uint16_t _class_of(uint32_t at, uint16_t glyph) const;
