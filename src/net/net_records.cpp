@@ -61,8 +61,10 @@ std::optional<PeerInput> PeerInput::from_value(const Value& v) {
     const auto push = count_of(v["push"]);
     if (!move || !jump || !dive || !push) return std::nullopt;
     PeerInput in;
-    const float len = glm::length(*move);
-    in.move = len > 1.0f ? *move / len : *move;
+    // In double: the length of a huge but finite stick overflows a float.
+    const glm::dvec2 stick(*move);
+    const double len = glm::length(stick);
+    in.move = len > 1.0 ? glm::vec2(stick / len) : *move;
     in.jump = *jump;
     in.dive = *dive;
     in.push = *push;

@@ -118,6 +118,10 @@ TEST(NetRecords, PeerInputRefusesNonFiniteAndShortensLongSticks) {
     ASSERT_TRUE(in);
     EXPECT_NEAR(glm::length(in->move), 1.0f, 1e-6f);
     EXPECT_EQ(in->jump, 2);
+    const auto huge = PeerInput::from_value(Value(Value::Dict{{"move", glm::vec2(3e38f, -3e38f)}, {"jump", 0}}));
+    ASSERT_TRUE(huge);
+    EXPECT_NEAR(huge->move.x, 0.70710678f, 1e-6f);
+    EXPECT_NEAR(huge->move.y, -0.70710678f, 1e-6f);
     EXPECT_FALSE(PeerInput::from_value(Value(Value::Dict{{"move", glm::vec2(std::nanf(""), 0.0f)}})));
     EXPECT_FALSE(PeerInput::from_value(Value(Value::Dict{{"move", glm::vec2(0.0f)}, {"dive", "x"}})));
     EXPECT_FALSE(PeerInput::from_value(Value(Value::Dict{})));
