@@ -62,8 +62,14 @@ std::vector<RosterEntry> Roster::seat(const SeatPlan& plan, Random& rng, Random&
         taken[static_cast<size_t>(color)] = true;
         e.color = color;
         e.name = NameFilter::clean_name(person->name);
-        if (std::find(names.begin(), names.end(), e.name) != names.end()) {
-            e.name = first_chars(e.name, NameFilter::NAME_CHARS - 1) + std::to_string(i + 1);
+        const auto taken_name = [&names](const std::string& n) {
+            return std::find(names.begin(), names.end(), n) != names.end();
+        };
+        const std::string base = e.name;
+        // The seat number; when that too is taken ("ANA3", "ANA", "ANA"), larger numbers.
+        for (size_t n = i + 1; taken_name(e.name); n += SEATS) {
+            const std::string suffix = std::to_string(n);
+            e.name = first_chars(base, NameFilter::NAME_CHARS - suffix.size()) + suffix;
         }
         names.push_back(e.name);
         e.skin = wrap_index(person->skin, SKIN_COUNT);

@@ -94,6 +94,11 @@ TEST(Roster, EqualNamesGetTheSeatNumber) {
     EXPECT_EQ(roster[1].color, 1);  // colour 0 was taken: moved on
     const auto long_names = seat(network({person("ABCDEFGH"), person("abcdefgh")}));
     EXPECT_EQ(long_names[1].name, "ABCDEFG2");
+    // The seat number itself may be taken: the names still differ.
+    const auto again = seat(network({person("ana3"), person("ana"), person("ana"), person("abcdefg6"),
+                                     person("abcdefgh"), person("abcdefgh")}));
+    const std::vector<std::string> want = {"ANA3", "ANA", "ANA11", "ABCDEFG6", "ABCDEFGH", "ABCDEF14"};
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(again[i].name, want[i]) << i;
 }
 
 TEST(Roster, AHumanNameRemovesThatBotName) {
