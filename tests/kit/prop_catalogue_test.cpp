@@ -219,13 +219,18 @@ TEST(PropCatalogue, CandyCaneOfOneMetreHasTwoBandsAndFiveHookPieces) {
     EXPECT_EQ(colour_tris(*m, white), 4 * 24);
     // The hook comes down 0.8 ahead along +z.
     EXPECT_NEAR(m->bounds().max.z, 0.8f + 0.18f, 0.1f);
+    for (const Vertex& v : m->vertices()) {
+        if (v.position.y < 0.01f) {
+            EXPECT_EQ(v.color, red) << "the stem starts with a red band";
+        }
+    }
 
-    Props stub;
-    stub.candy_cane({0, 0, 0}, 0.3f);
-    Props hook;
-    hook.candy_cane({0, 0, 0}, 1.0f);
-    EXPECT_GT(stub.tris(), 0);
-    EXPECT_LT(stub.tris(), hook.tris());
+    Props stub(Props::Options{.single = true});
+    stub.candy_cane({0, 0, 0}, 0.39f);
+    EXPECT_EQ(stub.tris(), 5 * 24) << "below one band: the hook alone";
+    Props one_band(Props::Options{.single = true});
+    one_band.candy_cane({0, 0, 0}, 0.4f);
+    EXPECT_EQ(one_band.tris(), 6 * 24);
 }
 
 TEST(PropCatalogue, HillCapAddsASecondFrustum) {

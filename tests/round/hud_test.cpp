@@ -234,3 +234,33 @@ TEST(Hud, HeartImageFillsTheMiddleAndLeavesCornersClear) {
     // The two lobes leave a notch at the top centre.
     EXPECT_EQ(img.pixel(16, 0)[3], 0);
 }
+
+TEST(Hud, HeartPixelsFollowTheCurve) {
+    // f = (u^2 + v^2 - 1)^3 - u^2 v^3 per pixel centre: inside below -0.05, the rim up to 0.06.
+    enum Kind { INSIDE, RIM, CLEAR };
+    struct Case {
+        int x, y;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {16, 16, INSIDE}, {16, 14, INSIDE}, {8, 4, INSIDE},  {23, 4, INSIDE}, {9, 1, INSIDE},  // lobes reach the top
+        {16, 3, RIM},     {16, 28, RIM},    {3, 13, RIM},    {28, 13, RIM},                    // notch, tip, sides
+        {16, 0, CLEAR},   {16, 30, CLEAR},  {1, 16, CLEAR},  {0, 0, CLEAR},   {31, 31, CLEAR},
+    };
+    struct Colours {
+        glm::vec4 col;
+        uint8_t fill[4];
+    };
+    const Colours fills[] = {{Hud::HEART_FULL, {255, 77, 107, 255}}, {Hud::HEART_EMPTY, {115, 115, 140, 204}}};
+    const uint8_t rim[4] = {33, 28, 77, 255};
+    for (const Colours& fc : fills) {
+        const Image img = Hud::heart_image(fc.col);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+            const uint8_t* p = img.pixel(c.x, c.y);
+            const uint8_t clear[4] = {0, 0, 0, 0};
+            const uint8_t* want = c.kind == INSIDE ? fc.fill : c.kind == RIM ? rim : clear;
+            for (int i = 0; i < 4; ++i) EXPECT_EQ(p[i], want[i]) << "channel " << i;
+        }
+    }
+}

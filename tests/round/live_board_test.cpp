@@ -97,3 +97,31 @@ TEST(LiveBoard, TeamColoursGiveWayOnlyToThePlayer) {
     }
     EXPECT_EQ(LiveBoard::line(m, &h.show, red, 3), "[color=#ff8080]3. " + red.racer_name + " cu steag[/color]");
 }
+
+TEST(LiveBoard, LivesShowForRacersStillInAndStartFull) {
+    struct Case {
+        int level_lives;
+        int lives;  // -1: never hurt
+        bool out;
+        const char* tail;
+    };
+    const Case cases[] = {
+        {3, -1, false, " [color=#ff6a88]3v[/color]"}, {3, 2, false, " [color=#ff6a88]2v[/color]"},
+        {3, 0, false, " [color=#ff6a88]0v[/color]"},  {3, 1, true, " afara"},
+        {0, -1, false, ""},                           {0, 2, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.level_lives << " " << c.lives << (c.out ? " out" : ""));
+        round_test::TestSetup s;
+        s.mode = "survival";
+        s.lives = c.level_lives;
+        s.round_time = 60.0;
+        HudHarness h(s);
+        Main& m = h.start();
+        Racer& r = *m.racers[1];
+        r.lives = c.lives;
+        r.out = c.out;
+        const std::string colour = c.out ? "#8a8a9a" : "#ffffff";
+        EXPECT_EQ(LiveBoard::line(m, &h.show, r, 2), "[color=" + colour + "]2. " + r.racer_name + c.tail + "[/color]");
+    }
+}

@@ -276,12 +276,17 @@ TEST(Main, SeparationPushesCloseRacersApart) {
         const char* name;
         glm::vec3 b;
         float want;
+        bool b_out = false;
+        bool b_finished = false;
     };
     const Case cases[] = {
         {"half a metre apart", {0.5f, 0.0f, 0.0f}, 3.5f},
         {"1.3 m higher", {0.5f, 1.3f, 0.0f}, 0.0f},
+        {"1.2 m higher", {0.5f, 1.2f, 0.0f}, 3.5f},
         {"same spot", {0.0f, 0.0f, 0.0f}, 0.0f},
         {"far apart", {0.9f, 0.0f, 0.0f}, 0.0f},
+        {"the other is out", {0.5f, 0.0f, 0.0f}, 0.0f, true},
+        {"the other has finished", {0.5f, 0.0f, 0.0f}, 3.5f, false, true},
     };
     RoundHarness h;
     seat_count(h, 2);
@@ -293,6 +298,8 @@ TEST(Main, SeparationPushesCloseRacersApart) {
         a.set_position({0.0f, 5.0f, 0.0f});
         b.set_position(glm::vec3(0.0f, 5.0f, 0.0f) + c.b);
         a.velocity = b.velocity = glm::vec3(0.0f);
+        b.out = c.b_out;
+        b.finished = c.b_finished;
         RacerChecks::separate(m.racers);
         EXPECT_NEAR(a.velocity.x, -c.want, 1e-4f);
         EXPECT_NEAR(b.velocity.x, c.want, 1e-4f);

@@ -58,7 +58,7 @@ TEST(NameFilter, HiddenStemsAreBlocked) {
     const std::vector<const char*> cases = {
         "fuck", "FVCK", "sh1t", "p1zda", "PU LA", "mu ie", "c4c4t", "ab bitch", "curv4",
         "b4st4rd", "j1zz", "retard", "sp3rm", "scr0tum", "bl0wj0b", "0rg4sm", "zdreanta", "fut4i",
-        "pr0stitu", "b0ll0cks", "cvmsh0t",
+        "pr0stitu", "b0ll0cks", "cvmsh0t", "5lut", "7wa7", "8ulan", "n 4 z 1",
     };
     for (const char* c : cases) {
         SCOPED_TRACE(c);

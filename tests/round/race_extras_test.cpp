@@ -65,6 +65,33 @@ TEST(CourseExtras, PlacesFivePadsTwoPickupsAndTwoGatesOnAPlainFloor) {
     EXPECT_EQ(gates, 2);
 }
 
+TEST(CourseExtras, CandidatesSpreadOverThePathAndAlternateSides) {
+    // Candidate k stands at waypoint int(2 + (n - 5)(k + 0.5) / 7), here n = 20.
+    const int waypoint[] = {3, 5, 7, 9, 11, 13, 15};
+    for (bool own_pickup : {false, true}) {
+        SCOPED_TRACE(own_pickup ? "level has a pickup" : "no pickup of its own");
+        Stage s([own_pickup](LaidLevel& l) {
+            path(20)(l);
+            if (own_pickup) {
+                auto* own = l.make_child<Pickup>(HazardEnv{l.main(), l.context().physics, l.context().rng});
+                own->set_position({20.0f, 0.0f, 20.0f});
+            }
+        });
+        CourseExtras extras;
+        extras.add(s.h.main, *s.level, false);
+        ASSERT_EQ(extras.placed().size(), 7u);
+        for (int k = 0; k < 7; ++k) {
+            SCOPED_TRACE(k);
+            const CourseExtras::Placed& p = extras.placed()[static_cast<size_t>(k)];
+            EXPECT_FLOAT_EQ(p.at.z, -2.0f - 10.0f * static_cast<float>(waypoint[k]));
+            EXPECT_FLOAT_EQ(p.at.x, k % 2 == 0 ? 1.5f : -1.5f);
+            EXPECT_NEAR(p.at.y, 0.0f, 1e-4f);
+            const bool pickup = !own_pickup && (k == 1 || k == 4);
+            EXPECT_EQ(p.kind, pickup ? Kind::PICKUP : Kind::PAD);
+        }
+    }
+}
+
 TEST(CourseExtras, ALevelWithItsOwnPickupGetsOnlyPads) {
     Stage s([](LaidLevel& l) {
         path(20)(l);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/label_glyphs.h"
 #include "kit/look.h"
 #include "kit/look_builders.h"
 #include "kit/look_values.h"
@@ -219,6 +220,11 @@ TEST(RacerVisual, EndingEffectsLeaveTheirMarks) {
         EXPECT_EQ(r->pose.scale, c.scale);
         EXPECT_NEAR(r->soot, c.soot, 0.01f);
         EXPECT_EQ(s.sound.count("crack"), c.cracks);
+        for (const auto& play : s.sound.plays) {
+            if (play.name == "crack") {
+                EXPECT_FLOAT_EQ(play.pitch, 1.3f);
+            }
+        }
         s.tree.end_frame();
         EXPECT_TRUE(v->visual()->is_visible());
         EXPECT_EQ(v->visual()->child_count(), 1u);  // the form alone
@@ -316,6 +322,7 @@ TEST(RacerVisual, DizzyCyclopsPupilCirclesLikeTheFirstEyeOfAPair) {
     EXPECT_NEAR(angle(right.off), -angle(left.off), 1e-4f);
     const double t = s.clock.now() - racer_visual_test::DT;  // the last frame's time
     EXPECT_NEAR(std::cos(angle(cyclops.off)), std::cos(t * 14.0), 1e-3);
+    EXPECT_NEAR(std::sin(angle(cyclops.off)), std::sin(t * 14.0), 1e-3);  // the first eye turns the positive way
 }
 
 TEST(RacerVisual, WithoutGooglyEyesPupilsStayCentredButTheRacerBlinks) {
@@ -545,4 +552,111 @@ TEST(RacerVisual, OfFindsTheRacersAppearance) {
     EXPECT_EQ(RacerVisual::of(*r), nullptr);
     RacerVisual* v = s.dress(*r);
     EXPECT_EQ(RacerVisual::of(*r), v);
+}
+
+namespace {
+
+// A platform with 3D text: one quad per text.
+class OneQuadGlyphs final : public LabelGlyphs {
+public:
+    bool layout(std::string_view /*text*/, Renderer& /*renderer*/, std::vector<LabelQuad>& quads) override {
+        quads.assign(1, LabelQuad{});
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(RacerVisual, NameTagSitsAboveTheHeadInTheOwnersColour) {
+    struct Case {
+        const char* what;
+        int h;  // height option of the look
+        bool player;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"plain other", 2, false, "ANA"}, {"short player", 0, true, "ZIBO"}, {"tall other", 4, false, "MIHAI"},
+        {"nameless", 2, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VisualStage s;
+        const LookDict l = look({{LookKey::H, c.h}});
+        Racer* r = s.racer_with({0.0f, 0.0f, 0.0f}, 0, l, c.player);
+        r->racer_name = c.name;
+        RacerVisualOptions o;
+        o.glyphs = std::make_shared<OneQuadGlyphs>();
+        RacerVisual* v = s.dress(*r, o);
+        Label3D* tag = v->name_tag();
+        if (std::string_view(c.name).empty()) {
+            EXPECT_EQ(tag, nullptr);
+            continue;
+        }
+        ASSERT_NE(tag, nullptr);
+        EXPECT_EQ(tag->parent(), v);  // beside the pose, not squashed by it
+        EXPECT_EQ(tag->text(), c.name);
+        const float h = Look::height_factor(l);
+        EXPECT_FLOAT_EQ(tag->position().y, 1.65f + (h - 1.0f) * 1.3f);
+        EXPECT_FLOAT_EQ(tag->pixel_size(), 0.02f);
+        EXPECT_TRUE(tag->is_billboard());
+        EXPECT_EQ(tag->color(), c.player ? glm::vec4(1.0f, 0.95f, 0.3f, 1.0f) : glm::vec4(1.0f));
+    }
+}
+
+TEST(RacerVisual, PupilCutAtTheRimBouncesBack) {
+    struct Case {
+        const char* what;
+        glm::vec2 off;  // in units of pupil_max
+        glm::vec2 vel;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"flung outward", {0.98f, 0.0f}, {3.0f, 0.5f}, true},
+        {"flung down and out", {0.0f, -0.9f}, {0.4f, -4.0f}, true},
+        {"drifting inside", {0.2f, 0.0f}, {0.1f, 0.0f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VisualStage s;
+        Racer* r = s.add_racer({0.0f, 0.0f, 0.0f});
+        RacerVisual* v = s.dress(*r);
+        s.frame(3);  // standing still: no acceleration felt
+        const float pm = v->pupil_max();
+        Pupil& p = v->pupils()[0];
+        p.off = c.off * pm;
+        p.vel = c.vel;
+        // The spring of one frame, as the pupil sees it at rest.
+        const float dt = static_cast<float>(racer_visual_test::DT);
+        const glm::vec2 force = glm::vec2(0.0f, -0.35f) - p.off * 260.0f - p.vel * 9.0f;
+        glm::vec2 vel = p.vel + force * dt;
+        glm::vec2 off = p.off + vel * dt;
+        ASSERT_EQ(glm::length(off) > pm, c.cut);
+        if (c.cut) {
+            const glm::vec2 n = glm::normalize(off);
+            off = n * pm;
+            ASSERT_GT(glm::dot(vel, n), 0.0f);
+            vel -= 1.6f * glm::dot(vel, n) * n;
+        }
+        s.frame();
+        EXPECT_NEAR(p.off.x, off.x, 1e-5f);
+        EXPECT_NEAR(p.off.y, off.y, 1e-5f);
+        EXPECT_NEAR(p.vel.x, vel.x, 1e-4f);
+        EXPECT_NEAR(p.vel.y, vel.y, 1e-4f);
+        EXPECT_LE(glm::length(p.off), pm + 1e-6f);
+    }
+}
+
+TEST(RacerVisual, ShadowSpotFadesByDistanceFromTheMiddle) {
+    // alpha = clamp((1 - d) x 1.6, 0, 1) x 0.75, d = distance from (15.5, 15.5) / 15.5
+    struct Case {
+        int x, y;
+        int alpha;
+    };
+    const Case cases[] = {{15, 15, 191}, {20, 20, 180}, {24, 15, 138}, {27, 15, 79}, {15, 2, 39}, {28, 28, 0}, {15, 31, 0}};
+    const Image img = RacerVisual::shadow_image({0.0f, 0.0f, 0.0f, 1.0f}, 0.75f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(img.pixel(c.x, c.y)[3], c.alpha);
+        EXPECT_EQ(img.pixel(c.x, c.y)[0], 0);
+    }
 }

@@ -69,6 +69,8 @@ TEST(Results, FullRaceEndsWithTableConsoleAndPodium) {
     EXPECT_EQ(r.podium.size(), 3u);
     EXPECT_EQ(r.title, "AI CASTIGAT!");  // nobody plays: the first racer is followed, and it is fastest
     EXPECT_TRUE(r.sound.empty());        // no local player, no title sound
+    EXPECT_TRUE(r.xp_line.empty());      // nor experience
+    EXPECT_EQ(h.show.xp_adds, 0);
     EXPECT_TRUE(console.has("=== REZULTAT race"));
     EXPECT_TRUE(console.has("1. BOT0 finished=true"));
     const std::vector<Racer*> podium = h.results.podium();
@@ -210,6 +212,69 @@ TEST(Results, ContinueTakesTheFirstMatchingCase) {
         h.results._continue(m);  // a second press changes nothing
         EXPECT_LE(h.show.calls.size(), 1u);
         EXPECT_EQ(h.round.tree.is_quitting(), c.want == Results::Next::QUIT);
+    }
+}
+
+TEST(Results, CupEndPodiumShowsTheBestOfTheStandings) {
+    struct Case {
+        const char* what;
+        bool last;
+        std::vector<int> podium;  // roster indices; empty: this round's first three
+    };
+    const Case cases[] = {
+        {"last round: the cup standings", true, {6, 4, 7}},
+        {"cup goes on: this round's ranking", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HudHarness h(graded_race());
+        h.round.plan.autotest_on = false;
+        h.show.mode_name = "cup";
+        h.show.last = c.last;
+        h.show.points = {{6, 100}, {4, 90}, {7, 80}};  // one round adds at most 10
+        Main& m = h.start();
+        ASSERT_TRUE(h.run_to_end());
+        const std::vector<Racer*> podium = h.results.podium();
+        ASSERT_EQ(podium.size(), 3u);
+        const std::vector<Racer*> rank = m._ranking();
+        for (size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            if (c.podium.empty()) {
+                EXPECT_EQ(podium[i], rank[i]);
+            } else {
+                EXPECT_EQ(podium[i]->roster_idx, c.podium[i]);
+            }
+            EXPECT_EQ(h.results.model().podium[i], podium[i]->racer_name);
+        }
+    }
+}
+
+TEST(Results, XpTestShowsALevelUpToFourAndKeepsTheProfile) {
+    struct Case {
+        const char* what;
+        bool autotest;
+        bool player;
+    };
+    const Case cases[] = {
+        {"autotest without a player", true, false},
+        {"offline winner", false, true},
+    };
+    const Os os({"zibo", "--xptest"}, {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HudHarness h;
+        h.os = &os;
+        h.round.plan.autotest_on = c.autotest;
+        h.round.plan.seats[0].is_player = c.player;
+        h.show.xp = 45;
+        h.start();
+        to_running(h);
+        player_finishes_first(h, 50.0f);
+        const ResultsModel& r = h.results.model();
+        EXPECT_EQ(r.xp_line.rfind("NIVEL NOU: 4!", 0), 0u) << r.xp_line;
+        EXPECT_TRUE(r.xp_gold);
+        EXPECT_EQ(h.show.xp_adds, 0);
+        EXPECT_EQ(h.show.xp, 45);
     }
 }
 

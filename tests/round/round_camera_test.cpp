@@ -43,6 +43,32 @@ TEST(RoundCamera, CeilingOverTheRacerPullsTheCameraIn) {
     EXPECT_LT(cam.z, BEHIND.z - 1.0f);
 }
 
+TEST(RoundCamera, CeilingPullsOnlyAboveItsHeightAndStopsShortOfTheHit) {
+    struct Case {
+        float underside;  // above the racer's feet
+        bool pulled;
+    };
+    const Case cases[] = {{2.5f, false}, {2.7f, true}, {3.0f, true}, {3.6f, true}};
+    const glm::vec3 head = AT + glm::vec3(0.0f, RoundCamera::HEAD, 0.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.underside);
+        HudHarness h;
+        Main& m = h.start();
+        m.level->box({0.0f, -48.0f}, c.underside + 0.5f, {6.0f, 0.5f, 8.0f}, {1, 1, 1, 1});
+        h.round.world.sync();
+        const glm::vec3 cam = RoundCamera::ceiling_rule(&h.round.world, AT, BEHIND);
+        glm::vec3 want = BEHIND;
+        if (c.pulled) {
+            const float t = (c.underside - head.y) / (BEHIND.y - head.y);
+            const glm::vec3 hit = head + (BEHIND - head) * t;
+            want = hit + glm::normalize(head - hit) * 0.4f;
+        }
+        EXPECT_NEAR(cam.x, want.x, 1e-3f);
+        EXPECT_NEAR(cam.y, want.y, 1e-3f);
+        EXPECT_NEAR(cam.z, want.z, 1e-3f);
+    }
+}
+
 TEST(RoundCamera, WallsHitLowDoNotMoveTheCamera) {
     HudHarness h;
     Main& m = h.start();

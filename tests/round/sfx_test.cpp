@@ -411,3 +411,26 @@ TEST(VoiceIndex, TakePathsStayInsideTheTables) {
         EXPECT_EQ(VoiceIndex::take_path(c.bank, c.event, c.take), c.path);
     }
 }
+
+TEST(VoiceIndex, EveryEventHasItsTakesAndWordlessSound) {
+    struct Case {
+        std::string_view event;
+        int takes;
+        std::string_view wordless;
+    };
+    const Case cases[] = {
+        {"start", 4, ""},  {"fall", 4, "wee"},  {"hit", 4, "ow"},     {"fire", 3, "yelp"},  {"freeze", 2, "yelp"},
+        {"push", 4, ""},   {"pickup", 3, ""},   {"boost", 2, ""},     {"respawn", 3, ""},   {"finish", 3, ""},
+        {"win", 3, ""},    {"lose", 3, "womp"}, {"dance", 0, ""},     {"", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        EXPECT_EQ(VoiceIndex::takes(c.event), c.takes);
+        EXPECT_EQ(VoiceIndex::wordless(c.event), c.wordless);
+        for (int bank = 1; bank <= 4; ++bank) {
+            EXPECT_EQ(VoiceIndex::take_path(bank, c.event, c.takes).empty(), c.takes == 0);
+            EXPECT_TRUE(VoiceIndex::take_path(bank, c.event, c.takes + 1).empty());
+        }
+    }
+    EXPECT_EQ(VoiceIndex::COUNTS.size(), 12u);
+}

@@ -34,6 +34,28 @@ TEST(BoostPad, BoostsOncePerEntry) {
     EXPECT_FLOAT_EQ(r->boost_t, BoostPad::BOOST) << "stepping back on boosts again";
 }
 
+TEST(BoostPad, TheBoostedRacerCallsOutMoreOftenThanNotButNotAlways) {
+    Level level;
+    BoostPad* pad = level.add<BoostPad>();
+    pad->setup();
+    Racer* r = level.racer({6.0f, 0.0f, 0.0f}, true);
+    r->set_physics_processing(false);
+    constexpr int ENTRIES = 60;
+    for (int i = 0; i < ENTRIES; ++i) {
+        move_to(*r, {6.0f, 0.0f, 0.0f});
+        level.step();
+        move_to(*r, {0.0f, 0.0f, 0.0f});
+        level.step();
+        level.stage.clock.advance(2.0);  // past the player's own voice gap
+    }
+    int calls = 0;
+    for (const auto& v : level.stage.sound.voices) calls += v.event == "boost" ? 1 : 0;
+    EXPECT_EQ(level.stage.sound.count("powerup"), ENTRIES);
+    // A 0.6 chance: about 36 of 60, far from none and from all.
+    EXPECT_GE(calls, 24);
+    EXPECT_LE(calls, 48);
+}
+
 TEST(BoostPad, OutRacerIsNotBoosted) {
     Level level;
     BoostPad* pad = level.add<BoostPad>();

@@ -1,6 +1,7 @@
 #include "kit/hazards/conveyor.h"
 
 #include <limits>
+#include <numbers>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,21 @@ TEST(Conveyor, RacerInTheAirIsNotPushed) {
     r->set_mirrored_floor(true);
     level.step();
     EXPECT_EQ(r->ext_vel, glm::vec3(0.0f, 0.0f, 3.0f));
+}
+
+TEST(Conveyor, PushesAlongWorldPlusZWhateverItsOwnTurn) {
+    for (float yaw : {0.0f, 0.6f, std::numbers::pi_v<float> / 2.0f, std::numbers::pi_v<float>}) {
+        SCOPED_TRACE(yaw);
+        Level level;
+        Conveyor* belt = level.add<Conveyor>();
+        belt->set_rotation({0.0f, yaw, 0.0f});
+        belt->setup(5.0f, 5.0f, 3.0f);
+        Racer* r = level.racer({0.0f, 0.0f, 0.0f});
+        r->set_physics_processing(false);
+        r->set_mirrored_floor(true);
+        level.step();
+        EXPECT_EQ(r->ext_vel, glm::vec3(0.0f, 0.0f, 3.0f));
+    }
 }
 
 TEST(Conveyor, BarsRunTowardPlusZAndWrapAround) {

@@ -33,7 +33,10 @@ TEST(FallingTile, RacerLandingStartsItShakingThenItDropsTheRacerAndReturns) {
     level.step();
     EXPECT_EQ(tile->state, State::SHAKING);
     EXPECT_EQ(tile->mat()->albedo, tile->warn_color);
-    EXPECT_EQ(level.stage.sound.count("crack"), 1);
+    ASSERT_EQ(level.stage.sound.count("crack"), 1);
+    EXPECT_FLOAT_EQ(level.stage.sound.plays.back().db, -3.0f);
+    EXPECT_GE(level.stage.sound.plays.back().pitch, 0.9f);
+    EXPECT_LE(level.stage.sound.plays.back().pitch, 1.1f);
     level.seconds(0.5);
     EXPECT_EQ(tile->state, State::SHAKING);
     EXPECT_GT(r->global_position().y, TOP - 0.1f) << "holds while shaking";
@@ -44,7 +47,9 @@ TEST(FallingTile, RacerLandingStartsItShakingThenItDropsTheRacerAndReturns) {
     level.seconds(0.8);
     EXPECT_LT(r->global_position().y, TOP - 1.0f) << "the racer fell through";
     EXPECT_EQ(level.stage.sound.count("crack"), 1);
-    level.seconds(2.8);
+    level.seconds(2.5);
+    EXPECT_EQ(tile->state, State::FALLEN) << "gone for 3.5 s";
+    level.seconds(0.3);
     EXPECT_EQ(tile->state, State::SOLID);
     EXPECT_EQ(tile->mat()->albedo, tile->color);
     EXPECT_EQ(tile->mesh.get()->position(), glm::vec3(0.0f, -0.2f, 0.0f));

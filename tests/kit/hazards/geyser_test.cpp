@@ -65,6 +65,8 @@ TEST(Geyser, DangerStartsWithTheWarningAndIgnoresFarVents) {
         {"idle window", 0.0f, 0.0f, 1.9f, false},
         {"window reaches the warning", 0.0f, 1.5f, 2.1f, true},
         {"near enough", 1.4f, 2.0f, 2.5f, true},
+        {"window inside the eruption", 0.0f, 3.0f, 3.9f, true},
+        {"window after the eruption", 0.0f, 4.05f, 5.9f, false},
         {"too far", 1.5f, 2.0f, 3.5f, false},
     };
     Level level;

@@ -59,7 +59,11 @@ TEST(Pickup, SnowflakeFreezesOtherRacersInReach) {
     Racer* far = s.held({8.0f, 0.0f, 0.0f});
     Racer* out = s.held({3.0f, 0.0f, 0.0f});
     out->out = true;
+    Racer* above = s.held({-5.0f, 5.0f, 0.0f});        // 7.07 m away in 3D, 5 m on the ground
+    Racer* diagonal = s.held({-4.9f, 0.0f, -4.9f});    // 6.93 m away
     s.level.step();
+    EXPECT_EQ(above->fx, Racer::FX_NONE) << "the reach is measured in 3D";
+    EXPECT_EQ(diagonal->fx, Racer::FX_ICE);
     EXPECT_TRUE(s.pickup->is_taken());
     EXPECT_EQ(taker->fx, Racer::FX_NONE);
     EXPECT_EQ(near->fx, Racer::FX_ICE);

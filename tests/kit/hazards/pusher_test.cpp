@@ -27,6 +27,8 @@ TEST(Pusher, ThrowsAwayFromItsCentreWhenSlowAndAlongItsMotionWhenFast) {
         {"slow, racer on the right", 0.0f, 0.5f, 9.0f},
         {"slow, racer on the left", 0.0f, -0.5f, -9.0f},
         {"slow, racer at the centre", 0.0f, 0.0f, 9.0f},
+        {"creeping toward +x (0.8 m/s), racer on the left", 0.16f, -0.5f, -9.0f},
+        {"creeping toward -x (0.8 m/s), racer on the right", -0.16f, 0.5f, 9.0f},
         {"fast toward +x, racer on the left", 1.6f, -0.5f, 9.0f},
         {"fast toward -x, racer on the right", -1.6f, 0.5f, -9.0f},
     };

@@ -101,6 +101,7 @@ TEST(Sweeper, ThreatTellsWhenTheBarReachesABearing) {
         {"inside the tip's margin", 1.3f, 0.13f, 8.0f, true},
         {"reversed: just behind", -1.3f, -0.13f, 3.0f, true},
         {"reversed: just ahead is far", -1.3f, 0.13f, 3.0f, false},
+        {"standing still", 0.0f, 0.13f, 3.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
