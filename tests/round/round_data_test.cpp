@@ -4,35 +4,11 @@
 
 #include <functional>
 
-#include "round/roster_tables.h"
+#include "round/round_data_sample.h"
 
 namespace {
 
-RoundData sample() {
-    RoundData d;
-    d.mode = "cup";
-    d.round_idx = 2;
-    d.round_level = "bear";
-    d.level_seed = 4'000'000'000u;
-    for (int i = 0; i < 3; ++i) {
-        RosterEntry e;
-        e.name = i == 0 ? "ZIBO" : std::string(BOT_NAMES[static_cast<size_t>(i)]);
-        e.color = i + 2;
-        e.peer = i == 0 ? 1 : 0;
-        e.skill = 0.5 + 0.1 * i;
-        e.skin = i;
-        e.team = i % 3;
-        e.look.set(LookKey::GL, i);
-        d.roster.push_back(e);
-    }
-    d.alive = {2, 0, 1};
-    d.round_no = 7;
-    d.cup_levels = {"race", "bear", "", "final"};
-    d.points = {{0, 10}, {2, 6}};
-    d.party = true;
-    d.cup_variants = {-1, 3, -1, -1};
-    return d;
-}
+RoundData sample() { return round_data_test::sample_round(); }
 
 Value with(const Value& base, const std::string& key, Value v) {
     Value out = base;
