@@ -12,7 +12,6 @@ using namespace prop_kit;
 namespace {
 
 const glm::vec4 SPIKE = rgb(1.0f, 0.55f, 0.2f);
-const glm::vec4 WHITE = rgb(0.97f, 0.97f, 0.97f);
 const glm::vec4 PUPIL = rgb(0.05f, 0.05f, 0.08f);
 const glm::vec4 NOSTRIL = rgb(0.1f, 0.25f, 0.1f);
 
@@ -25,8 +24,8 @@ constexpr float TAIL_TILT = 1.45f;
 void teeth(Props& p) {
     for (int k = 0; k < 5; ++k) {
         const float x = -0.24f + 0.12f * static_cast<float>(k);
-        p.cyl({x, 1.12f, -0.7f}, 0.045f, 0.0f, 0.1f, WHITE, 4, {PI, 0.0f, 0.0f});
-        if (k % 2 == 0) p.cyl({x, 0.68f, -0.66f}, 0.04f, 0.0f, 0.09f, WHITE, 4);
+        p.cyl({x, 1.12f, -0.7f}, 0.045f, 0.0f, 0.1f, LOOK_WHITE, 4, {PI, 0.0f, 0.0f});
+        if (k % 2 == 0) p.cyl({x, 0.68f, -0.66f}, 0.04f, 0.0f, 0.09f, LOOK_WHITE, 4);
     }
 }
 
@@ -40,7 +39,7 @@ void suit(Props& p, glm::vec4 c, glm::vec4 face) {
     p.sphere({0.0f, 0.62f, -0.48f}, 0.3f, belly, SEGS, RINGS, {1.1f, 0.34f, 0.75f});
     teeth(p);
     for (const float s : {-1.0f, 1.0f}) {
-        p.sphere({0.2f * s, 1.66f, -0.32f}, 0.15f, WHITE, SEGS, RINGS);
+        p.sphere({0.2f * s, 1.66f, -0.32f}, 0.15f, LOOK_WHITE, SEGS, RINGS);
         p.sphere({0.2f * s, 1.68f, -0.45f}, 0.07f, PUPIL, SEGS, RINGS);
         p.sphere({0.1f * s, 1.3f, -0.82f}, 0.035f, NOSTRIL, SEGS, RINGS);
         p.sphere({0.5f * s, 0.82f, -0.18f}, 0.13f, c, SEGS, RINGS, {1.0f, 1.0f, 1.7f});

@@ -11,8 +11,6 @@ using namespace prop_kit;
 namespace {
 
 const glm::vec4 GOLD = rgb(1.0f, 0.8f, 0.2f);
-const glm::vec4 BLACK = rgb(0.08f, 0.08f, 0.1f);
-const glm::vec4 WHITE = rgb(0.97f, 0.97f, 0.97f);
 
 // Spheres of the hats: within the tessellation a racer can afford on a hat.
 constexpr int SEGS = 8;
@@ -31,25 +29,25 @@ void crown(Props& p) {
 void sunglasses(Props& p) {
     for (const float s : {-1.0f, 1.0f}) {
         // Tilted a quarter turn about x, the discs reach backward from their bases.
-        p.cyl({0.14f * s, 0.95f, -0.47f}, 0.13f, 0.13f, 0.05f, BLACK, 10, {PI / 2.0f, 0.0f, 0.0f});
-        p.box({0.3f * s, 0.97f, -0.3f}, {0.03f, 0.03f, 0.34f}, BLACK);
+        p.cyl({0.14f * s, 0.95f, -0.47f}, 0.13f, 0.13f, 0.05f, LOOK_BLACK, 10, {PI / 2.0f, 0.0f, 0.0f});
+        p.box({0.3f * s, 0.97f, -0.3f}, {0.03f, 0.03f, 0.34f}, LOOK_BLACK);
     }
-    p.box({0.0f, 0.98f, -0.49f}, {0.14f, 0.03f, 0.03f}, BLACK);
+    p.box({0.0f, 0.98f, -0.49f}, {0.14f, 0.03f, 0.03f}, LOOK_BLACK);
 }
 
 void viking(Props& p) {
     p.sphere({0.0f, 1.12f, 0.0f}, 0.38f, rgb(0.62f, 0.62f, 0.68f), SEGS, RINGS, {1.0f, 0.6f, 1.0f});
     p.box({0.0f, 1.12f, 0.0f}, {0.78f, 0.07f, 0.78f}, rgb(0.55f, 0.38f, 0.2f));
     for (const float s : {-1.0f, 1.0f}) {
-        p.segment({0.3f * s, 1.25f, 0.0f}, {0.5f * s, 1.45f, -0.05f}, 0.07f, WHITE);
-        p.segment({0.5f * s, 1.45f, -0.05f}, {0.52f * s, 1.65f, -0.1f}, 0.045f, WHITE);
+        p.segment({0.3f * s, 1.25f, 0.0f}, {0.5f * s, 1.45f, -0.05f}, 0.07f, LOOK_WHITE);
+        p.segment({0.5f * s, 1.45f, -0.05f}, {0.52f * s, 1.65f, -0.1f}, 0.045f, LOOK_WHITE);
     }
 }
 
 void pirate(Props& p) {
-    p.sphere({0.0f, 1.3f, 0.0f}, 0.42f, BLACK, SEGS, RINGS, {1.25f, 0.25f, 0.9f});
-    p.sphere({0.0f, 1.38f, 0.0f}, 0.24f, BLACK, SEGS, RINGS, {1.0f, 0.8f, 1.0f});
-    p.sphere({0.0f, 1.38f, -0.22f}, 0.07f, WHITE, SEGS, RINGS);
+    p.sphere({0.0f, 1.3f, 0.0f}, 0.42f, LOOK_BLACK, SEGS, RINGS, {1.25f, 0.25f, 0.9f});
+    p.sphere({0.0f, 1.38f, 0.0f}, 0.24f, LOOK_BLACK, SEGS, RINGS, {1.0f, 0.8f, 1.0f});
+    p.sphere({0.0f, 1.38f, -0.22f}, 0.07f, LOOK_WHITE, SEGS, RINGS);
 }
 
 void unicorn(Props& p) {
@@ -63,24 +61,24 @@ void unicorn(Props& p) {
 
 void panda(Props& p) {
     for (const float s : {-1.0f, 1.0f}) {
-        p.sphere({0.38f * s, 1.18f, 0.0f}, 0.15f, BLACK, SEGS, RINGS);
-        p.sphere({0.15f * s, 0.94f, -0.33f}, 0.15f, BLACK, SEGS, RINGS, {1.0f, 1.2f, 0.5f});
+        p.sphere({0.38f * s, 1.18f, 0.0f}, 0.15f, LOOK_BLACK, SEGS, RINGS);
+        p.sphere({0.15f * s, 0.94f, -0.33f}, 0.15f, LOOK_BLACK, SEGS, RINGS, {1.0f, 1.2f, 0.5f});
     }
-    p.sphere({0.0f, 0.78f, -0.41f}, 0.06f, BLACK, SEGS, RINGS);
+    p.sphere({0.0f, 0.78f, -0.41f}, 0.06f, LOOK_BLACK, SEGS, RINGS);
 }
 
 void tiger(Props& p) {
     for (const float dx : {-0.12f, 0.0f, 0.12f}) {
-        p.box({dx, 1.16f - 0.4f * std::abs(dx), -0.36f}, {0.05f, 0.16f, 0.05f}, BLACK, {0.5f, 0.0f, 2.0f * dx});
+        p.box({dx, 1.16f - 0.4f * std::abs(dx), -0.36f}, {0.05f, 0.16f, 0.05f}, LOOK_BLACK, {0.5f, 0.0f, 2.0f * dx});
     }
     for (int k = 0; k < 2; ++k) {
         for (const float s : {-1.0f, 1.0f}) {
-            p.box({0.4f * s, 0.82f - 0.14f * static_cast<float>(k), -0.12f}, {0.05f, 0.05f, 0.2f}, BLACK,
+            p.box({0.4f * s, 0.82f - 0.14f * static_cast<float>(k), -0.12f}, {0.05f, 0.05f, 0.2f}, LOOK_BLACK,
                   {0.0f, 0.3f * s, 0.3f * s});
         }
     }
     for (int k = 0; k < 3; ++k) {
-        p.box({0.0f, 1.26f, 0.14f * static_cast<float>(k)}, {0.4f, 0.05f, 0.05f}, BLACK, {0.3f, 0.0f, 0.0f});
+        p.box({0.0f, 1.26f, 0.14f * static_cast<float>(k)}, {0.4f, 0.05f, 0.05f}, LOOK_BLACK, {0.3f, 0.0f, 0.0f});
     }
 }
 
@@ -92,17 +90,17 @@ void bow(Props& p) {
 }
 
 void santa(Props& p) {
-    p.cyl({0.0f, 1.13f, 0.0f}, 0.34f, 0.34f, 0.1f, WHITE, 10);
+    p.cyl({0.0f, 1.13f, 0.0f}, 0.34f, 0.34f, 0.1f, LOOK_WHITE, 10);
     // Tilted backward, so that its tip ends under the pompom.
     p.cyl({0.0f, 1.22f, 0.0f}, 0.31f, 0.0f, 0.5f, rgb(0.85f, 0.1f, 0.12f), 10, {0.35f, 0.0f, 0.0f});
-    p.sphere({0.0f, 1.66f, 0.18f}, 0.08f, WHITE, SEGS, RINGS);
+    p.sphere({0.0f, 1.66f, 0.18f}, 0.08f, LOOK_WHITE, SEGS, RINGS);
 }
 
 void witch(Props& p) { p.witch_hat({0.0f, 1.2f, 0.0f}, 0.38f); }
 
 void antennae(Props& p) {
     for (const float s : {-1.0f, 1.0f}) {
-        p.segment({0.12f * s, 1.22f, 0.0f}, {0.25f * s, 1.6f, 0.05f}, 0.025f, BLACK);
+        p.segment({0.12f * s, 1.22f, 0.0f}, {0.25f * s, 1.6f, 0.05f}, 0.025f, LOOK_BLACK);
         p.sphere({0.25f * s, 1.62f, 0.05f}, 0.07f, rgb(0.5f, 1.0f, 0.4f), SEGS, RINGS);
     }
 }

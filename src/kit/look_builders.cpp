@@ -12,7 +12,6 @@ using namespace prop_kit;
 
 namespace {
 
-const glm::vec4 WHITE = rgb(0.97f, 0.97f, 0.97f);
 const glm::vec4 GREY_75 = rgb(0.75f, 0.75f, 0.75f);
 const glm::vec4 GREY_85 = rgb(0.85f, 0.85f, 0.85f);
 const glm::vec4 INNER_EAR = rgb(1.0f, 0.75f, 0.8f);
@@ -71,7 +70,7 @@ void LookBuilders::ears_and_lids(Props& p, const LookDict& l) {
 
 void LookBuilders::eye_whites(Props& p, const EyeSet& eyes) {
     for (const EyeSpot& e : eyes.all()) {
-        p.sphere({e.centre.x, 0.0f, 0.0f}, e.radius, WHITE, EYE_SEGS, EYE_RINGS);
+        p.sphere({e.centre.x, 0.0f, 0.0f}, e.radius, LOOK_WHITE, EYE_SEGS, EYE_RINGS);
     }
 }
 

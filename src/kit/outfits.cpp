@@ -10,8 +10,6 @@ using namespace prop_kit;
 
 namespace {
 
-const glm::vec4 WHITE = rgb(0.97f, 0.97f, 0.97f);
-const glm::vec4 BLACK = rgb(0.08f, 0.08f, 0.1f);
 const glm::vec4 GOLD = rgb(1.0f, 0.82f, 0.2f);
 const glm::vec4 DENIM = rgb(0.25f, 0.4f, 0.75f);
 
@@ -37,7 +35,7 @@ void t_shirt(Props& p, glm::vec4 c) {
 }
 
 void sailor(Props& p, glm::vec4 c) {
-    shirt(p, WHITE);
+    shirt(p, LOOK_WHITE);
     for (const float y : {0.47f, 0.57f, 0.67f}) {
         p.cyl({0.0f, y, 0.0f}, 0.455f, 0.455f, 0.04f, rgb(0.15f, 0.3f, 0.8f), SEGS, NO_TURN, OPEN);
     }
@@ -49,18 +47,18 @@ void sailor(Props& p, glm::vec4 c) {
 void life_vest(Props& p, glm::vec4 /*c*/) {
     p.cyl({0.0f, 0.4f, 0.0f}, 0.47f, 0.47f, 0.42f, rgb(1.0f, 0.45f, 0.1f), SEGS);
     for (const float y : {0.5f, 0.68f}) {
-        p.cyl({0.0f, y, 0.0f}, 0.475f, 0.475f, 0.035f, WHITE, SEGS, NO_TURN, OPEN);
-        p.box({0.0f, y + 0.017f, -0.475f}, {0.08f, 0.07f, 0.03f}, BLACK);
+        p.cyl({0.0f, y, 0.0f}, 0.475f, 0.475f, 0.035f, LOOK_WHITE, SEGS, NO_TURN, OPEN);
+        p.box({0.0f, y + 0.017f, -0.475f}, {0.08f, 0.07f, 0.03f}, LOOK_BLACK);
     }
 }
 
 void tailcoat(Props& p, glm::vec4 c) {
-    p.cyl({0.0f, 0.4f, 0.0f}, 0.448f, 0.45f, 0.41f, BLACK, SEGS, NO_TURN, OPEN);
-    p.box({0.0f, 0.63f, -0.445f}, {0.2f, 0.34f, 0.03f}, WHITE);
-    for (const float y : {0.57f, 0.48f}) p.sphere({0.0f, y, -0.462f}, 0.02f, BLACK, SMALL_SEGS, SMALL_RINGS);
+    p.cyl({0.0f, 0.4f, 0.0f}, 0.448f, 0.45f, 0.41f, LOOK_BLACK, SEGS, NO_TURN, OPEN);
+    p.box({0.0f, 0.63f, -0.445f}, {0.2f, 0.34f, 0.03f}, LOOK_WHITE);
+    for (const float y : {0.57f, 0.48f}) p.sphere({0.0f, y, -0.462f}, 0.02f, LOOK_BLACK, SMALL_SEGS, SMALL_RINGS);
     for (const float s : {-1.0f, 1.0f}) {
         p.sphere({0.055f * s, 0.79f, -0.47f}, 0.055f, c, SMALL_SEGS, SMALL_RINGS, {1.2f, 0.8f, 0.5f});
-        p.box({0.1f * s, 0.22f, 0.4f}, {0.13f, 0.34f, 0.04f}, BLACK, {0.25f, 0.0f, 0.08f * s});
+        p.box({0.1f * s, 0.22f, 0.4f}, {0.13f, 0.34f, 0.04f}, LOOK_BLACK, {0.25f, 0.0f, 0.08f * s});
     }
     p.sphere({0.0f, 0.79f, -0.48f}, 0.03f, darkened(c, 0.3f), SMALL_SEGS, SMALL_RINGS);
 }

@@ -12,7 +12,6 @@ using namespace prop_kit;
 
 namespace {
 
-const glm::vec4 BLACK = rgb(0.08f, 0.08f, 0.1f);
 const glm::vec4 BROWN = rgb(0.45f, 0.3f, 0.15f);
 const glm::vec4 PINK = rgb(1.0f, 0.3f, 0.55f);
 
@@ -38,9 +37,9 @@ void sunglasses(Props& p, const EyeSet& eyes) {
     for (const EyeSpot& e : eyes.all()) {
         // Tilted a quarter turn about x, the disc reaches backward from its base.
         const glm::vec3 base{e.centre.x, e.centre.y, e.centre.z - e.radius - 0.005f};
-        p.cyl(base, 0.92f * e.radius, 0.92f * e.radius, 0.04f, BLACK, 10, {PI / 2.0f, 0.0f, 0.0f});
+        p.cyl(base, 0.92f * e.radius, 0.92f * e.radius, 0.04f, LOOK_BLACK, 10, {PI / 2.0f, 0.0f, 0.0f});
     }
-    temples(p, eyes, BLACK);
+    temples(p, eyes, LOOK_BLACK);
 }
 
 void round_frames(Props& p, const EyeSet& eyes) {
@@ -74,10 +73,10 @@ void hero_mask(Props& p, const EyeSet& eyes) {
     float mx = 0.0f;
     for (const EyeSpot& e : eyes.all()) mx = std::max(mx, std::abs(e.centre.x) + e.radius);
     const float y = eyes.first().centre.y;
-    p.box({0.0f, y, -0.4f}, {2.0f * mx + 0.12f, 1.4f * eyes.first().radius, 0.06f}, BLACK);
-    p.cyl({0.0f, y - 0.04f, 0.0f}, 0.43f, 0.43f, 0.08f, BLACK, 12, glm::vec3(0.0f), false);
+    p.box({0.0f, y, -0.4f}, {2.0f * mx + 0.12f, 1.4f * eyes.first().radius, 0.06f}, LOOK_BLACK);
+    p.cyl({0.0f, y - 0.04f, 0.0f}, 0.43f, 0.43f, 0.08f, LOOK_BLACK, 12, glm::vec3(0.0f), false);
     for (const float s : {-1.0f, 1.0f}) {
-        p.box({0.07f * s, y - 0.1f, 0.45f}, {0.05f, 0.2f, 0.03f}, BLACK, {0.0f, 0.0f, 0.4f * s});
+        p.box({0.07f * s, y - 0.1f, 0.45f}, {0.05f, 0.2f, 0.03f}, LOOK_BLACK, {0.0f, 0.0f, 0.4f * s});
     }
 }
 

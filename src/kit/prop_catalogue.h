@@ -13,6 +13,10 @@ inline constexpr float TAU = 2.0f * PI;
 
 inline glm::vec4 rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
 
+// The white and black of every racer look: eyes, hats, clothes, glasses.
+inline constexpr glm::vec4 LOOK_WHITE{0.97f, 0.97f, 0.97f, 1.0f};
+inline constexpr glm::vec4 LOOK_BLACK{0.08f, 0.08f, 0.1f, 1.0f};
+
 inline glm::vec4 darkened(glm::vec4 c, float k) {
     return {c.r * (1.0f - k), c.g * (1.0f - k), c.b * (1.0f - k), c.a};
 }
