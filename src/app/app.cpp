@@ -51,12 +51,11 @@ App::~App() {
 
 void App::_open_services() {
     const bool dedicated = _os.has("--dedicated");
-    const bool display = _os.env_set("DISPLAY") || _os.env_set("WAYLAND_DISPLAY");
     const bool shots = _os.has("--shots") || _os.has("--menushot");
     RendererOptions render;
     render.mode = dedicated ? RenderMode::NONE : RenderMode::AUTO;
     // Pictures without a display are drawn off screen, in no window.
-    if (!dedicated && !display && shots) render.mode = RenderMode::OFFSCREEN;
+    if (!dedicated && shots && !RendererFactory::has_display(_os)) render.mode = RenderMode::OFFSCREEN;
     render.display.title = "zibo";
     _renderer = RendererFactory::create(render, _os);
     _headless = _renderer->is_null();

@@ -8,7 +8,7 @@
 std::unique_ptr<Renderer> RendererFactory::create(const RendererOptions& options, const Os& os) {
     RenderMode mode = options.mode;
     if (mode == RenderMode::AUTO) {
-        mode = os.env_set("DISPLAY") || os.env_set("WAYLAND_DISPLAY") ? RenderMode::WINDOW : RenderMode::NONE;
+        mode = has_display(os) ? RenderMode::WINDOW : RenderMode::NONE;
     }
     if (mode != RenderMode::NONE) {
         DisplayOptions display = options.display;
@@ -24,3 +24,5 @@ std::unique_ptr<Renderer> RendererFactory::create(const RendererOptions& options
     null->set_quality(options.quality);
     return null;
 }
+
+bool RendererFactory::has_display(const Os& os) { return os.env_set("DISPLAY") || os.env_set("WAYLAND_DISPLAY"); }

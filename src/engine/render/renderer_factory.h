@@ -23,4 +23,6 @@ struct RendererOptions {
 class RendererFactory {
 public:
     static std::unique_ptr<Renderer> create(const RendererOptions& options, const Os& os);
+    // The environment names a display a window could open on.
+    static bool has_display(const Os& os);
 };
