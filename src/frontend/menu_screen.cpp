@@ -24,6 +24,17 @@ constexpr glm::vec4 SHADOW{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr float ROW_Y = 150.0f;
 constexpr float ROW_STEP = 28.0f;
 
+// A centred, shadowed text line of the menu canvas.
+Label* add_line(Node& layer, std::string text, std::string name, glm::vec2 pos, glm::vec2 size) {
+    auto* label = layer.make_child<Label>(std::move(text), std::move(name));
+    label->set_position(pos);
+    label->set_size(size);
+    label->set_align(HAlign::CENTER, VAlign::CENTER);
+    label->set_shadow_color(SHADOW);
+    label->set_shadow_offset({1.0f, 1.0f});
+    return label;
+}
+
 }  // namespace
 
 MenuScreen::MenuScreen(Services services) : Node("menu"), _svc(std::move(services)) {}
@@ -78,31 +89,14 @@ void MenuScreen::_build() {
          }},
     };
     auto* layer = make_child<CanvasLayer>(0, "menu_layer");
-    auto* title = layer->make_child<Label>("ZIBO", "title");
-    title->set_translated(false);
-    title->set_position({0.0f, 40.0f});
-    title->set_size({640.0f, 60.0f});
-    title->set_align(HAlign::CENTER, VAlign::CENTER);
-    title->set_shadow_color(SHADOW);
-    title->set_shadow_offset({1.0f, 1.0f});
+    add_line(*layer, "ZIBO", "title", {0.0f, 40.0f}, {640.0f, 60.0f})->set_translated(false);
     for (size_t i = 0; i < _rows.size(); ++i) {
-        auto* row = layer->make_child<Label>(std::string(_rows[i].text), "row");
-        row->set_position({150.0f, ROW_Y + ROW_STEP * static_cast<float>(i)});
-        row->set_size({340.0f, 22.0f});
-        row->set_align(HAlign::CENTER, VAlign::CENTER);
-        row->set_shadow_color(SHADOW);
-        row->set_shadow_offset({1.0f, 1.0f});
-        _labels.push_back(row);
+        const glm::vec2 at{150.0f, ROW_Y + ROW_STEP * static_cast<float>(i)};
+        _labels.push_back(add_line(*layer, std::string(_rows[i].text), "row", at, {340.0f, 22.0f}));
     }
     const std::string hint = Keys::t(tr("Sus/Jos = alege    A / Start = porneste    Select+Start = iesire"),
                                      Keys::platform(_svc.os, _svc.input, false), [](std::string_view s) { return tr(s); });
-    auto* hint_label = layer->make_child<Label>(hint, "hint");
-    hint_label->set_translated(false);
-    hint_label->set_position({0.0f, 440.0f});
-    hint_label->set_size({640.0f, 24.0f});
-    hint_label->set_align(HAlign::CENTER, VAlign::CENTER);
-    hint_label->set_shadow_color(SHADOW);
-    hint_label->set_shadow_offset({1.0f, 1.0f});
+    add_line(*layer, hint, "hint", {0.0f, 440.0f}, {640.0f, 24.0f})->set_translated(false);
     _built = true;
     _redraw();
     _screenshot_switches();

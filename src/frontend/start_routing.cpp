@@ -16,13 +16,6 @@ std::optional<int> whole(const std::optional<std::string>& text, int lo, int hi)
     return v;
 }
 
-bool begins_with_arg(const Os& os, std::string_view prefix) {
-    for (const auto& a : os.args()) {
-        if (a.rfind(prefix, 0) == 0) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 StartDecision decide_start(const Os& os, bool autotest) {
@@ -31,7 +24,7 @@ StartDecision decide_start(const Os& os, bool autotest) {
         d.route = StartRoute::TOPSHOT;
     } else if (os.has("--dedicated")) {
         d.route = StartRoute::DEDICATED;
-    } else if (autotest && (os.has("--host") || begins_with_arg(os, "--join=") || begins_with_arg(os, "--online"))) {
+    } else if (autotest && (os.has("--host") || os.value("--join=") || os.value("--online"))) {
         d.route = StartRoute::LOBBY;
     } else if (autotest && os.has("--cup")) {
         d.route = StartRoute::CUP;

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <numbers>
 
 #include "engine/core/node3d.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_instance.h"
+#include "kit/prop_catalogue.h"
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
-constexpr float TAU = 2.0f * PI;
+using prop_kit::PI;
+using prop_kit::TAU;
 constexpr float HALF_PI = 0.5f * PI;
 constexpr float DEGENERATE = 1e-10f;  // squared length of the corner cross product
 constexpr float STUB_EDGE = 0.01f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "kit/prop_catalogue.h"
 #include "lang/lang.h"
 #include "round/hud_view.h"
 #include "round/keys.h"
@@ -36,8 +37,6 @@ constexpr std::array<LampRow, 3> LAMPS = {{
     {"stop", {1.0f, 0.22f, 0.2f, 1.0f}, "STAI!"},
 }};
 constexpr glm::vec4 LAMP_OFF{0.5f, 0.5f, 0.5f, 1.0f};
-
-glm::vec4 lighten(glm::vec4 c, float a) { return {c.r + (1.0f - c.r) * a, c.g + (1.0f - c.g) * a, c.b + (1.0f - c.b) * a, c.a}; }
 
 void set(HudText& t, std::string text) {
     t.text = std::move(text);
@@ -266,7 +265,7 @@ void Hud::_panels(const Main& main) {
             }
         }
         set(_model.lamp_word, std::move(word));
-        _model.lamp_word.color = lighten(_model.lamp_color, 0.3f);
+        _model.lamp_word.color = prop_kit::lightened(_model.lamp_color, 0.3f);
     }
     if (_model.objectives_offered && hooks) {
         auto list = hooks->objectives();

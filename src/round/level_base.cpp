@@ -8,6 +8,7 @@
 #include "engine/render/environment.h"
 #include "engine/render/world_environment.h"
 #include "kit/anim.h"
+#include "kit/prop_catalogue.h"
 #include "kit/props.h"
 #include "kit/snow.h"
 #include "round/brain.h"
@@ -91,7 +92,7 @@ MaterialPtr LevelBase::glow(glm::vec4 c, float alpha) const {
 
 glm::vec4 LevelBase::arch_post_color() const {
     if (wall_color == C_WALL) return {0.5f, 0.33f, 0.2f, 1.0f};
-    return {glm::vec3(wall_color) * (1.0f - 0.15f), wall_color.a};
+    return prop_kit::darkened(wall_color, 0.15f);
 }
 
 Props LevelBase::props() const { return Props(Props::Options{.off = _ctx.decor_off}); }

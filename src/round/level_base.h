@@ -37,6 +37,9 @@ class WorldEnvironment;
 class LevelBase : public Node3D {
 public:
     static constexpr glm::vec4 C_WALL{0.95f, 0.95f, 1.0f, 1.0f};
+    // The camera's default place and aim, from the followed racer.
+    static constexpr glm::vec3 CAM_OFFSET{0.0f, 4.6f, 7.2f};
+    static constexpr glm::vec3 CAM_LOOK{0.0f, 1.0f, -3.5f};
 
     // One box of `merged_boxes`.
     struct MergedBox {
@@ -57,8 +60,8 @@ public:
     std::string title;
     std::string goal;
     double round_time = 0.0;
-    glm::vec3 cam_offset{0.0f, 4.6f, 7.2f};
-    glm::vec3 cam_look{0.0f, 1.0f, -3.5f};
+    glm::vec3 cam_offset = CAM_OFFSET;
+    glm::vec3 cam_look = CAM_LOOK;
     float KILL_Y = -12.0f;
     int lives = 0;
     float gravity_scale = 1.0f;

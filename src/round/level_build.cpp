@@ -5,6 +5,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/static_body.h"
 #include "engine/render/mesh_instance.h"
+#include "kit/prop_catalogue.h"
 #include "kit/props.h"
 #include "round/level_base.h"
 #include "round/unit_meshes.h"
@@ -18,8 +19,6 @@ constexpr float RAMP_EXTRA = 0.3f;  // overlap with the floors at both ends
 constexpr glm::vec4 GOLD{1.0f, 0.8f, 0.25f, 1.0f};
 constexpr glm::vec4 CHECK_DARK{0.1f, 0.1f, 0.12f, 1.0f};
 constexpr glm::vec4 CHECK_LIGHT{1.0f, 1.0f, 1.0f, 1.0f};
-
-glm::vec4 darken(glm::vec4 c, float a) { return {glm::vec3(c) * (1.0f - a), c.a}; }
 
 // A face of a box as the outward axis and the two axes spanning it.
 struct BoxFace {
@@ -53,22 +52,32 @@ void add_box_triangles(std::vector<Vertex>& out, glm::vec3 centre, glm::vec3 siz
     }
 }
 
+// The mesh alone without physics (null `physics`), else a world body at the same place holding it.
+template <class AddShape>
+Node3D* place_solid(LevelBase& level, PhysicsWorld* physics, std::unique_ptr<MeshInstance> mesh, glm::vec3 centre,
+                    glm::vec3 rot, std::string name, AddShape add_shape) {
+    if (!physics) {
+        mesh->set_position(centre);
+        mesh->set_rotation(rot);
+        return level.add(std::move(mesh));
+    }
+    auto* body = level.make_child<StaticBody>(*physics, std::move(name));
+    body->set_collision_layer(LAYER_WORLD);
+    body->set_position(centre);
+    body->set_rotation(rot);
+    add_shape(*body);
+    body->add(std::move(mesh));
+    return body;
+}
+
 }  // namespace
 
 Node3D* LevelBase::box(glm::vec2 center_xz, float top, glm::vec3 size, glm::vec4 c, bool solid) {
     const glm::vec3 centre{center_xz.x, top - size.y * 0.5f, center_xz.y};
     auto mesh = std::make_unique<MeshInstance>(UnitMeshes::cube(), material_for(c), "box_mesh");
     mesh->set_scale(size);
-    if (!solid || !_ctx.physics) {
-        mesh->set_position(centre);
-        return add(std::move(mesh));
-    }
-    auto* body = make_child<StaticBody>(*_ctx.physics, "box");
-    body->set_collision_layer(LAYER_WORLD);
-    body->set_position(centre);
-    body->add_box(size * 0.5f);
-    body->add(std::move(mesh));
-    return body;
+    return place_solid(*this, solid ? _ctx.physics : nullptr, std::move(mesh), centre, glm::vec3(0.0f), "box",
+                       [&](StaticBody& body) { body.add_box(size * 0.5f); });
 }
 
 Node3D* LevelBase::disc(glm::vec2 center_xz, float top, float radius, float height, glm::vec4 c, bool solid,
@@ -76,16 +85,8 @@ Node3D* LevelBase::disc(glm::vec2 center_xz, float top, float radius, float heig
     const glm::vec3 centre{center_xz.x, top - height * 0.5f, center_xz.y};
     auto mesh = std::make_unique<MeshInstance>(UnitMeshes::cylinder(segs), material_for(c), "disc_mesh");
     mesh->set_scale({radius * 2.0f, height, radius * 2.0f});
-    if (!solid || !_ctx.physics) {
-        mesh->set_position(centre);
-        return add(std::move(mesh));
-    }
-    auto* body = make_child<StaticBody>(*_ctx.physics, "disc");
-    body->set_collision_layer(LAYER_WORLD);
-    body->set_position(centre);
-    body->add_cylinder(radius, height);
-    body->add(std::move(mesh));
-    return body;
+    return place_solid(*this, solid ? _ctx.physics : nullptr, std::move(mesh), centre, glm::vec3(0.0f), "disc",
+                       [&](StaticBody& body) { body.add_cylinder(radius, height); });
 }
 
 void LevelBase::platform(float z0, float z1, float width, float top, glm::vec4 c, bool walls) {
@@ -107,18 +108,8 @@ void LevelBase::ramp(float z0, float length, float width, float top, float rise,
     auto solid_part = [&](glm::vec3 centre, glm::vec3 size, glm::vec4 col) {
         auto mesh = std::make_unique<MeshInstance>(UnitMeshes::cube(), material_for(col), "ramp_mesh");
         mesh->set_scale(size);
-        if (!_ctx.physics) {
-            mesh->set_position(centre);
-            mesh->set_rotation(rot);
-            add(std::move(mesh));
-            return;
-        }
-        auto* body = make_child<StaticBody>(*_ctx.physics, "ramp");
-        body->set_collision_layer(LAYER_WORLD);
-        body->set_position(centre);
-        body->set_rotation(rot);
-        body->add_box(size * 0.5f);
-        body->add(std::move(mesh));
+        place_solid(*this, _ctx.physics, std::move(mesh), centre, rot, "ramp",
+                    [&](StaticBody& body) { body.add_box(size * 0.5f); });
     };
     solid_part(face_mid - up * (SLAB_THICK * 0.5f), {width, SLAB_THICK, slab_len}, c);
     const float x = width * 0.5f + WALL_THICK * 0.5f;
@@ -193,7 +184,7 @@ void LevelBase::finish_arch(float z, float width, float top) {
     const float px = width * 0.5f - 0.4f;
     for (float side : {-1.0f, 1.0f}) {
         p.box({side * px, top + 2.25f, z}, {0.7f, 4.5f, 0.7f}, post);
-        p.box({side * px, top + 0.15f, z}, {1.0f, 0.3f, 1.0f}, darken(post, 0.2f));
+        p.box({side * px, top + 0.15f, z}, {1.0f, 0.3f, 1.0f}, prop_kit::darkened(post, 0.2f));
         p.sphere({side * px, top + 5.45f, z}, 0.32f, GOLD);
     }
     const int cells = std::max(static_cast<int>(width), 0);

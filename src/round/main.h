@@ -42,6 +42,8 @@ public:
     static constexpr double VOTE_TIME = 12.0;
     // The finish counts only above this height.
     static constexpr float FINISH_MIN_Y = 2.0f;
+    // Where racers start or come back on a level without spawn points.
+    static constexpr glm::vec3 NO_SPAWN_POINT{0.0f, 1.0f, 0.0f};
 
     // The numbers travel in snapshots.
     enum class State { COUNTDOWN = 0, RUNNING = 1, RESULTS = 2 };

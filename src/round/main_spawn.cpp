@@ -15,7 +15,6 @@
 namespace {
 
 constexpr double MAX_SKILL = 0.99;
-const glm::vec3 NO_SPAWN_POINT{0.0f, 1.0f, 0.0f};
 
 }  // namespace
 

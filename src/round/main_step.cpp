@@ -17,7 +17,6 @@ namespace {
 constexpr float REVIVE_LIFT = 0.6f;
 constexpr float REVIVE_PROTECT = 2.0f;
 constexpr double ELIMINATED_TEXT_TIME = 2.0;
-const glm::vec3 NO_SPAWN_POINT{0.0f, 1.0f, 0.0f};
 
 // A translated text with its "%d" filled in; a translation without one is kept as it is.
 std::string with_number(std::string text, int n) {

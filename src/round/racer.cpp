@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
@@ -15,7 +16,7 @@ namespace rt = racer_tuning;
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
+constexpr float PI = std::numbers::pi_v<float>;
 
 // Float steps leave crumbs: a timer of 0.75 s must end after 45 steps of 1/60 s.
 constexpr float TIMER_CRUMB = 1e-5f;

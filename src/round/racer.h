@@ -112,6 +112,8 @@ public:
     void effect(int kind, double time = -1.0);
     [[nodiscard]] bool disabled() const;
     void say(std::string_view event, double chance = 1.0);
+    // The voice set of the look's "v" option (1 when missing; 0 is the wordless set).
+    [[nodiscard]] int voice_set() const;
     void respawn_at(glm::vec3 pos);
 
     // Floor state after the last move; a network client, which moves nothing, sets it from

@@ -59,7 +59,7 @@ void RacerChecks::check(Racer& r) {
 void RacerChecks::_respawn(Racer& r) {
     LevelBase& level = *_main.level;
     const glm::vec3 spawn = level.checkpoints.empty()
-                                ? (level.spawn_points.empty() ? glm::vec3(0.0f, 1.0f, 0.0f) : level.spawn_points.front())
+                                ? (level.spawn_points.empty() ? Main::NO_SPAWN_POINT : level.spawn_points.front())
                                 : level.checkpoints[std::min<size_t>(r.checkpoint_idx, level.checkpoints.size() - 1)].spawn;
     Random& rng = *_main.services().rng;
     const glm::vec2 s = level.respawn_spread;

@@ -60,12 +60,16 @@ void Racer::effect(int kind, double time) {
     say(s.voice);
 }
 
+int Racer::voice_set() const {
+    const Value& v = look["v"];
+    return v.is_nil() ? 1 : static_cast<int>(std::clamp<int64_t>(v.as_int().value_or(1), 0, 4));
+}
+
 void Racer::say(std::string_view event, double chance) {
     const double now = _clock.now();
     if (now < _voice_t) return;
     if (_rng.randf() > chance) return;
-    const Value& v = look["v"];
-    const int set = v.is_nil() ? 1 : static_cast<int>(std::clamp<int64_t>(v.as_int().value_or(1), 0, 4));
+    const int set = voice_set();
     const float spread = frac(static_cast<float>(std::abs(roster_idx)) * 0.37f);
     const float pitch = set <= 0 ? 0.85f + 0.35f * spread : 0.94f + 0.14f * spread;
     if (is_player) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "engine/core/clock.h"
@@ -21,7 +22,7 @@ constexpr float DUST_RUNNING = 0.05f;
 constexpr float DUST_SPEED = 4.5f;
 constexpr float BLINK = 0.14f;
 constexpr float BLINK_SQUASH = 0.12f;
-constexpr float PI = 3.14159265358979f;
+constexpr float PI = std::numbers::pi_v<float>;
 
 // Euler angles (x, y, z) of a rotation matrix made as Ry * Rx * Rz.
 glm::vec3 euler_of(const glm::mat3& r) {

@@ -166,7 +166,7 @@ void RacerVisual::_begin_split() {
 void RacerVisual::_place_split() {
     const float k = std::sin(std::clamp(_fx_age / SPLIT_TIME, 0.0f, 1.0f) * PI);
     const float yaw = _racer.pose.yaw;
-    const glm::vec3 right{std::cos(yaw), 0.0f, -std::sin(yaw)};
+    const glm::vec3 right = right_of(yaw);
     for (size_t i = 0; i < _split.size(); ++i) {
         Node3D* half = _split[i].get();
         if (!half) continue;

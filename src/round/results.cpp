@@ -20,15 +20,6 @@
 #include "round/round_seams.h"
 #include "round/sound_sink.h"
 
-namespace {
-
-int voice_set(const Racer& r) {
-    const auto v = r.look["v"].as_int();
-    return v ? static_cast<int>(std::clamp<int64_t>(*v, 0, 16)) : 1;
-}
-
-}  // namespace
-
 Results::Results(ResultsDeps deps) : _deps(std::move(deps)) {}
 
 Results::~Results() = default;
@@ -70,14 +61,8 @@ void Results::net_results(Main& main, const Value& data, int from_peer) {
     }
     const int64_t own_round = _deps.show ? _deps.show->round_no() : (main.services().plan ? main.services().plan->round_no() : 0);
     if (rec->round_no != own_round) return;
-    auto racer_of = [&main](int idx) -> Racer* {
-        for (Racer* r : main.racers) {
-            if (r->roster_idx == idx) return r;
-        }
-        return nullptr;
-    };
     for (const ResultsRecord::Entry& e : rec->racers) {
-        Racer* r = racer_of(e.roster_idx);
+        Racer* r = _racer_at(main, e.roster_idx);
         if (!r) continue;
         r->finished = e.finished;
         r->finish_time = static_cast<float>(e.finish_time);
@@ -87,10 +72,10 @@ void Results::net_results(Main& main, const Value& data, int from_peer) {
     }
     std::vector<Racer*> rank, qual;
     for (int idx : rec->rank) {
-        if (Racer* r = racer_of(idx); r && std::find(rank.begin(), rank.end(), r) == rank.end()) rank.push_back(r);
+        if (Racer* r = _racer_at(main, idx); r && std::find(rank.begin(), rank.end(), r) == rank.end()) rank.push_back(r);
     }
     for (int idx : rec->qualified) {
-        if (Racer* r = racer_of(idx); r && std::find(qual.begin(), qual.end(), r) == qual.end()) qual.push_back(r);
+        if (Racer* r = _racer_at(main, idx); r && std::find(qual.begin(), qual.end(), r) == qual.end()) qual.push_back(r);
     }
     main.state = Main::State::RESULTS;
     _present(main, rank, qual);
@@ -144,10 +129,14 @@ ResultsText::Facts Results::_facts(const Main& main, const std::vector<Racer*>& 
     return f;
 }
 
+Racer* Results::_racer_at(const Main& main, int seat) {
+    const auto it = std::find_if(main.racers.begin(), main.racers.end(),
+                                 [seat](const Racer* r) { return r->roster_idx == seat; });
+    return it == main.racers.end() ? nullptr : *it;
+}
+
 std::string Results::_seat_name(const Main& main, int seat) const {
-    for (const Racer* r : main.racers) {
-        if (r->roster_idx == seat) return r->racer_name;
-    }
+    if (const Racer* r = _racer_at(main, seat)) return r->racer_name;
     const RoundPlan* plan = main.services().plan;
     if (plan && seat >= 0 && static_cast<size_t>(seat) < plan->roster().size()) {
         return plan->display_name(plan->roster()[static_cast<size_t>(seat)]);
@@ -234,7 +223,7 @@ void Results::frame(Main& main, double delta) {
         _voice_t -= delta;
         if (_voice_t < 0.0) {
             const std::vector<Racer*> on = _podium.racers();
-            if (!on.empty() && main.services().sound) main.services().sound->voice(voice_set(*on.front()), "win", -2.0f, 1.0f, true);
+            if (!on.empty() && main.services().sound) main.services().sound->voice(on.front()->voice_set(), "win", -2.0f, 1.0f, true);
         }
     }
     _keys(main);

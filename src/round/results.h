@@ -77,6 +77,8 @@ private:
     [[nodiscard]] bool _vote_running() const;
     [[nodiscard]] bool _switch(const Main& main, std::string_view name) const;
     [[nodiscard]] std::string _seat_name(const Main& main, int seat) const;
+    // The first racer of the round in `seat`, or null.
+    [[nodiscard]] static Racer* _racer_at(const Main& main, int seat);
 
     ResultsDeps _deps;
     ResultsModel _model;

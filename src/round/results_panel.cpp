@@ -48,9 +48,8 @@ void Results::_table(const Main& main, const std::vector<Racer*>& rank, const Re
     const std::vector<int> standings = _deps.show->standings();
     for (size_t i = 0; i < standings.size(); ++i) {
         const int seat = standings[i];
-        const auto it = std::find_if(main.racers.begin(), main.racers.end(), [seat](const Racer* r) { return r->roster_idx == seat; });
-        if (it == main.racers.end()) continue;
-        const Racer* r = *it;
+        const Racer* r = _racer_at(main, seat);
+        if (!r) continue;
         const auto got = _got.find(seat);
         seats.push_back({static_cast<int>(i) + 1, r->racer_name, r == main.player && r->is_player,
                          ResultsRules::place_of(rank, r), got == _got.end() ? 0 : got->second,

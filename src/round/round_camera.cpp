@@ -10,13 +10,6 @@
 #include "round/main.h"
 #include "round/racer.h"
 
-namespace {
-
-const glm::vec3 DEFAULT_OFFSET{0.0f, 4.6f, 7.2f};
-const glm::vec3 DEFAULT_LOOK{0.0f, 1.0f, -3.5f};
-
-}  // namespace
-
 Camera3D* RoundCamera::camera() const { return _cam.get(); }
 
 Racer* RoundCamera::followed() const { return _followed.get(); }
@@ -27,7 +20,7 @@ void RoundCamera::build(Main& main) {
     cam->set_clip(NEAR, FAR);
     cam->set_current(true);
     // The plain offset even on levels with a position camera: the first frames swing it round.
-    const glm::vec3 first = main.level ? main.level->cam_offset : DEFAULT_OFFSET;
+    const glm::vec3 first = main.level ? main.level->cam_offset : LevelBase::CAM_OFFSET;
     if (main.player) cam->set_position(main.player->global_position() + first);
     _cam = main.add(std::move(cam));
     _smoothed.reset();
@@ -35,7 +28,7 @@ void RoundCamera::build(Main& main) {
 }
 
 glm::vec3 RoundCamera::_offset(const Main& main, glm::vec3 target_pos) {
-    if (!main.level) return DEFAULT_OFFSET;
+    if (!main.level) return LevelBase::CAM_OFFSET;
     if (const CameraHooks* hooks = main.level->camera_hooks()) return hooks->cam_offset_for(target_pos);
     return main.level->cam_offset;
 }
@@ -69,7 +62,7 @@ void RoundCamera::update(const Main& main, double delta) {
     const float k = std::min(1.0f, SMOOTH * static_cast<float>(std::max(0.0, delta)));
     *_smoothed += (wanted - *_smoothed) * k;
     cam->set_global_position(ceiling_rule(main.services().physics, pos, *_smoothed));
-    const glm::vec3 look = main.level ? main.level->cam_look : DEFAULT_LOOK;
+    const glm::vec3 look = main.level ? main.level->cam_look : LevelBase::CAM_LOOK;
     cam->look_at(pos + look);
 }
 

@@ -201,7 +201,7 @@ bool Show::save_profile(std::string_view name, int color_idx, int skin) {
     _profile.my_name = clean_name(name);
     _profile.my_color = wrap_index(color_idx, COLOR_COUNT);
     if (skin >= 0) _profile.my_skin = skin % SKIN_COUNT;
-    return _profile.save(_data.path(Profile::FILE_NAME));
+    return _profile.save(_profile_path());
 }
 
 int Show::add_xp(int64_t n) {

@@ -23,11 +23,11 @@ constexpr int RACERS = 8;
 constexpr int WARMUP = 5;
 constexpr int FRAMES = 60;
 
-void add_box(std::vector<Vertex>& tris, glm::vec3 centre, glm::vec3 size, glm::vec4 color) {
-    const Mesh unit = PrimitiveMeshes::cube(size);
+// Appends the unit cube scaled to `size` (its corners are exactly +-0.5).
+void add_box(std::vector<Vertex>& tris, const Mesh& unit, glm::vec3 centre, glm::vec3 size, glm::vec4 color) {
     for (uint32_t i : unit.indices()) {
         Vertex v = unit.vertices()[i];
-        v.position += centre;
+        v.position = v.position * size + centre;
         v.color = color;
         tris.push_back(v);
     }
@@ -90,13 +90,14 @@ void build_scene(Node3D& root, GlRenderer& renderer) {
 
     // Chunks of decor along a course running toward -z, 32 m cells, three across.
     auto decor = std::make_shared<Material>();
+    const Mesh unit = PrimitiveMeshes::cube();
     for (int c = 0; c < CHUNKS; ++c) {
         const glm::vec3 cell(static_cast<float>(c % 3 - 1) * 32.0f, 0.0f, -static_cast<float>(c / 3) * 32.0f);
         std::vector<Vertex> tris;
         for (int b = 0; b < BOXES_PER_CHUNK; ++b) {
             const glm::vec3 p = cell + glm::vec3(rng.randf_range(-16, 16), rng.randf_range(0, 3), rng.randf_range(-16, 16));
             const glm::vec3 s(rng.randf_range(0.3, 3), rng.randf_range(0.3, 3), rng.randf_range(0.3, 3));
-            add_box(tris, p, s, {rng.randf(), rng.randf(), rng.randf(), 1.0f});
+            add_box(tris, unit, p, s, {rng.randf(), rng.randf(), rng.randf(), 1.0f});
         }
         root.make_child<MeshInstance>(std::make_shared<const Mesh>(Mesh::from_triangles(tris)), decor, "chunk");
     }

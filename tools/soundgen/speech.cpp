@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr double TAU = 6.283185307179586;
-
 enum class Kind { VOWEL, VOICED, HISS, BURST, GAP };
 
 struct Sound {

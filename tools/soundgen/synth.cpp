@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr double TAU = 6.283185307179586;
-
 // One-pole low-pass coefficient for a corner frequency.
 double pole(double cutoff) { return 1.0 - std::exp(-TAU * std::clamp(cutoff, 10.0, Synth::RATE * 0.45) / Synth::RATE); }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+inline constexpr double TAU = 6.283185307179586;
+
 enum class Wave { SINE, SQUARE, SAW, TRIANGLE };
 
 // Attack in seconds, then an exponential decay with time constant `decay` (0 holds the level),

@@ -10,14 +10,6 @@
 #include "engine/audio/wav_reader.h"
 #include "engine/core/log.h"
 
-namespace {
-
-bool ends_with(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-}  // namespace
-
 std::unique_ptr<Audio> Audio::open_default() {
     if (auto device = OpenAlAudio::open()) return device;
     zlog::info("audio", "no sound device: sounds are not played");
@@ -26,9 +18,9 @@ std::unique_ptr<Audio> Audio::open_default() {
 
 Audio::SoundId Audio::load_sound(const std::string& path) {
     std::optional<Pcm> pcm;
-    if (ends_with(path, ".wav")) {
+    if (path.ends_with(".wav")) {
         pcm = WavReader::read_file(path);
-    } else if (ends_with(path, ".ogg")) {
+    } else if (path.ends_with(".ogg")) {
         pcm = OggStream::decode_file(path);
     }
     if (!pcm) return NONE;

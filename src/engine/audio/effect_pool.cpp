@@ -27,13 +27,16 @@ int EffectPool::load(const Resources& resources, std::span<const std::string_vie
     return loaded;
 }
 
-bool EffectPool::has(std::string_view name) const {
-    return std::any_of(_effects.begin(), _effects.end(), [name](const Effect& e) { return e.name == name; });
+const EffectPool::Effect* EffectPool::_find(std::string_view name) const {
+    const auto it = std::find_if(_effects.begin(), _effects.end(), [name](const Effect& e) { return e.name == name; });
+    return it == _effects.end() ? nullptr : &*it;
 }
 
+bool EffectPool::has(std::string_view name) const { return _find(name) != nullptr; }
+
 bool EffectPool::play(std::string_view name, double volume_db, double pitch) {
-    const auto effect = std::find_if(_effects.begin(), _effects.end(), [name](const Effect& e) { return e.name == name; });
-    if (effect == _effects.end() || _players.empty()) return false;
+    const Effect* effect = _find(name);
+    if (!effect || _players.empty()) return false;
     _audio.play(_players[_cursor], effect->sound, volume_db, pitch);
     _cursor = (_cursor + 1) % _players.size();
     return true;

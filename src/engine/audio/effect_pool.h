@@ -27,6 +27,7 @@ private:
         std::string name;
         Audio::SoundId sound = Audio::NONE;
     };
+    const Effect* _find(std::string_view name) const;
 
     Audio& _audio;
     std::vector<Audio::PlayerId> _players;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <vector>
+
+#include "engine/files/file_bytes.h"
 
 namespace {
 
@@ -75,12 +75,7 @@ std::optional<Pcm> WavReader::decode(std::span<const uint8_t> bytes) {
 }
 
 std::optional<Pcm> WavReader::read_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) return std::nullopt;
-    const std::streamoff size = file.tellg();
-    if (size <= 0 || static_cast<uint64_t>(size) > MAX_FILE_BYTES) return std::nullopt;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-    return decode(bytes);
+    const auto bytes = read_file_bytes(path, MAX_FILE_BYTES);
+    if (!bytes) return std::nullopt;
+    return decode(*bytes);
 }

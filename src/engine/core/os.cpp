@@ -25,21 +25,15 @@ bool Os::has(std::string_view flag) const {
 }
 
 std::optional<std::string> Os::value(std::string_view prefix) const {
-    std::optional<std::string> found;
-    for (const auto& a : _args) {
-        if (a.size() >= prefix.size() && std::string_view(a).substr(0, prefix.size()) == prefix) {
-            found = a.substr(prefix.size());
-        }
-    }
-    return found;
+    std::vector<std::string> all = values(prefix);
+    if (all.empty()) return std::nullopt;
+    return std::move(all.back());
 }
 
 std::vector<std::string> Os::values(std::string_view prefix) const {
     std::vector<std::string> out;
     for (const auto& a : _args) {
-        if (a.size() >= prefix.size() && std::string_view(a).substr(0, prefix.size()) == prefix) {
-            out.push_back(a.substr(prefix.size()));
-        }
+        if (a.starts_with(prefix)) out.push_back(a.substr(prefix.size()));
     }
     return out;
 }

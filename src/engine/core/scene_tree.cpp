@@ -40,31 +40,30 @@ void SceneTree::_collect(Node& from, bool physics) {
     for (const auto& c : from.children()) _collect(*c, physics);
 }
 
-void SceneTree::physics_step(double delta) {
-    _physics_delta = delta;
+void SceneTree::_run_walk(bool physics, double delta) {
     _walk.clear();
-    _collect(*_root, true);
+    _collect(*_root, physics);
     _walking = true;
     for (size_t i = 0; i < _walk.size(); ++i) {
         Node* n = _walk[i];
-        if (n && !n->is_queued_for_deletion() && n->is_physics_processing()) n->physics_process(delta);
+        // Nodes freed or switched off earlier in this walk are skipped.
+        if (!n || n->is_queued_for_deletion()) continue;
+        if (physics && n->is_physics_processing()) n->physics_process(delta);
+        if (!physics && n->is_processing()) n->process(delta);
     }
     _walking = false;
     _walk.clear();
+}
+
+void SceneTree::physics_step(double delta) {
+    _physics_delta = delta;
+    _run_walk(true, delta);
     ++_physics_frames;
     _physics_time += delta;
 }
 
 void SceneTree::frame_update(double delta) {
-    _walk.clear();
-    _collect(*_root, false);
-    _walking = true;
-    for (size_t i = 0; i < _walk.size(); ++i) {
-        Node* n = _walk[i];
-        if (n && !n->is_queued_for_deletion() && n->is_processing()) n->process(delta);
-    }
-    _walking = false;
-    _walk.clear();
+    _run_walk(false, delta);
     // Timers added while firing wait for the next frame.
     std::vector<Timer> due;
     for (auto& t : _timers) t.left -= delta;

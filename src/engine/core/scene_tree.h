@@ -70,6 +70,8 @@ private:
     void _queue_free(Node* node);
     void _forget(Node* node);
     void _collect(Node& from, bool physics);
+    // One pass of physics_process (or process) over the nodes collected now, in pre-order.
+    void _run_walk(bool physics, double delta);
     void _run_frees();
     void _added(Node& node) {
         if (_node_added) _node_added(node);

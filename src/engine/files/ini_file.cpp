@@ -1,5 +1,6 @@
 #include "engine/files/ini_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -57,18 +58,20 @@ std::optional<std::string> unquote(std::string_view s) {
     return out;
 }
 
-std::optional<int64_t> parse_int(std::string_view s) {
-    int64_t v = 0;
+// The whole of `s` as one number, or none.
+template <class T>
+std::optional<T> parse_number(std::string_view s) {
+    T v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
     return v;
 }
 
-std::optional<double> parse_real(std::string_view s) {
-    double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
-    return v;
+// The section of that name (names are unique), or null; for const and mutable lists alike.
+template <class Sections>
+auto* find_section(Sections& sections, std::string_view name) {
+    const auto it = std::find_if(sections.begin(), sections.end(), [name](const auto& s) { return s.name == name; });
+    return it == sections.end() ? nullptr : &*it;
 }
 
 // Length of the quoted text at the start of `s`, closing quote included; 0 when it has none.
@@ -99,7 +102,7 @@ std::optional<IniFile::IntDict> parse_dict(std::string_view s) {
         if (body.empty() || body.front() != ':') return std::nullopt;
         body = body.substr(1);
         const size_t comma = body.find(',');
-        auto value = parse_int(trim(body.substr(0, comma)));
+        auto value = parse_number<int64_t>(trim(body.substr(0, comma)));
         if (!value) return std::nullopt;
         out[*key] = *value;
         if (comma == std::string_view::npos) break;
@@ -158,8 +161,8 @@ std::optional<IniFile::Value> IniFile::decode(std::string_view text) {
         if (!d) return std::nullopt;
         return Value(std::move(*d));
     }
-    if (auto i = parse_int(text)) return Value(*i);
-    if (auto r = parse_real(text)) {
+    if (auto i = parse_number<int64_t>(text)) return Value(*i);
+    if (auto r = parse_number<double>(text)) {
         if (!std::isfinite(*r)) return std::nullopt;
         return Value(*r);
     }
@@ -207,9 +210,7 @@ void IniFile::parse(std::string_view text) {
             current = nullptr;
             // "[ ]" names no section a writer could write back; its keys are not trusted either.
             if (name.empty()) continue;
-            for (auto& s : _sections) {
-                if (s.name == name) current = &s;
-            }
+            current = find_section(_sections, name);
             if (!current) current = &_sections.emplace_back(Section{name, {}});
             continue;
         }
@@ -263,9 +264,8 @@ bool IniFile::save(const std::string& path) const {
 }
 
 const IniFile::Entry* IniFile::_find(std::string_view section, std::string_view key) const {
-    for (const auto& s : _sections) {
-        if (s.name != section) continue;
-        for (const auto& e : s.entries) {
+    if (const Section* s = find_section(_sections, section)) {
+        for (const auto& e : s->entries) {
             if (e.key == key) return &e;
         }
     }
@@ -279,12 +279,7 @@ const IniFile::Value* IniFile::_value(std::string_view section, std::string_view
 
 bool IniFile::has(std::string_view section, std::string_view key) const { return _find(section, key) != nullptr; }
 
-bool IniFile::has_section(std::string_view section) const {
-    for (const auto& s : _sections) {
-        if (s.name == section) return true;
-    }
-    return false;
-}
+bool IniFile::has_section(std::string_view section) const { return find_section(_sections, section) != nullptr; }
 
 std::vector<std::string> IniFile::sections() const {
     std::vector<std::string> out;
@@ -294,9 +289,8 @@ std::vector<std::string> IniFile::sections() const {
 
 std::vector<std::string> IniFile::keys(std::string_view section) const {
     std::vector<std::string> out;
-    for (const auto& s : _sections) {
-        if (s.name != section) continue;
-        for (const auto& e : s.entries) out.push_back(e.key);
+    if (const Section* s = find_section(_sections, section)) {
+        for (const auto& e : s->entries) out.push_back(e.key);
     }
     return out;
 }
@@ -340,10 +334,7 @@ IniFile::IntDict IniFile::get_dict(std::string_view section, std::string_view ke
 void IniFile::set(std::string_view section, std::string_view key, Value value) {
     // Names from elsewhere (a host's world number, a level id) must not add lines to the file.
     if (!is_writable_name(section, "]\n\r") || !is_writable_name(key, "=\n\r")) return;
-    Section* target = nullptr;
-    for (auto& s : _sections) {
-        if (s.name == section) target = &s;
-    }
+    Section* target = find_section(_sections, section);
     if (!target) target = &_sections.emplace_back(Section{std::string(section), {}});
     for (auto& e : target->entries) {
         if (e.key == key) {
@@ -355,7 +346,7 @@ void IniFile::set(std::string_view section, std::string_view key, Value value) {
 }
 
 void IniFile::erase(std::string_view section, std::string_view key) {
-    for (auto& s : _sections) {
-        if (s.name == section) std::erase_if(s.entries, [&](const Entry& e) { return e.key == key; });
+    if (Section* s = find_section(_sections, section)) {
+        std::erase_if(s->entries, [&](const Entry& e) { return e.key == key; });
     }
 }

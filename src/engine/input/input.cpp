@@ -156,6 +156,8 @@ bool Input::is_key_down(Key key) const {
 }
 
 Input::Pad* Input::_pad(int id) {
+    // -1 marks a free slot, never a pad.
+    if (id < 0) return nullptr;
     for (Pad& p : _pads) {
         if (p.id == id) return &p;
     }
@@ -164,8 +166,8 @@ Input::Pad* Input::_pad(int id) {
 
 void Input::pad_connected(int pad, std::string name) {
     if (pad < 0 || _pad(pad)) return;
-    Pad* slot = _pad(-1);
-    if (!slot) return;
+    const auto slot = std::find_if(_pads.begin(), _pads.end(), [](const Pad& p) { return p.id < 0; });
+    if (slot == _pads.end()) return;
     *slot = Pad{};
     slot->id = pad;
     _pad_infos.push_back({pad, std::move(name)});
@@ -173,7 +175,7 @@ void Input::pad_connected(int pad, std::string name) {
 
 void Input::pad_disconnected(int pad) {
     Pad* p = _pad(pad);
-    if (!p || pad < 0) return;
+    if (!p) return;
     // Let go of whatever the pad held, so nothing stays stuck.
     for (int b = 0; b < PAD_BUTTON_COUNT; ++b) {
         if (p->buttons & (1u << b)) pad_button_event(pad, static_cast<PadButton>(b), false);
@@ -186,7 +188,7 @@ void Input::pad_disconnected(int pad) {
 void Input::pad_button_event(int pad, PadButton button, bool pressed) {
     Pad* p = _pad(pad);
     const int b = static_cast<int>(button);
-    if (!p || pad < 0 || b < 0 || b >= PAD_BUTTON_COUNT) return;
+    if (!p || b < 0 || b >= PAD_BUTTON_COUNT) return;
     const uint32_t bit = 1u << b;
     if (pressed == ((p->buttons & bit) != 0)) return;
     p->buttons = pressed ? (p->buttons | bit) : (p->buttons & ~bit);
@@ -198,7 +200,7 @@ void Input::pad_button_event(int pad, PadButton button, bool pressed) {
 void Input::pad_axis_event(int pad, PadAxis axis, float value) {
     Pad* p = _pad(pad);
     const int index = static_cast<int>(axis);
-    if (!p || pad < 0 || index < 0 || index >= PAD_AXIS_COUNT) return;
+    if (!p || index < 0 || index >= PAD_AXIS_COUNT) return;
     p->axes[index] = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
     for (const AxisBinding& binding : _axis_bindings) {
         if (binding.axis == axis) _refresh_axes(binding.action);

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/input/input_codes.h"
 
-class Input;
 struct _SDL_GameController;
 union SDL_Event;
 
@@ -52,7 +52,7 @@ private:
     bool _open = false;
     bool _quit = false;
     bool _resized = false;
-    std::array<Controller, 8> _controllers;
+    std::array<Controller, Input::MAX_PADS> _controllers;
     std::array<Finger, 10> _fingers;
     // Physical keys down by their SDL code: both Shift keys (or both Enter keys) are one key to
     // the action map, held until the last of them is let go.

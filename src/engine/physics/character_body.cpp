@@ -18,8 +18,6 @@ constexpr float MAX_STEP_MOTION = 1000.0f;  // m per move: longer motions are cu
 
 const float FLOOR_MIN_Y = std::cos(CharacterBody::FLOOR_MAX_ANGLE + FLOOR_TOLERANCE);
 
-bool is_finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // Finite inputs can still overflow in a product or a length: such motions are dropped, and
 // long ones cut to MAX_STEP_MOTION.
 glm::vec3 cut_motion(glm::vec3 motion) {
@@ -34,6 +32,13 @@ Surface classify(glm::vec3 n) {
     if (n.y >= FLOOR_MIN_Y) return Surface::FLOOR;
     if (n.y <= -FLOOR_MIN_Y) return Surface::CEILING;
     return Surface::WALL;
+}
+
+btTransform at(glm::vec3 p) {
+    btTransform t;
+    t.setIdentity();
+    t.setOrigin(to_bt(p));
+    return t;
 }
 
 glm::vec3 remove_into(glm::vec3 v, glm::vec3 n) {
@@ -127,30 +132,14 @@ CharacterBody::CharacterBody(PhysicsWorld& world, CapsuleSpec standing, CapsuleS
       _standing_spec(standing),
       _crouched_spec(crouched) {
     auto slot = std::make_unique<ShapeSlot>();
-    slot->desc.kind = ShapeKind::CAPSULE;
-    slot->desc.radius = standing.radius;
-    slot->desc.height = standing.middle;
+    slot->desc = capsule_shape(standing.radius, standing.middle);
     slot->object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
     slot->object.setCollisionShape(&_local->standing);
-    btTransform t;
-    t.setIdentity();
-    t.setOrigin(to_bt(glm::vec3(0.0f, standing.center_y, 0.0f)));
-    slot->object.setWorldTransform(t);
+    slot->object.setWorldTransform(at(UP * standing.center_y));
     add_slot(std::move(slot));
 }
 
 CharacterBody::~CharacterBody() { leave_world(); }
-
-namespace {
-
-btTransform at(glm::vec3 p) {
-    btTransform t;
-    t.setIdentity();
-    t.setOrigin(to_bt(p));
-    return t;
-}
-
-}  // namespace
 
 void CharacterBody::set_crouched(bool on) {
     if (on == _crouched) return;

@@ -42,7 +42,7 @@ void CollisionBody::add_slot(std::unique_ptr<ShapeSlot> slot) {
     ShapeSlot& s = *slot;
     _slots.push_back(std::move(slot));
     if (_registered) {
-        _world->local().world.addCollisionObject(&s.object, static_cast<int>(_enabled ? _layer : 0u), -1);
+        _world->local().world.addCollisionObject(&s.object, _filter_group(), -1);
         s.in_world = true;
     }
 }
@@ -63,7 +63,7 @@ void CollisionBody::_register() {
     _registered = true;
     _serial = l.next_serial++;
     update_transform();
-    const int group = static_cast<int>(_enabled ? _layer : 0u);
+    const int group = _filter_group();
     for (auto& s : _slots) {
         l.world.addCollisionObject(&s->object, group, -1);
         s->in_world = true;
@@ -83,7 +83,7 @@ void CollisionBody::_unregister() {
 }
 
 void CollisionBody::_apply_filter() {
-    const int group = static_cast<int>(_enabled ? _layer : 0u);
+    const int group = _filter_group();
     for (auto& s : _slots) {
         if (btBroadphaseProxy* proxy = s->object.getBroadphaseHandle()) proxy->m_collisionFilterGroup = group;
     }

@@ -64,6 +64,8 @@ private:
     void _register();
     void _unregister();
     void _apply_filter();
+    // The broadphase group: a switched-off body is on no layer.
+    int _filter_group() const { return static_cast<int>(_enabled ? _layer : 0u); }
     void _forget_world() { _world = nullptr; _registered = false; }
 
     PhysicsWorld* _world;

@@ -2,6 +2,7 @@
 
 // Private to src/engine/physics: the Bullet side of the world and its bodies.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,6 +22,8 @@ class StaticBody;
 
 inline btVector3 to_bt(glm::vec3 v) { return btVector3(v.x, v.y, v.z); }
 inline glm::vec3 to_glm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+
+inline bool is_finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // One shape and the collision object that places it. The shape is built at the size the
 // owner's scale gives it, and rebuilt when that scale changes.

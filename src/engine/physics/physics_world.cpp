@@ -1,7 +1,6 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/physics/area.h"
 #include "engine/physics/character_body.h"
@@ -16,8 +15,6 @@ namespace {
 // The default cast lands up to about 1 cm before a face: a hit on another body only this much
 // nearer than the exact one does not replace it.
 constexpr float ROUGH_SLACK = 0.02f;  // m, about twice its worst miss
-
-bool is_finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Closest hit among bodies on the mask's layers, skipping the excluded nodes.
 struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
@@ -124,13 +121,14 @@ void PhysicsWorld::end_step() { _local->apply_deferred(); }
 
 std::optional<RayHit> PhysicsWorld::ray(glm::vec3 from, glm::vec3 to, uint32_t mask,
                                         std::span<const Node* const> exclude) const {
-    if (!is_finite(from) || !is_finite(to) || glm::length(to - from) < 1e-6f) return std::nullopt;
+    if (!is_finite(from) || !is_finite(to)) return std::nullopt;
+    const float length = glm::length(to - from);
+    if (length < 1e-6f) return std::nullopt;
     _local->refresh_before_query();
     RayFilter exact(to_bt(from), to_bt(to), mask, exclude, true);
     _local->world.rayTest(exact.m_rayFromWorld, exact.m_rayToWorld, exact);
     // A thin box the exact cast missed may lie in front of what it hit: the default cast looks
     // again up to that hit, and a different body found clearly nearer wins.
-    const float length = glm::length(to - from);
     const float reach = exact.hasHit() ? exact.m_closestHitFraction : 1.0f;
     const glm::vec3 rough_to = from + (to - from) * reach;
     const RayFilter* found = &exact;

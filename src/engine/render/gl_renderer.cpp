@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/core/log.h"
-#include "engine/render/directional_light.h"
 
 namespace {
 
@@ -99,8 +98,7 @@ void GlRenderer::draw_frame(Node& scene, const CanvasList& canvas) {
     frame.billboards = _billboards.get();
     frame.renderer = this;
     frame.counters = &_counters;
-    const bool shadows = _quality.shadows && _scene.sun && _scene.sun->has_shadows();
-    if (shadows && _shadow->render(_scene, aspect, _quality.shadow_map_size, *_buffers, _counters)) {
+    if (_scene.shadows && _shadow->render(_scene, aspect, _quality.shadow_map_size, *_buffers, _counters)) {
         frame.shadow = &_shadow->lookup();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, _targets->scene_fbo());

@@ -1,6 +1,5 @@
 #include "engine/render/gl_scene_pass.h"
 
-#include <cmath>
 #include <string>
 
 #include "engine/render/directional_light.h"
@@ -14,13 +13,11 @@
 #include "engine/render/particles.h"
 #include "engine/render/render_scene.h"
 #include "engine/render/renderer.h"
+#include "engine/render/srgb.h"
 
 namespace {
 
 enum Variant { UNSHADED = 1, SHADOWS = 2, TEXTURED = 4, TRIPLANAR = 8 };
-
-float linear(float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); }
-glm::vec3 linear(glm::vec3 c) { return {linear(c.r), linear(c.g), linear(c.b)}; }
 
 }  // namespace
 
@@ -107,12 +104,12 @@ void GlScenePass::_frame_uniforms(MeshProgram& p, const Frame& frame) {
     glUniform3fv(p.camera_pos, 1, &s.camera_pos[0]);
     glUniform3fv(p.camera_forward, 1, &s.camera_forward[0]);
     const glm::vec3 to_sun = -s.sun_direction;
-    const glm::vec3 sun = s.sun ? linear(s.sun->color()) * s.sun->energy() : glm::vec3(0.0f);
+    const glm::vec3 sun = s.sun ? srgb_to_linear(s.sun->color()) * s.sun->energy() : glm::vec3(0.0f);
     glUniform3fv(p.sun_dir, 1, &to_sun[0]);
     glUniform3fv(p.sun_color, 1, &sun[0]);
-    const glm::vec3 ambient = linear(env.ambient_color) * env.ambient_energy;
+    const glm::vec3 ambient = srgb_to_linear(env.ambient_color) * env.ambient_energy;
     glUniform3fv(p.ambient, 1, &ambient[0]);
-    const glm::vec4 fog(linear(env.fog_color), env.fog_enabled ? 1.0f : 0.0f);
+    const glm::vec4 fog(srgb_to_linear(env.fog_color), env.fog_enabled ? 1.0f : 0.0f);
     glUniform4fv(p.fog_color, 1, &fog[0]);
     glUniform2f(p.fog_range, env.fog_begin, env.fog_end);
     if (frame.shadow && p.shadow_matrix >= 0) {
@@ -126,7 +123,7 @@ void GlScenePass::_frame_uniforms(MeshProgram& p, const Frame& frame) {
 }
 
 void GlScenePass::_material_uniforms(MeshProgram& p, const Material& m, const Frame& frame) {
-    const glm::vec4 albedo(linear(glm::vec3(m.albedo)), m.albedo.a);
+    const glm::vec4 albedo(srgb_to_linear(glm::vec3(m.albedo)), m.albedo.a);
     glUniform4fv(p.albedo, 1, &albedo[0]);
     glUniform1f(p.vertex_color, m.use_vertex_color ? 1.0f : 0.0f);
     glUniform4f(p.surface, glm::clamp(m.roughness, 0.0f, 1.0f), glm::clamp(m.metallic, 0.0f, 1.0f),
@@ -193,7 +190,7 @@ void GlScenePass::draw(const Frame& frame) {
     _current = nullptr;
     _current_material = nullptr;
     const Environment& env = frame.environment;
-    const glm::vec3 bg = linear(env.background_color);
+    const glm::vec3 bg = srgb_to_linear(env.background_color);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -222,7 +219,7 @@ void GlScenePass::_draw_blended(const Frame& frame) {
     const RenderScene& s = *frame.scene;
     if (s.blended.empty()) return;
     const Environment& env = frame.environment;
-    const glm::vec4 fog(linear(env.fog_color), env.fog_enabled ? 1.0f : 0.0f);
+    const glm::vec4 fog(srgb_to_linear(env.fog_color), env.fog_enabled ? 1.0f : 0.0f);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     _current_material = nullptr;

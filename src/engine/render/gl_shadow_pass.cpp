@@ -14,16 +14,12 @@
 #include "engine/render/mesh_instance.h"
 #include "engine/render/render_scene.h"
 #include "engine/render/renderer.h"
+#include "engine/render/srgb.h"
 
 namespace {
 
 // Casters up to this far behind a slice (toward the sun) still throw shadows into it.
 constexpr float CASTER_REACH = 80.0f;
-
-glm::vec3 linear(glm::vec3 c) {
-    auto f = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
-    return {f(c.r), f(c.g), f(c.b)};
-}
 
 }  // namespace
 
@@ -143,7 +139,7 @@ bool GlShadowPass::render(const RenderScene& scene, float aspect, int map_size, 
     glDisable(GL_POLYGON_OFFSET_FILL);
     _lookup.splits = glm::vec4(first, far, zone, static_cast<float>(splits));
     _lookup.texel = glm::vec2(1.0f / static_cast<float>(2 * _map_size), 1.0f / static_cast<float>(_map_size));
-    _lookup.color = linear(sun->shadow_color());
+    _lookup.color = srgb_to_linear(sun->shadow_color());
     _lookup.texture = _map;
     return true;
 }

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
 constexpr float MAX_STEP = 1.0f / 30.0f;
+constexpr float TAU = 2.0f * std::numbers::pi_v<float>;
 
 glm::vec3 turn_hue(glm::vec3 c, float turn) {
     // Rotation about the grey axis in RGB, the classic hue-rotation matrix.
-    const float a = turn * 6.28318530718f;
+    const float a = turn * TAU;
     const float cs = std::cos(a), sn = std::sin(a);
     const float k = (1.0f - cs) / 3.0f, r = std::sqrt(1.0f / 3.0f) * sn;
     const glm::mat3 m(glm::vec3(cs + k, k + r, k - r), glm::vec3(k - r, cs + k, k + r), glm::vec3(k + r, k - r, cs + k));
@@ -115,7 +117,7 @@ glm::vec3 Particles::_random_direction(glm::vec3 axis) {
     const float cos_max = std::cos(glm::radians(std::clamp(_settings.spread, 0.0f, 180.0f)));
     const float c = 1.0f - _randf() * (1.0f - cos_max);
     const float s = std::sqrt(std::max(0.0f, 1.0f - c * c));
-    const float phi = _randf() * 6.28318530718f;
+    const float phi = _randf() * TAU;
     return z * c + x * (s * std::cos(phi)) + y * (s * std::sin(phi));
 }
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
 
-constexpr float TAU = 6.28318530718f;
+constexpr float PI = std::numbers::pi_v<float>;
+constexpr float TAU = 2.0f * PI;
 
 // Appends a triangle, turning it so that it runs clockwise seen from the side `outward` points to.
 void add_triangle(std::vector<Vertex>& out, Vertex a, Vertex b, Vertex c, glm::vec3 outward) {
@@ -54,7 +56,7 @@ Mesh PrimitiveMeshes::sphere(float radius, int segments, int rings) {
     std::vector<Vertex> tris;
     tris.reserve(static_cast<size_t>(segments) * rings * 6);
     auto point = [&](int j, int i) {
-        const float phi = 3.14159265359f * static_cast<float>(j) / static_cast<float>(rings);
+        const float phi = PI * static_cast<float>(j) / static_cast<float>(rings);
         const float theta = TAU * static_cast<float>(i % segments) / static_cast<float>(segments);
         const glm::vec3 d(std::sin(phi) * std::sin(theta), std::cos(phi), std::sin(phi) * std::cos(theta));
         return vertex(d * radius, d);

@@ -52,6 +52,7 @@ struct RenderScene {
     const Environment* environment = nullptr;
     const DirectionalLight* sun = nullptr;
     glm::vec3 sun_direction{0.0f, -1.0f, 0.0f};
+    bool shadows = false;  // the quality allows them and the sun casts them
 
     std::vector<MeshDraw> opaque;
     std::vector<MeshDraw> transparent;

@@ -32,6 +32,7 @@ void RenderScene::clear() {
     camera = nullptr;
     environment = nullptr;
     sun = nullptr;
+    shadows = false;
     opaque.clear();
     transparent.clear();
     particles.clear();
@@ -53,14 +54,12 @@ void SceneCollector::collect(Node& scene, float aspect, const RenderQuality& qua
     _meshes.clear();
     _particles.clear();
     _labels.clear();
+    // The scene sits where its nearest 3D ancestor puts it.
     glm::mat4 start(1.0f);
-    if (auto* n3 = dynamic_cast<Node3D*>(&scene); n3 && n3->parent_3d()) start = n3->parent_3d()->global_transform();
-    else if (!n3) {
-        for (Node* p = scene.parent(); p; p = p->parent()) {
-            if (auto* up = dynamic_cast<Node3D*>(p)) {
-                start = up->global_transform();
-                break;
-            }
+    for (Node* p = scene.parent(); p; p = p->parent()) {
+        if (auto* up = dynamic_cast<Node3D*>(p)) {
+            start = up->global_transform();
+            break;
         }
     }
     _walk(scene, start, out);
@@ -78,7 +77,7 @@ void SceneCollector::collect(Node& scene, float aspect, const RenderQuality& qua
     out.camera_pos = glm::vec3(cam.world[3]);
     const glm::vec3 back(cam.world[2]);
     out.camera_forward = glm::length(back) > 0.0f ? -glm::normalize(back) : glm::vec3(0, 0, -1);
-    _shadows = quality.shadows && out.sun && out.sun->has_shadows();
+    out.shadows = quality.shadows && out.sun && out.sun->has_shadows();
 
     for (const auto& f : _meshes) _add_mesh(f, out);
     for (const auto& f : _particles) _add_billboard(f, false, out);
@@ -127,7 +126,7 @@ void SceneCollector::_add_mesh(const Found& f, RenderScene& out) {
     if (range > 0.0f && glm::length(centre - out.camera_pos) > range) return;
     d.depth = glm::dot(centre - out.camera_pos, out.camera_forward);
     const Material& m = *d.material;
-    if (_shadows && inst->casts_shadow() && m.casts_shadow && !m.transparent) out.casters.push_back(d);
+    if (out.shadows && inst->casts_shadow() && m.casts_shadow && !m.transparent) out.casters.push_back(d);
     if (!_frustum.intersects(d.bounds)) return;
     if (m.transparent || m.no_depth_test) {
         out.blended.push_back({BlendedDraw::Kind::MESH, static_cast<uint32_t>(out.transparent.size()), d.depth});

@@ -34,5 +34,4 @@ private:
     std::vector<Found> _particles;
     std::vector<Found> _labels;
     Frustum _frustum;
-    bool _shadows = false;
 };

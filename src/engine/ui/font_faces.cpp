@@ -1,7 +1,6 @@
 #include "engine/ui/font_faces.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -9,22 +8,11 @@
 #include FT_TRUETYPE_TAGS_H
 
 #include "engine/core/log.h"
+#include "engine/files/file_bytes.h"
 
 namespace {
 
 constexpr size_t MAX_FONT_BYTES = 64u << 20;
-
-bool read_file(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const auto size = in.tellg();
-    if (size <= 0 || static_cast<size_t>(size) > MAX_FONT_BYTES) return false;
-    in.seekg(0, std::ios::beg);
-    out.resize(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(out.data()), size);
-    return static_cast<bool>(in);
-}
 
 std::vector<uint8_t> gpos_table(FT_Face face) {
     FT_ULong length = 0;
@@ -44,17 +32,17 @@ FontFaces::FontFaces(const std::vector<std::string>& paths) {
         return;
     }
     for (const std::string& path : paths) {
-        std::vector<unsigned char> data;
-        if (!read_file(path, data)) {
+        std::optional<std::vector<uint8_t>> data = read_file_bytes(path, MAX_FONT_BYTES);
+        if (!data) {
             zlog::warn("ui", "font file missing or unreadable: " + path);
             continue;
         }
         FT_Face face = nullptr;
-        if (FT_New_Memory_Face(_library, data.data(), static_cast<FT_Long>(data.size()), 0, &face) != 0) {
+        if (FT_New_Memory_Face(_library, data->data(), static_cast<FT_Long>(data->size()), 0, &face) != 0) {
             zlog::warn("ui", "not a font file: " + path);
             continue;
         }
-        _data.push_back(std::move(data));  // the vector's buffer does not move with it
+        _data.push_back(std::move(*data));  // the vector's buffer does not move with it
         _faces.push_back(face);
         _gpos.emplace_back(FT_HAS_KERNING(face) ? std::vector<uint8_t>{} : gpos_table(face));
         _sized.push_back(0);

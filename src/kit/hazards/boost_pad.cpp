@@ -4,7 +4,6 @@
 
 #include "engine/physics/area.h"
 #include "engine/render/mesh_instance.h"
-#include "kit/mesh_cache.h"
 #include "round/racer.h"
 
 namespace {
@@ -16,20 +15,12 @@ constexpr std::array<float, BoostPad::CHEVRONS> CHEVRON_Z = {0.8f, 0.0f, -0.8f};
 constexpr float BAR_X = 0.36f;
 constexpr float BAR_TURN = 0.6f;
 
-MaterialPtr unshaded(const HazardEnv& env, glm::vec4 c) {
-    if (env.meshes) return env.meshes->mat(c, true);
-    auto m = std::make_shared<Material>();
-    m->albedo = c;
-    m->shading = Material::Shading::UNSHADED;
-    return m;
-}
-
 }  // namespace
 
 void BoostPad::setup() {
     hazard_parts::shared_cube(env(), *this, {0.0f, 0.03f, 0.0f}, {2.4f, 0.06f, 2.8f}, BASE_COLOR);
-    lit = unshaded(env(), LIT_COLOR);
-    unlit = unshaded(env(), UNLIT_COLOR);
+    lit = hazard_parts::shared_mat(env(), LIT_COLOR, true);
+    unlit = hazard_parts::shared_mat(env(), UNLIT_COLOR, true);
     for (int k = 0; k < CHEVRONS; ++k) {
         auto* c = make_child<Node3D>("chevron");
         c->set_position({0.0f, 0.08f, CHEVRON_Z[static_cast<size_t>(k)]});

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/static_body.h"
 #include "kit/hazards/plate.h"
+#include "kit/prop_catalogue.h"
 #include "kit/props.h"
 
 namespace {
@@ -23,8 +24,6 @@ constexpr float RAIL_W = 0.12f;
 constexpr float RAIL_H = 0.5f;
 
 bool good_size(float v) { return std::isfinite(v) && v > 0.0f && v <= MAX_SIZE; }
-
-glm::vec4 darken(glm::vec4 c, float a) { return {c.r * (1.0f - a), c.g * (1.0f - a), c.b * (1.0f - a), c.a}; }
 
 }  // namespace
 
@@ -56,7 +55,7 @@ void DrawBridge::_build(Node3D& hinge, glm::vec4 color, glm::vec4 rail) {
     // One mesh in vertex colours: deck, planks and rails never change colour.
     Props p(Props::Options{.single = true});
     p.box(centre, {width, DECK_THICK, length}, color);
-    const glm::vec4 plank = darken(color, PLANK_DARKEN);
+    const glm::vec4 plank = prop_kit::darkened(color, PLANK_DARKEN);
     const int n = plank_count(length);
     for (int i = 0; i < n; ++i) {
         const float z = -(PLANK_FIRST + PLANK_EVERY * static_cast<float>(i));
@@ -84,6 +83,5 @@ void DrawBridge::physics_process(double delta) {
     _hold = p && p->pressed ? HOLD : std::max(0.0f, _hold - dt);
     const bool window = std::fmod(_clock, static_cast<double>(EVERY)) > EVERY - AUTO;
     const float target = _hold > 0.0f || window ? 0.0f : UP;
-    const float step = SPEED * dt;
-    _set_angle(angle < target ? std::min(target, angle + step) : std::max(target, angle - step));
+    _set_angle(hazard_parts::toward(angle, target, SPEED * dt));
 }

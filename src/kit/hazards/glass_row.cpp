@@ -9,12 +9,10 @@
 #include "engine/physics/area.h"
 #include "engine/physics/static_body.h"
 #include "engine/render/mesh_instance.h"
-#include "kit/mesh_cache.h"
 #include "kit/props.h"
 #include "round/brain.h"
 #include "round/main.h"
 #include "round/racer.h"
-#include "round/unit_meshes.h"
 
 namespace {
 
@@ -154,7 +152,7 @@ void GlassRow::_shatter(Pane& p) {
     MeshInstance* pane = p.mesh.get();
     if (pane) pane->hide();
     play("crack", -2.0f, rand_range(1.4f, 1.7f));
-    const MeshPtr cube = env().meshes ? env().meshes->cube() : UnitMeshes::cube();
+    const MeshPtr cube = hazard_parts::cube_mesh(env());
     // Shards share the pane's own material (made at build), tested colour included.
     const MaterialPtr mat = pane ? pane->material() : std::make_shared<Material>();
     const glm::vec3 at = pane ? pane->position() : glm::vec3(p.x, -PANE.y * 0.5f, 0.0f);

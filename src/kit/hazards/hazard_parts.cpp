@@ -41,18 +41,19 @@ MeshInstance* commit_part(Props& p, Node& parent, glm::vec4 color, bool unshaded
     return part;
 }
 
+MeshPtr cube_mesh(const HazardEnv& env) { return env.meshes ? env.meshes->cube() : UnitMeshes::cube(); }
+
+MaterialPtr shared_mat(const HazardEnv& env, glm::vec4 color, bool unshaded) {
+    if (env.meshes) return env.meshes->mat(color, unshaded);
+    auto mat = std::make_shared<Material>();
+    mat->albedo = color;
+    mat->shading = unshaded ? Material::Shading::UNSHADED : Material::Shading::LIT;
+    return mat;
+}
+
 MeshInstance* shared_cube(const HazardEnv& env, Node& parent, glm::vec3 pos, glm::vec3 size, glm::vec4 color,
                           glm::vec3 rot, bool unshaded) {
-    MeshPtr mesh = env.meshes ? env.meshes->cube() : UnitMeshes::cube();
-    MaterialPtr mat;
-    if (env.meshes) {
-        mat = env.meshes->mat(color, unshaded);
-    } else {
-        mat = std::make_shared<Material>();
-        mat->albedo = color;
-        mat->shading = unshaded ? Material::Shading::UNSHADED : Material::Shading::LIT;
-    }
-    auto* part = parent.make_child<MeshInstance>(std::move(mesh), std::move(mat));
+    auto* part = parent.make_child<MeshInstance>(cube_mesh(env), shared_mat(env, color, unshaded));
     part->set_position(pos);
     part->set_rotation(rot);
     part->set_scale(size);

@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "kit/hazards/hazard_env.h"
 
 class Area;
@@ -28,11 +30,19 @@ Area* add_area_cylinder(const HazardEnv& env, Node3D& parent, float radius, floa
 // Commits a single builder under `parent` with its own material tinted `color` (the geometry is
 // built white, so the part is recoloured through its material alone).
 MeshInstance* commit_part(Props& p, Node& parent, glm::vec4 color, bool unshaded = false);
+// The shared unit cube: the cache's, or the round's without one.
+[[nodiscard]] MeshPtr cube_mesh(const HazardEnv& env);
+// The cache's shared material of `color`, or a fresh one without a cache (never recolour it).
+[[nodiscard]] MaterialPtr shared_mat(const HazardEnv& env, glm::vec4 color, bool unshaded = false);
 // A part drawn from the shared unit cube, scaled to `size`, in a shared material (never recoloured).
 MeshInstance* shared_cube(const HazardEnv& env, Node& parent, glm::vec3 pos, glm::vec3 size, glm::vec4 color,
                           glm::vec3 rot = glm::vec3(0.0f), bool unshaded = false);
 void play(const HazardEnv& env, std::string_view name, float volume_db, float pitch);
 [[nodiscard]] float rand_range(const HazardEnv& env, float a, float b);
+// `from` moved by at most `step` toward `to`, never past it.
+[[nodiscard]] inline float toward(float from, float to, float step) {
+    return from < to ? std::min(to, from + step) : std::max(to, from - step);
+}
 
 inline constexpr double NET_CLOCK_MAX = 1.0e7;
 // Non-finite gives nothing; anything else is clamped into [lo, hi] before it becomes an int.

@@ -98,8 +98,7 @@ void Lift::physics_process(double delta) {
     }
     if (_auto > 0.0f && at_top()) _auto -= dt;
     const float target = going_up() ? y1 - y0 : 0.0f;
-    const float step = SPEED * dt;
-    const float next = h < target ? std::min(target, h + step) : std::max(target, h - step);
+    const float next = hazard_parts::toward(h, target, SPEED * dt);
     const float dy = next - h;
     _set_h(next);
     if (dy != 0.0f) _carry(dy);

@@ -32,6 +32,14 @@ glm::vec4 hsv(float h, float s, float v) {
     }
 }
 
+// The row the draw k picks; the last one for a draw past every bound.
+const Pickup::PowerRow& row_for(double k) {
+    for (const Pickup::PowerRow& row : Pickup::POWERS) {
+        if (k < row.below) return row;
+    }
+    return Pickup::POWERS.back();
+}
+
 }  // namespace
 
 void Pickup::setup(Main* p_main) {
@@ -53,12 +61,7 @@ void Pickup::setup(Main* p_main) {
     area = add_area_box(*this, {0.7f, 0.8f, 0.7f}, {0.0f, 0.9f, 0.0f});
 }
 
-Pickup::Power Pickup::power_for(double k) {
-    for (const PowerRow& row : POWERS) {
-        if (k < row.below) return row.power;
-    }
-    return POWERS.back().power;
-}
+Pickup::Power Pickup::power_for(double k) { return row_for(k).power; }
 
 void Pickup::_show(bool on) {
     if (MeshInstance* c = cube.get()) c->set_visible(on);
@@ -97,13 +100,11 @@ void Pickup::_take(Racer& taker) {
     _left = RESPAWN;
     _show(false);
     const double k = env().rng ? env().rng->randf() : 0.0;
-    const Power power = power_for(k);
-    _apply(power, taker);
+    const PowerRow& row = row_for(k);
+    _apply(row.power, taker);
     if (!taker.is_player) return;
     play("powerup", 0.0f, 1.0f);
-    for (const PowerRow& row : POWERS) {
-        if (row.power == power && main()) main()->toast(tr(row.message));
-    }
+    if (main()) main()->toast(tr(row.message));
 }
 
 void Pickup::_apply(Power power, Racer& taker) {

@@ -18,10 +18,6 @@ constexpr float BULB_Y = 0.7f;
 
 bool good_size(float v) { return std::isfinite(v) && v > 0.0f && v <= MAX_SIZE; }
 
-float toward(float from, float to, float step) {
-    return from < to ? std::min(to, from + step) : std::max(to, from - step);
-}
-
 }  // namespace
 
 void PlateDoor::setup(std::span<Plate* const> p_plates, float p_width, float p_height, glm::vec4 color) {
@@ -80,7 +76,7 @@ void PlateDoor::physics_process(double delta) {
     _hold = both() ? HOLD : std::max(0.0f, _hold - dt);
     const bool window = std::fmod(_clock, static_cast<double>(EVERY)) > EVERY - AUTO;
     const float target = _hold > 0.0f || window ? _open_depth() : 0.0f;
-    _set_down(toward(down, target, SPEED * dt));
+    _set_down(hazard_parts::toward(down, target, SPEED * dt));
 }
 
 void PlateDoor::process(double /*delta*/) {

@@ -18,8 +18,6 @@ constexpr glm::vec4 POST_COLOR{0.25f, 0.25f, 0.3f, 1.0f};
 constexpr float BAR_SECTION = 0.45f;
 constexpr float HUB_CLEAR = 0.6f;  // around the post and past the bar's tips
 
-float sign_of(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
-
 }  // namespace
 
 void Sweeper::setup(float p_len, float p_speed, float p_height, glm::vec4 p_color, float phase, bool p_with_post) {
@@ -68,7 +66,7 @@ void Sweeper::physics_process(double delta) {
     Area* a = area.get();
     if (!a) return;
     const glm::vec3 origin = global_position();
-    const float dir = sign_of(speed);
+    const float dir = glm::sign(speed);
     const glm::vec3 up(0.0f, 4.0f + 0.25f * knock_force, 0.0f);
     for (Node* body : a->overlapping_bodies()) {
         Racer* r = racer_of(body);

@@ -2,7 +2,6 @@
 // Nothing here collides; the draws happen even when the decor is switched off.
 #include <array>
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/random.h"
 #include "kit/anim.h"
@@ -14,6 +13,7 @@ namespace {
 
 using prop_kit::darkened;
 using prop_kit::lightened;
+using prop_kit::PI;
 
 constexpr std::array<glm::vec4, 6> CROWD = {{
     {1.0f, 0.4f, 0.5f, 1.0f}, {0.4f, 0.6f, 1.0f, 1.0f}, {1.0f, 0.85f, 0.3f, 1.0f},
@@ -24,7 +24,6 @@ constexpr glm::vec4 RED{0.9f, 0.25f, 0.25f, 1.0f};
 constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 DARK{0.1f, 0.1f, 0.12f, 1.0f};
 constexpr glm::vec4 GRASS{0.45f, 0.78f, 0.38f, 1.0f};
-constexpr float PI = std::numbers::pi_v<float>;
 
 constexpr int STANDS = 10;
 constexpr float STAND_X = 14.5f;
