@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "engine/core/log.h"
 #include "engine/render/offscreen_gl.h"
 
@@ -28,7 +30,8 @@ class AppRun : public ::testing::Test {
 protected:
     void SetUp() override {
         data = (std::filesystem::temp_directory_path() /
-                ("zibo_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+                ("zibo_app_" + std::to_string(::getpid()) + "_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
                    .string();
         std::filesystem::remove_all(data);
         zlog::set_sink(capture, &out);
