@@ -20,12 +20,12 @@
 #include "kit/mesh_cache.h"
 #include "lang/lang.h"
 #include "net/net.h"
-#include "round/gfx.h"
-#include "round/keys.h"
-#include "round/main.h"
-#include "round/sfx.h"
-#include "round/show.h"
-#include "round/show_plan.h"
+#include "round/controller/round_controller.h"
+#include "round/services/gfx.h"
+#include "round/services/keys.h"
+#include "round/services/sfx.h"
+#include "round/show/show.h"
+#include "round/show/show_plan.h"
 
 namespace {
 

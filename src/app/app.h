@@ -12,10 +12,10 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/canvas_list.h"
-#include "round/level_registry.h"
-#include "round/round_services.h"
-#include "round/show_router.h"
-#include "round/test_switches.h"
+#include "round/controller/round_services.h"
+#include "round/level/level_registry.h"
+#include "round/show/show_router.h"
+#include "round/switches/test_switches.h"
 
 class Audio;
 class FontCache;

@@ -1,7 +1,7 @@
 #include "app/level_catalogue.h"
 
 #include "levels/courses/level.h"
-#include "round/level_registry.h"
+#include "round/level/level_registry.h"
 
 void register_levels(LevelRegistry& registry) {
     registry.add(Level::ID, [] { return make_level_race(); });

@@ -1,10 +1,10 @@
 #include "app/round_screen.h"
 
-#include "round/hud.h"
-#include "round/main.h"
-#include "round/race_extras.h"
-#include "round/results.h"
-#include "round/results_show_link.h"
+#include "levels/race_extras/race_extras.h"
+#include "round/controller/round_controller.h"
+#include "round/hud/hud.h"
+#include "round/results/results.h"
+#include "round/results/results_show_link.h"
 
 RoundScreen::RoundScreen(RoundServices services, Parts parts) : Node("round") {
     _link = std::make_unique<ResultsShowLink>(parts.show);

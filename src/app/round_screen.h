@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/node.h"
-#include "round/round_services.h"
-#include "round/test_switches.h"
+#include "round/controller/round_services.h"
+#include "round/switches/test_switches.h"
 
 class CourseExtras;
 class FontCache;

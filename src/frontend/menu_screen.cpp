@@ -11,10 +11,10 @@
 #include "engine/ui/label.h"
 #include "frontend/start_routing.h"
 #include "lang/lang.h"
-#include "round/input_setup.h"
-#include "round/keys.h"
-#include "round/sfx.h"
-#include "round/show.h"
+#include "round/brains/input_setup.h"
+#include "round/services/keys.h"
+#include "round/services/sfx.h"
+#include "round/show/show.h"
 
 namespace {
 

@@ -28,6 +28,11 @@ Net::Net(const Os& os) : server_url(DEFAULT_SERVER) {
     }
 }
 
+const PeerProfile* Net::peer_profile(int peer) const {
+    auto it = profiles.find(peer);
+    return it == profiles.end() ? nullptr : &it->second;
+}
+
 bool Net::is_leader() const {
     return _role == Role::ROOM_CLIENT && !players.empty() && players.front() == my_id();
 }
@@ -58,24 +63,12 @@ void Net::back_to_lobby() {
 void Net::post_score(std::string_view level, double time) {
     zlog::debug("net", strf("score post of %.*s (%.2f s) answered offline", static_cast<int>(level.size()),
                             level.data(), time));
-    _emit_score_posted(ScoreReply{});
+    _score_listeners.emit(ScoreReply{});
 }
 
-int Net::connect_score_posted(ScoreListener listener) {
-    const int handle = _next_handle++;
-    _score_listeners.emplace(handle, std::move(listener));
-    return handle;
-}
+int Net::connect_score_posted(ScoreListener listener) { return _score_listeners.connect(std::move(listener)); }
 
-void Net::disconnect_score_posted(int handle) { _score_listeners.erase(handle); }
-
-void Net::_emit_score_posted(const ScoreReply& reply) {
-    // A copy: a listener may disconnect itself (or others) while it runs.
-    const auto listeners = _score_listeners;
-    for (const auto& [handle, listener] : listeners) {
-        if (_score_listeners.count(handle) && listener) listener(reply);
-    }
-}
+void Net::disconnect_score_posted(int handle) { _score_listeners.disconnect(handle); }
 
 void Net::close() {
     _role = Role::NONE;

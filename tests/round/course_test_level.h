@@ -4,8 +4,8 @@
 #include <memory>
 #include <utility>
 
-#include "kit/hazards/hazard_test_level.h"
-#include "round/level_base.h"
+#include "hazards/hazard_test_level.h"
+#include "round/level/level_base.h"
 
 // A level laid out by the test itself, on the hazard stage (whose 100 m floor is at y = 0), with the
 // round controller pointing at it. Header-only, since the test binary takes only *_test.cpp files.

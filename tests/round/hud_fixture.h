@@ -7,11 +7,11 @@
 
 #include "engine/core/log.h"
 #include "engine/core/os.h"
-#include "round/hud.h"
-#include "round/results.h"
-#include "round/results_show.h"
+#include "round/hud/hud.h"
+#include "round/results/results.h"
+#include "round/results/results_show.h"
 #include "round/round_harness.h"
-#include "round/sound_sink.h"
+#include "round/services/sound_sink.h"
 
 // A round with the display and the results plugged in, a scripted show and a sound recorder.
 namespace hud_test {

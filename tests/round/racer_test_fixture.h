@@ -11,8 +11,8 @@
 #include "engine/core/scene_tree.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/static_body.h"
-#include "round/racer.h"
-#include "round/sound_sink.h"
+#include "round/racer/racer.h"
+#include "round/services/sound_sink.h"
 
 namespace racer_test {
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "kit/mesh_cache.h"
+#include "round/racer/racer_visual.h"
 #include "round/racer_test_fixture.h"
-#include "round/racer_visual.h"
 
 namespace racer_visual_test {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "round/round_data.h"
-#include "round/roster_tables.h"
+#include "round/show/roster_tables.h"
+#include "round/show/round_data.h"
 
 // A valid round record with every field set, for the round data tests. Header-only, since the
 // test binaries take only *_test.cpp files.

@@ -8,10 +8,10 @@
 #include "engine/core/clock.h"
 #include "engine/core/scene_tree.h"
 #include "engine/physics/physics_world.h"
-#include "round/level_registry.h"
-#include "round/main.h"
-#include "round/round_plan.h"
-#include "round/roster_entry.h"
+#include "round/controller/round_controller.h"
+#include "round/level/level_registry.h"
+#include "round/show/roster_entry.h"
+#include "round/show/round_plan.h"
 #include "round/test_level.h"
 
 namespace round_test {

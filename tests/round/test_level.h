@@ -9,11 +9,11 @@
 
 #include "engine/core/node3d.h"
 #include "engine/core/random.h"
-#include "round/brain.h"
-#include "round/level_base.h"
-#include "round/main.h"
-#include "round/net_synced.h"
-#include "round/racer.h"
+#include "round/brains/brain.h"
+#include "round/controller/net_synced.h"
+#include "round/controller/round_controller.h"
+#include "round/level/level_base.h"
+#include "round/racer/racer.h"
 
 // Test doubles for whole rounds: a small course, scripted brains and a synchronised hazard.
 // Header-only, since the test binary takes only *_test.cpp files.

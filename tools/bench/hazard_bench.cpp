@@ -7,10 +7,10 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_tree.h"
 #include "engine/physics/physics_world.h"
-#include "kit/hazards/geyser.h"
-#include "kit/hazards/pendulum.h"
-#include "kit/hazards/pusher.h"
-#include "kit/hazards/sweeper.h"
+#include "hazards/geyser.h"
+#include "hazards/pendulum.h"
+#include "hazards/pusher.h"
+#include "hazards/sweeper.h"
 
 namespace {
 

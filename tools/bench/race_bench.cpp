@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "levels/courses/level.h"
-#include "round/race_extras.h"
-#include "round/racer.h"
+#include "levels/race_extras/race_extras.h"
+#include "round/racer/racer.h"
 #include "round/round_harness.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include "engine/render/png_writer.h"
 #include "kit/look.h"
 #include "kit/mesh_cache.h"
-#include "round/racer.h"
+#include "round/racer/racer.h"
+#include "round/racer/racer_visual.h"
 #include "round/racer_portrait_set.h"
-#include "round/racer_visual.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "round/brain.h"
-#include "round/level_base.h"
-#include "round/main.h"
-#include "round/racer.h"
+#include "round/brains/brain.h"
+#include "round/controller/round_controller.h"
+#include "round/level/level_base.h"
+#include "round/racer/racer.h"
 #include "round/round_harness.h"
 
 namespace {

@@ -1,42 +1,63 @@
 #!/usr/bin/env bash
-# Fails when a source includes a layer it must not see: the engine no game code, and each engine
-# part only the parts it links (as CMakeLists.txt gives them).
+# Fails when a source includes a layer it must not see: each engine part only the parts it links,
+# the engine no game code, and each game layer only the layers below it (as CMakeLists.txt links
+# them).
 # Usage: tools/checks/layers.sh [source root]
 set -euo pipefail
 root=${1:-$(dirname "$0")/../..}
 cd "$root/src"
 
+engine_all="engine/core engine/files engine/physics engine/render engine/ui engine/input engine/audio"
 declare -A allowed=(
-  [core]="core"
-  [files]="core files"
-  [physics]="core physics"
-  [render]="core files render"
-  [ui]="core files render ui"
-  [input]="core input"
-  [audio]="core files audio"
-  [net]="core net"
+  [engine/core]="engine/core"
+  [engine/files]="engine/core engine/files"
+  [engine/physics]="engine/core engine/physics"
+  [engine/render]="engine/core engine/files engine/render"
+  [engine/ui]="engine/core engine/files engine/render engine/ui"
+  [engine/input]="engine/core engine/input"
+  [engine/audio]="engine/core engine/files engine/audio"
+  [lang]="$engine_all lang"
+  [kit]="$engine_all lang kit"
+  [round]="$engine_all lang kit round"
+  [hazards]="$engine_all lang kit round hazards"
+  [levels]="$engine_all lang kit round hazards levels"
+  [net]="$engine_all lang kit round net"
+  [frontend]="$engine_all lang kit round frontend"
+  [bubble]="$engine_all bubble"
+  [server]="$engine_all server"
+  [app]="$engine_all lang kit round hazards levels net frontend bubble app"
 )
+
+# The layer of an include path or a source path: engine/<part> or the first folder.
+layer_of() {
+  case $1 in
+    engine/*) cut -d/ -f1-2 <<<"$1" ;;
+    */*) cut -d/ -f1 <<<"$1" ;;
+    *) echo "" ;;
+  esac
+}
 
 status=0
 for part in "${!allowed[@]}"; do
-  [ -d "engine/$part" ] || continue
+  [ -d "$part" ] || continue
   while IFS= read -r line; do
     file=${line%%:*}
     target=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"${line#*:}")
-    case $target in
-      engine/*)
-        used=$(cut -d/ -f2 <<<"$target")
-        if [[ " ${allowed[$part]} " != *" $used "* ]]; then
-          echo "layers: src/$file includes $target; engine/$part may use only: ${allowed[$part]}"
-          status=1
-        fi
-        ;;
-      */*)
-        echo "layers: src/$file includes game code $target"
-        status=1
-        ;;
-    esac
-  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "engine/$part" --include='*.h' --include='*.cpp' | sed -E 's/^([^:]+):[0-9]+:/\1:/')
+    used=$(layer_of "$target")
+    [ -z "$used" ] && continue
+    if [[ " ${allowed[$part]} " != *" $used "* ]]; then
+      echo "layers: src/$file includes $target; $part may use only: ${allowed[$part]}"
+      status=1
+    fi
+  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$part" --include='*.h' --include='*.cpp' | sed -E 's/^([^:]+):[0-9]+:/\1:/')
 done
-[ $status -eq 0 ] && echo "layers: every engine part includes only what it links"
+for dir in */; do
+  dir=${dir%/}
+  [ "$dir" = engine ] && continue
+  if [ -z "${allowed[$dir]+x}" ]; then
+    echo "layers: src/$dir is no known layer"
+    status=1
+  fi
+done
+[ $status -eq 0 ] && echo "layers: every layer includes only what it links"
 exit $status

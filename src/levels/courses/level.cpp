@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "lang/lang.h"
-#include "round/bot_brain.h"
+#include "levels/course_bot/bot_brain.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <glm/glm.hpp>
 
-#include "round/level_base.h"
+#include "round/level/level_base.h"
 
 class Props;
 

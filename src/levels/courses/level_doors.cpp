@@ -1,7 +1,7 @@
 // The door row of the basic race.
 #include "engine/render/material.h"
-#include "kit/hazards/door_wall.h"
-#include "kit/hazards/hazard_env.h"
+#include "hazards/door_wall.h"
+#include "hazards/hazard_env.h"
 #include "levels/courses/level.h"
 
 void Level::_door_wall(float z, int real_doors) {

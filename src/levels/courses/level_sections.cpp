@@ -5,14 +5,14 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/static_body.h"
 #include "engine/render/mesh_instance.h"
-#include "kit/hazards/conveyor.h"
-#include "kit/hazards/falling_tile.h"
-#include "kit/hazards/hazard_env.h"
-#include "kit/hazards/pendulum.h"
-#include "kit/hazards/pusher.h"
-#include "kit/hazards/sweeper.h"
+#include "hazards/conveyor.h"
+#include "hazards/falling_tile.h"
+#include "hazards/hazard_env.h"
+#include "hazards/pendulum.h"
+#include "hazards/pusher.h"
+#include "hazards/sweeper.h"
+#include "kit/unit_meshes.h"
 #include "levels/courses/level.h"
-#include "round/unit_meshes.h"
 
 namespace {
 

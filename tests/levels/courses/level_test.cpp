@@ -8,13 +8,13 @@
 #include "engine/core/scene_tree.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
-#include "kit/hazards/conveyor.h"
-#include "kit/hazards/door_wall.h"
-#include "kit/hazards/falling_tile.h"
-#include "kit/hazards/pendulum.h"
-#include "kit/hazards/pusher.h"
-#include "kit/hazards/sweeper.h"
-#include "round/bot_brain.h"
+#include "hazards/conveyor.h"
+#include "hazards/door_wall.h"
+#include "hazards/falling_tile.h"
+#include "hazards/pendulum.h"
+#include "hazards/pusher.h"
+#include "hazards/sweeper.h"
+#include "levels/course_bot/bot_brain.h"
 
 namespace {
 

@@ -1,0 +1,82 @@
+#include "hazards/hazard_parts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/random.h"
+#include "engine/physics/area.h"
+#include "engine/render/mesh_instance.h"
+#include "kit/mesh_cache.h"
+#include "kit/props.h"
+#include "kit/unit_meshes.h"
+#include "round/racer/racer.h"
+#include "round/services/sound_sink.h"
+
+namespace hazard_parts {
+
+Racer* racer_of(Node* body) { return dynamic_cast<Racer*>(body); }
+
+Area* add_area_box(const HazardEnv& env, Node3D& parent, glm::vec3 half, glm::vec3 center, std::string name) {
+    if (!env.physics) return nullptr;
+    auto* area = parent.make_child<Area>(*env.physics, std::move(name));
+    area->set_collision_mask(LAYER_RACERS);
+    area->set_position(center);
+    area->add_box(half);
+    return area;
+}
+
+Area* add_area_cylinder(const HazardEnv& env, Node3D& parent, float radius, float height, glm::vec3 center,
+                        std::string name) {
+    if (!env.physics) return nullptr;
+    auto* area = parent.make_child<Area>(*env.physics, std::move(name));
+    area->set_collision_mask(LAYER_RACERS);
+    area->set_position(center);
+    area->add_cylinder(radius, height);
+    return area;
+}
+
+MeshInstance* commit_part(Props& p, Node& parent, glm::vec4 color, bool unshaded) {
+    MeshInstance* part = p.commit(parent, unshaded);
+    if (part) part->own_material().albedo = color;
+    return part;
+}
+
+MeshPtr cube_mesh(const HazardEnv& env) { return env.meshes ? env.meshes->cube() : UnitMeshes::cube(); }
+
+MaterialPtr shared_mat(const HazardEnv& env, glm::vec4 color, bool unshaded) {
+    if (env.meshes) return env.meshes->mat(color, unshaded);
+    auto mat = std::make_shared<Material>();
+    mat->albedo = color;
+    mat->shading = unshaded ? Material::Shading::UNSHADED : Material::Shading::LIT;
+    return mat;
+}
+
+MeshInstance* shared_cube(const HazardEnv& env, Node& parent, glm::vec3 pos, glm::vec3 size, glm::vec4 color,
+                          glm::vec3 rot, bool unshaded) {
+    auto* part = parent.make_child<MeshInstance>(cube_mesh(env), shared_mat(env, color, unshaded));
+    part->set_position(pos);
+    part->set_rotation(rot);
+    part->set_scale(size);
+    return part;
+}
+
+void play(const HazardEnv& env, std::string_view name, float volume_db, float pitch) {
+    if (env.sound) env.sound->play(name, volume_db, pitch);
+}
+
+float rand_range(const HazardEnv& env, float a, float b) {
+    return env.rng ? static_cast<float>(env.rng->randf_range(a, b)) : 0.5f * (a + b);
+}
+
+std::optional<int> net_int(float v, int lo, int hi) {
+    if (!std::isfinite(v)) return std::nullopt;
+    const double c = std::clamp(static_cast<double>(v), static_cast<double>(lo), static_cast<double>(hi));
+    return static_cast<int>(c);
+}
+
+std::optional<double> net_clock(float v) {
+    if (!std::isfinite(v)) return std::nullopt;
+    return std::clamp(static_cast<double>(v), 0.0, NET_CLOCK_MAX);
+}
+
+}  // namespace hazard_parts

@@ -1,5 +1,0 @@
-#include "kit/hazards/door_row.h"
-
-#include "engine/core/node.h"
-
-DoorRow* DoorRow::of(Node* node) { return dynamic_cast<DoorRow*>(node); }

@@ -1,0 +1,125 @@
+#include "round/profile/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/os.h"
+#include "engine/files/ini_file.h"
+
+namespace {
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/zibo_profile_XXXXXX";
+        dir = mkdtemp(tmpl);
+        path = dir + "/zibo_profil.cfg";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void write(const std::string& text) { std::ofstream(path) << text; }
+
+    std::string dir;
+    std::string path;
+};
+
+}  // namespace
+
+TEST_F(ProfileTest, MissingFileKeepsStartValues) {
+    Profile p;
+    EXPECT_FALSE(p.load(path));
+    EXPECT_EQ(p.my_name, "TU");
+    EXPECT_TRUE(p.googly_eyes);
+    EXPECT_EQ(p.my_xp, 0);
+}
+
+TEST_F(ProfileTest, RoundTripKeepsEveryField) {
+    Profile p;
+    p.my_name = "ZIBO";
+    p.my_color = 5;
+    p.my_skin = 9;
+    p.my_team = 2;
+    p.googly_eyes = false;
+    p.my_xp = 600;  // level 6
+    p.my_look.set(LookKey::BODY, 3);
+    p.my_look.set(LookKey::CC, 4);
+    ASSERT_TRUE(p.save(path));
+    Profile q;
+    ASSERT_TRUE(q.load(path));
+    EXPECT_EQ(q.my_name, "ZIBO");
+    EXPECT_EQ(q.my_color, 5);
+    EXPECT_EQ(q.my_skin, 9);
+    EXPECT_EQ(q.my_team, 2);
+    EXPECT_FALSE(q.googly_eyes);
+    EXPECT_EQ(q.my_xp, 600);
+    EXPECT_EQ(q.my_look, p.my_look);
+}
+
+TEST_F(ProfileTest, WritesTheWholeFileWithTheKeysInOrder) {
+    // Whatever an older file held, of our section or another, is gone after a save.
+    write("[altceva]\nx=1\n[profil]\nvechi=2\nxp=5\n");
+    Profile p;
+    ASSERT_TRUE(p.save(path));
+    IniFile ini;
+    ASSERT_EQ(ini.load(path), IniFile::LoadResult::OK);
+    EXPECT_EQ(ini.sections(), (std::vector<std::string>{"profil"}));
+    EXPECT_EQ(ini.keys("profil"),
+              (std::vector<std::string>{"nume", "culoare", "ochi_haiosi", "skin", "echipa", "xp", "look"}));
+    EXPECT_EQ(ini.get_int("profil", "xp", -1), 0);
+}
+
+TEST_F(ProfileTest, CorruptValuesAreReducedOrIgnored) {
+    write("[profil]\nnume=\"sh1t\"\nculoare=-1\nskin=25\nechipa=7\nxp=-40\nochi_haiosi=maybe\n"
+          "look={\"h\": 0, \"gl\": 4, \"v\": 99}\n");
+    Profile p;
+    ASSERT_TRUE(p.load(path));
+    EXPECT_EQ(p.my_name, "JELEU");
+    EXPECT_EQ(p.my_color, 11);
+    EXPECT_EQ(p.my_skin, 1);
+    EXPECT_EQ(p.my_team, 1);
+    EXPECT_EQ(p.my_xp, 0);
+    EXPECT_TRUE(p.googly_eyes);
+    // Level 1: locked height and glasses fall back; the voice is clamped to the last set.
+    EXPECT_EQ(p.my_look.get(LookKey::H), 2);
+    EXPECT_EQ(p.my_look.get(LookKey::GL), 0);
+    EXPECT_EQ(p.my_look.get(LookKey::V), 4);
+}
+
+TEST_F(ProfileTest, GarbageFileReadsAsDefaults) {
+    write("\x01\x02 not an ini [[[\nnume\n=\n[profil\nxp=12");
+    Profile p;
+    EXPECT_TRUE(p.load(path));
+    EXPECT_EQ(p.my_name, "TU");
+    EXPECT_EQ(p.my_xp, 0);
+}
+
+TEST_F(ProfileTest, SaveHoldsTheLookToTheLevel) {
+    Profile p;
+    p.my_look.set(LookKey::GL, 4);
+    ASSERT_TRUE(p.save(path));
+    EXPECT_EQ(p.my_look.get(LookKey::GL), 0);
+}
+
+TEST(ProfileXp, AddXpReturnsTheNewLevelOnlyWhenItRises) {
+    Profile p;
+    EXPECT_EQ(p.add_xp(49), 0);
+    EXPECT_EQ(p.add_xp(1), 2);
+    EXPECT_EQ(p.add_xp(10), 0);
+    EXPECT_EQ(p.add_xp(2000), 10);
+    EXPECT_EQ(p.my_level(), 10);
+    EXPECT_EQ(p.add_xp(-1'000'000), 0);
+    EXPECT_EQ(p.my_xp, 0);
+}
+
+TEST(ProfileCountry, FromTheLocale) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"ro_RO.UTF-8", "RO"}, {"en", "GB"}, {"pt_BR", "BR"},  {"ja", ""},
+        {"uk_ua", "UA"},       {"C", "GB"},  {"de_DEU", "DE"},
+    };
+    for (const auto& [locale, cc] : cases) {
+        SCOPED_TRACE(locale);
+        Os os({}, {{"LANG", locale}});
+        EXPECT_EQ(Profile::country(os), cc);
+    }
+}
