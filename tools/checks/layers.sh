@@ -7,7 +7,7 @@ set -euo pipefail
 root=${1:-$(dirname "$0")/../..}
 cd "$root/src"
 
-engine_all="engine/core engine/files engine/physics engine/render engine/ui engine/input engine/audio"
+engine_all="engine/core engine/files engine/physics engine/render engine/ui engine/input engine/audio engine/net"
 declare -A allowed=(
   [engine/core]="engine/core"
   [engine/files]="engine/core engine/files"
@@ -16,6 +16,7 @@ declare -A allowed=(
   [engine/ui]="engine/core engine/files engine/render engine/ui"
   [engine/input]="engine/core engine/input"
   [engine/audio]="engine/core engine/files engine/audio"
+  [engine/net]="engine/core engine/net"
   [lang]="$engine_all lang"
   [kit]="$engine_all lang kit"
   [round]="$engine_all lang kit round"

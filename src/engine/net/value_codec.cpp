@@ -1,0 +1,305 @@
+#include "engine/net/value_codec.h"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+enum Tag : uint8_t { NIL, FALSE, TRUE, INT, REAL, TEXT, VEC2, VEC3, FLOATS, ARRAY, DICT };
+
+class Writer {
+public:
+    explicit Writer(std::vector<uint8_t>& out) : _out(out) {}
+
+    void value(const Value& v) {
+        switch (v.type()) {
+            case Value::Type::NIL: tag(NIL); break;
+            case Value::Type::BOOL: tag(*v.as_bool() ? TRUE : FALSE); break;
+            case Value::Type::INT: tag(INT); zigzag(*v.as_int()); break;
+            case Value::Type::REAL: tag(REAL); real(raw_real(v)); break;
+            case Value::Type::TEXT: tag(TEXT); text(*v.as_text()); break;
+            case Value::Type::VEC2: tag(VEC2); floats(raw_vec2(v)); break;
+            case Value::Type::VEC3: tag(VEC3); floats(raw_vec3(v)); break;
+            case Value::Type::FLOATS:
+                tag(FLOATS);
+                varint(v.as_floats()->size());
+                floats(*v.as_floats());
+                break;
+            case Value::Type::ARRAY:
+                tag(ARRAY);
+                varint(v.as_array()->size());
+                for (const Value& item : *v.as_array()) value(item);
+                break;
+            case Value::Type::DICT:
+                tag(DICT);
+                varint(v.as_dict()->size());
+                for (const auto& [key, item] : *v.as_dict()) {
+                    text(key);
+                    value(item);
+                }
+                break;
+        }
+    }
+
+private:
+    // The readers give nothing for non-finite numbers; such a value goes out as NaN, which
+    // every decoder refuses.
+    static double raw_real(const Value& v) {
+        if (auto r = v.as_real()) return *r;
+        return std::nan("");
+    }
+    static std::array<float, 2> raw_vec2(const Value& v) {
+        if (auto r = v.as_vec2()) return {r->x, r->y};
+        return {NAN, NAN};
+    }
+    static std::array<float, 3> raw_vec3(const Value& v) {
+        if (auto r = v.as_vec3()) return {r->x, r->y, r->z};
+        return {NAN, NAN, NAN};
+    }
+
+    void tag(uint8_t t) { _out.push_back(t); }
+    void varint(uint64_t n) {
+        while (n >= 0x80) {
+            _out.push_back(static_cast<uint8_t>(n | 0x80));
+            n >>= 7;
+        }
+        _out.push_back(static_cast<uint8_t>(n));
+    }
+    void zigzag(int64_t n) { varint((static_cast<uint64_t>(n) << 1) ^ static_cast<uint64_t>(n >> 63)); }
+    void real(double d) { bytes(std::bit_cast<uint64_t>(d), 8); }
+    void text(std::string_view s) {
+        varint(s.size());
+        _out.insert(_out.end(), s.begin(), s.end());
+    }
+    void floats(std::span<const float> fs) {
+        for (float f : fs) bytes(std::bit_cast<uint32_t>(f), 4);
+    }
+    void bytes(uint64_t bits, int n) {
+        for (int i = 0; i < n; ++i) _out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+    }
+
+    std::vector<uint8_t>& _out;
+};
+
+bool valid_utf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<uint8_t>(s[i]);
+        size_t len = 0;
+        uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > s.size()) return false;
+        for (size_t k = 1; k < len; ++k) {
+            const auto cc = static_cast<uint8_t>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF.
+        static constexpr std::array<uint32_t, 5> MIN = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < MIN[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += len;
+    }
+    return true;
+}
+
+class Reader {
+public:
+    Reader(std::span<const uint8_t> in, const CodecLimits& limits) : _in(in), _limits(limits) {}
+
+    DecodeError error() const { return _error; }
+    bool at_end() const { return _pos == _in.size(); }
+
+    std::optional<Value> value(int depth) {
+        if (depth > _limits.max_depth) return fail(DecodeError::TOO_DEEP);
+        if (++_items > _limits.max_items) return fail(DecodeError::TOO_MANY);
+        uint8_t t = 0;
+        if (!byte(t)) return std::nullopt;
+        switch (t) {
+            case NIL: return Value();
+            case FALSE: return Value(false);
+            case TRUE: return Value(true);
+            case INT: {
+                uint64_t n = 0;
+                if (!varint(n)) return std::nullopt;
+                return Value(static_cast<int64_t>((n >> 1) ^ (~(n & 1) + 1)));
+            }
+            case REAL: {
+                uint64_t bits = 0;
+                if (!fixed(bits, 8)) return std::nullopt;
+                const double d = std::bit_cast<double>(bits);
+                if (!std::isfinite(d)) return fail(DecodeError::NOT_FINITE);
+                return Value(d);
+            }
+            case TEXT: {
+                std::string s;
+                if (!text(s)) return std::nullopt;
+                return Value(std::move(s));
+            }
+            case VEC2: {
+                glm::vec2 v;
+                if (!finite_float(v.x) || !finite_float(v.y)) return std::nullopt;
+                return Value(v);
+            }
+            case VEC3: {
+                glm::vec3 v;
+                if (!finite_float(v.x) || !finite_float(v.y) || !finite_float(v.z)) return std::nullopt;
+                return Value(v);
+            }
+            case FLOATS: return float_array();
+            case ARRAY: return array(depth);
+            case DICT: return dict(depth);
+            default: return fail(DecodeError::BAD_TAG);
+        }
+    }
+
+private:
+    // Keeps the first cause; false so checks can return it.
+    bool refuse(DecodeError e) {
+        if (_error == DecodeError::OK) _error = e;
+        return false;
+    }
+    std::nullopt_t fail(DecodeError e) {
+        refuse(e);
+        return std::nullopt;
+    }
+    bool byte(uint8_t& out) {
+        if (_pos >= _in.size()) return refuse(DecodeError::TRUNCATED);
+        out = _in[_pos++];
+        return true;
+    }
+    bool varint(uint64_t& out) {
+        out = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            uint8_t b = 0;
+            if (!byte(b)) return false;
+            out |= static_cast<uint64_t>(b & 0x7F) << shift;
+            if (!(b & 0x80)) return true;
+        }
+        return refuse(DecodeError::BAD_TAG);
+    }
+    // A count of things each at least `min_bytes` long must fit in what is left.
+    bool count(uint64_t& n, size_t min_bytes) {
+        if (!varint(n)) return false;
+        if (n > _limits.max_items) return refuse(DecodeError::TOO_MANY);
+        if (n * min_bytes > _in.size() - _pos) return refuse(DecodeError::TRUNCATED);
+        return true;
+    }
+    bool fixed(uint64_t& bits, int n) {
+        if (_in.size() - _pos < static_cast<size_t>(n)) return refuse(DecodeError::TRUNCATED);
+        bits = 0;
+        for (int i = 0; i < n; ++i) bits |= static_cast<uint64_t>(_in[_pos++]) << (8 * i);
+        return true;
+    }
+    bool finite_float(float& out) {
+        uint64_t bits = 0;
+        if (!fixed(bits, 4)) return false;
+        out = std::bit_cast<float>(static_cast<uint32_t>(bits));
+        if (!std::isfinite(out)) return refuse(DecodeError::NOT_FINITE);
+        return true;
+    }
+    bool text(std::string& out) {
+        uint64_t n = 0;
+        if (!varint(n)) return false;
+        if (n > _limits.max_text) return refuse(DecodeError::TEXT_TOO_LONG);
+        if (n > _in.size() - _pos) return refuse(DecodeError::TRUNCATED);
+        out.assign(reinterpret_cast<const char*>(_in.data() + _pos), n);
+        _pos += n;
+        if (!valid_utf8(out)) return refuse(DecodeError::BAD_TEXT);
+        return true;
+    }
+    std::optional<Value> float_array() {
+        uint64_t n = 0;
+        if (!count(n, 4)) return std::nullopt;
+        Value::Floats fs(n);
+        for (float& f : fs) {
+            if (!finite_float(f)) return std::nullopt;
+        }
+        return Value(std::move(fs));
+    }
+    std::optional<Value> array(int depth) {
+        uint64_t n = 0;
+        if (!count(n, 1)) return std::nullopt;
+        Value::Array items;
+        items.reserve(n);
+        for (uint64_t i = 0; i < n; ++i) {
+            auto item = value(depth + 1);
+            if (!item) return std::nullopt;
+            items.push_back(std::move(*item));
+        }
+        return Value(std::move(items));
+    }
+    std::optional<Value> dict(int depth) {
+        uint64_t n = 0;
+        if (!count(n, 2)) return std::nullopt;
+        Value::Dict members;
+        for (uint64_t i = 0; i < n; ++i) {
+            std::string key;
+            if (!text(key)) return std::nullopt;
+            auto item = value(depth + 1);
+            if (!item) return std::nullopt;
+            if (!members.emplace(std::move(key), std::move(*item)).second) return fail(DecodeError::DUPLICATE_KEY);
+        }
+        return Value(std::move(members));
+    }
+
+    std::span<const uint8_t> _in;
+    const CodecLimits& _limits;
+    size_t _pos = 0;
+    size_t _items = 0;
+    DecodeError _error = DecodeError::OK;
+};
+
+}  // namespace
+
+std::vector<uint8_t> ValueCodec::encode(const Value& value) {
+    std::vector<uint8_t> out;
+    Writer(out).value(value);
+    return out;
+}
+
+std::optional<Value> ValueCodec::decode(std::span<const uint8_t> bytes, const CodecLimits& limits, DecodeError* error) {
+    auto report = [&](DecodeError e) {
+        if (error) *error = e;
+    };
+    if (bytes.size() > limits.max_bytes) {
+        report(DecodeError::TOO_BIG);
+        return std::nullopt;
+    }
+    Reader reader(bytes, limits);
+    auto value = reader.value(0);
+    if (!value) {
+        report(reader.error());
+        return std::nullopt;
+    }
+    if (!reader.at_end()) {
+        report(DecodeError::TRAILING_BYTES);
+        return std::nullopt;
+    }
+    report(DecodeError::OK);
+    return value;
+}
+
+std::string_view ValueCodec::error_name(DecodeError error) {
+    static constexpr std::array<std::string_view, 11> NAMES = {
+        "ok",           "too big",    "truncated", "bad tag",       "too deep",       "too many values",
+        "text too long", "bad text",  "not finite", "duplicate key", "trailing bytes",
+    };
+    const auto i = static_cast<size_t>(error);
+    return i < NAMES.size() ? NAMES[i] : "unknown";
+}

@@ -1,0 +1,136 @@
+#include "engine/net/value_codec.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/random.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Value sample() {
+    return Value(Value::Dict{
+        {"name", Value("ANA")},
+        {"n", Value(int64_t{-123456789012})},
+        {"t", Value(12.5)},
+        {"on", Value(true)},
+        {"off", Value(false)},
+        {"none", Value()},
+        {"move", Value(glm::vec2(0.5f, -1.0f))},
+        {"pos", Value(glm::vec3(1.0f, 2.0f, 3.0f))},
+        {"snap", Value(Value::Floats{1.0f, -2.5f, 3.25f})},
+        {"list", Value(Value::Array{Value(1), Value("ă ș ț"), Value(Value::Array{})})},
+    });
+}
+
+std::optional<Value> decode(const Bytes& b, DecodeError* e = nullptr, CodecLimits limits = {}) {
+    return ValueCodec::decode(b, limits, e);
+}
+
+}  // namespace
+
+TEST(ValueCodec, EveryTypeRoundTrips) {
+    const Value v = sample();
+    const auto back = decode(ValueCodec::encode(v));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, v);
+    for (int64_t n : {int64_t{0}, int64_t{-1}, int64_t{63}, int64_t{-64}, std::numeric_limits<int64_t>::max(),
+                      std::numeric_limits<int64_t>::min()}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(decode(ValueCodec::encode(Value(n))), Value(n));
+    }
+}
+
+TEST(ValueCodec, SmallIntegersTakeTwoBytes) {
+    EXPECT_EQ(ValueCodec::encode(Value(5)).size(), 2u);
+    EXPECT_EQ(ValueCodec::encode(Value(-60)).size(), 2u);
+}
+
+TEST(ValueCodec, MalformedMessagesAreRefusedWithTheirCause) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Bytes nan_real = {4};
+    uint64_t bits;
+    const double dnan = std::nan("");
+    std::memcpy(&bits, &dnan, 8);
+    for (int i = 0; i < 8; ++i) nan_real.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+    uint32_t fbits;
+    std::memcpy(&fbits, &nan, 4);
+    Bytes nan_vec2 = {6, 0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) nan_vec2.push_back(static_cast<uint8_t>(fbits >> (8 * i)));
+
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        DecodeError error;
+    };
+    const Case cases[] = {
+        {"empty", {}, DecodeError::TRUNCATED},
+        {"unknown tag", {200}, DecodeError::BAD_TAG},
+        {"text longer than the message", {5, 10, 'a'}, DecodeError::TRUNCATED},
+        {"array count far beyond the bytes", {9, 0xFF, 0xFF, 0xFF, 0x7F}, DecodeError::TOO_MANY},
+        {"floats count beyond the bytes", {8, 3, 0, 0, 0, 0}, DecodeError::TRUNCATED},
+        {"NaN real", nan_real, DecodeError::NOT_FINITE},
+        {"NaN vector", nan_vec2, DecodeError::NOT_FINITE},
+        {"broken UTF-8", {5, 2, 0xC3, 0x28}, DecodeError::BAD_TEXT},
+        {"overlong UTF-8", {5, 2, 0xC0, 0xAF}, DecodeError::BAD_TEXT},
+        {"duplicate key", {10, 2, 1, 'a', 0, 1, 'a', 0}, DecodeError::DUPLICATE_KEY},
+        {"bytes after the value", {0, 0}, DecodeError::TRAILING_BYTES},
+        {"endless varint", {3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, DecodeError::BAD_TAG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DecodeError e = DecodeError::OK;
+        EXPECT_FALSE(decode(c.bytes, &e));
+        EXPECT_EQ(e, c.error) << ValueCodec::error_name(e);
+    }
+}
+
+TEST(ValueCodec, LimitsBoundDepthCountTextAndSize) {
+    Value deep;
+    for (int i = 0; i < 20; ++i) deep = Value(Value::Array{deep});
+    DecodeError e = DecodeError::OK;
+    EXPECT_FALSE(decode(ValueCodec::encode(deep), &e));
+    EXPECT_EQ(e, DecodeError::TOO_DEEP);
+
+    CodecLimits small;
+    small.max_items = 10;
+    EXPECT_FALSE(decode(ValueCodec::encode(Value(Value::Array(20, Value(1)))), &e, small));
+    EXPECT_EQ(e, DecodeError::TOO_MANY);
+
+    small = {};
+    small.max_text = 3;
+    EXPECT_FALSE(decode(ValueCodec::encode(Value("long")), &e, small));
+    EXPECT_EQ(e, DecodeError::TEXT_TOO_LONG);
+
+    small = {};
+    small.max_bytes = 16;
+    EXPECT_FALSE(decode(ValueCodec::encode(Value(std::string(40, 'x'))), &e, small));
+    EXPECT_EQ(e, DecodeError::TOO_BIG);
+}
+
+TEST(ValueCodec, NonFiniteValuesAreRefusedByTheReceiver) {
+    const Value v(Value::Array{Value(std::numeric_limits<double>::infinity())});
+    EXPECT_FALSE(decode(ValueCodec::encode(v)));
+}
+
+// Mutated valid messages and random bytes: every outcome is a value or a refusal, never a fault.
+TEST(ValueCodecFuzz, MutatedAndRandomBytesNeverFault) {
+    Random rng(77);
+    const Bytes valid = ValueCodec::encode(sample());
+    int refused = 0;
+    for (int round = 0; round < 4000; ++round) {
+        Bytes b = valid;
+        const int flips = 1 + static_cast<int>(rng.below(4));
+        for (int k = 0; k < flips; ++k) b[rng.below(static_cast<uint32_t>(b.size()))] = static_cast<uint8_t>(rng.next_u32());
+        if (rng.below(4) == 0) b.resize(rng.below(static_cast<uint32_t>(b.size())));
+        if (!decode(b)) ++refused;
+        Bytes junk(rng.below(64));
+        for (auto& x : junk) x = static_cast<uint8_t>(rng.next_u32());
+        (void)decode(junk);
+    }
+    EXPECT_GT(refused, 0);
+}
