@@ -29,22 +29,18 @@ declare -A allowed=(
   [app]="$engine_all lang kit round hazards levels net frontend bubble app"
 )
 
-# The layer of an include path or a source path: engine/<part> or the first folder.
-layer_of() {
-  case $1 in
-    engine/*) cut -d/ -f1-2 <<<"$1" ;;
-    */*) cut -d/ -f1 <<<"$1" ;;
-    *) echo "" ;;
-  esac
-}
-
 status=0
 for part in "${!allowed[@]}"; do
   [ -d "$part" ] || continue
   while IFS= read -r line; do
     file=${line%%:*}
-    target=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"${line#*:}")
-    used=$(layer_of "$target")
+    [[ ${line#*:} =~ \#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]] || continue
+    target=${BASH_REMATCH[1]}
+    case $target in
+      engine/*) used=${target#engine/}; used=engine/${used%%/*} ;;
+      */*) used=${target%%/*} ;;
+      *) used="" ;;
+    esac
     [ -z "$used" ] && continue
     if [[ " ${allowed[$part]} " != *" $used "* ]]; then
       echo "layers: src/$file includes $target; $part may use only: ${allowed[$part]}"
