@@ -10,6 +10,16 @@ namespace {
 constexpr std::string_view LANG_SWITCH = "--lang=";
 // Linux takes the desktop branch: Romanian whatever the locale says.
 constexpr std::string_view DESKTOP_PLATFORM = "Linux";
+constexpr size_t CODE_MAX = 16;
+
+bool plain_code(std::string_view code) {
+    if (code.empty() || code.size() > CODE_MAX) return false;
+    for (char c : code) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -23,7 +33,7 @@ Lang::~Lang() {
 
 void Lang::start(const Os& os) {
     _tables = LangData::built_in();
-    std::string choice = _saved_choice();
+    std::string choice = saved_language();
     if (choice.empty()) {
         choice = os.name() == DESKTOP_PLATFORM ? std::string("ro") : os.locale().substr(0, 2);
     }
@@ -52,7 +62,7 @@ std::string Lang::name_of(std::string_view code) {
 void Lang::set_lang(std::string_view code) {
     _apply(code);
     // The language stays applied for the run even when it cannot be kept.
-    if (!_save()) zlog::warn("lang", "could not save the language choice");
+    if (!save_language(_lang)) zlog::warn("lang", "could not save the language choice");
 }
 
 std::string Lang::translate(std::string_view text) const {
@@ -79,17 +89,17 @@ void Lang::_apply(std::string_view code) {
     ++_revision;
 }
 
-bool Lang::_save() const {
+bool Lang::save_language(std::string_view code) const {
     const std::string path = _data.path(SETTINGS_FILE);
-    if (path.empty()) return false;
+    if (!plain_code(code) || path.empty()) return false;
     IniFile ini;
     // Loaded first so the sound service's keys survive; an unreadable file is not overwritten.
     if (ini.load(path) == IniFile::LoadResult::UNREADABLE) return false;
-    ini.set_text(SECTION, KEY, _lang);
+    ini.set_text(SECTION, KEY, std::string(code));
     return ini.save(path);
 }
 
-std::string Lang::_saved_choice() const {
+std::string Lang::saved_language() const {
     const std::string path = _data.path(SETTINGS_FILE);
     IniFile ini;
     if (path.empty() || ini.load(path) != IniFile::LoadResult::OK || !ini.has(SECTION, KEY)) return {};

@@ -63,6 +63,12 @@ public:
     std::string translate(std::string_view text) const;
     // Changes whenever the current language may have changed.
     uint32_t revision() const { return _revision; }
+    // The code saved under [joc] "limba"; "" when none is, and "?" (no language's code) for a
+    // value that is no text.
+    std::string saved_language() const;
+    // Stores a plain code (letters, '-' and '_') there and keeps every other key of the file.
+    [[nodiscard]] bool save_language(std::string_view code) const;
+
     // For a UI context's translation hook; they must not outlive the service.
     std::function<std::string(std::string_view)> translator() const;
     std::function<uint32_t()> revision_source() const;
@@ -72,8 +78,6 @@ public:
 
 private:
     void _apply(std::string_view code);
-    [[nodiscard]] bool _save() const;
-    std::string _saved_choice() const;
 
     const DataDir& _data;
     LangData _tables;

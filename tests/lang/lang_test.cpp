@@ -250,3 +250,18 @@ TEST_F(LangTest, LabelsFollowALanguageSwitchThroughTheRevision) {
     EXPECT_EQ(name.shown_text(ui), "ANA");
     EXPECT_EQ(back.text(), "Inapoi");
 }
+
+TEST_F(LangTest, OnlyPlainCodesAreStored) {
+    write_settings("[sunet]\nmuzica = false\n");
+    const DataDir data(dir);
+    const Lang lang(data);
+    EXPECT_EQ(lang.saved_language(), "");
+    EXPECT_TRUE(lang.save_language("pt"));
+    EXPECT_EQ(lang.saved_language(), "pt");
+    for (const char* bad : {"", "../x", "en\n[x]", "a=b", "abcdefghijklmnopq"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(lang.save_language(bad));
+    }
+    EXPECT_EQ(lang.saved_language(), "pt");
+    EXPECT_FALSE(settings().get_bool("sunet", "muzica", true));
+}
