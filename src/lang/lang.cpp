@@ -1,15 +1,15 @@
 #include "lang/lang.h"
 
 #include "engine/core/log.h"
+#include "engine/core/os.h"
 #include "engine/files/data_dir.h"
 #include "engine/files/ini_file.h"
 
 namespace {
 
-constexpr const char* SETTINGS_FILE = "zibo_setari.cfg";
-constexpr const char* SECTION = "joc";
-constexpr const char* KEY = "limba";
-// A language code is short and plain; anything else in the file is ignored.
+constexpr std::string_view LANG_SWITCH = "--lang=";
+// Linux takes the desktop branch: Romanian whatever the locale says.
+constexpr std::string_view DESKTOP_PLATFORM = "Linux";
 constexpr size_t CODE_MAX = 16;
 
 bool plain_code(std::string_view code) {
@@ -23,33 +23,86 @@ bool plain_code(std::string_view code) {
 
 }  // namespace
 
-std::string Lang::t(std::string_view text) { return std::string(text); }
+Lang* Lang::_active = nullptr;
+
+Lang::Lang(const DataDir& data) : _data(data) { _active = this; }
+
+Lang::~Lang() {
+    if (_active == this) _active = nullptr;
+}
+
+void Lang::start(const Os& os) {
+    _tables = LangData::built_in();
+    std::string choice = saved_language();
+    if (choice.empty()) {
+        choice = os.name() == DESKTOP_PLATFORM ? std::string("ro") : os.locale().substr(0, 2);
+    }
+    for (const std::string& arg : os.args()) {
+        if (arg.starts_with(LANG_SWITCH)) choice = arg.substr(LANG_SWITCH.size());
+    }
+    _apply(choice);
+    zlog::info("lang", "interface language " + _lang);
+}
+
+std::vector<std::string> Lang::codes() const {
+    std::vector<std::string> out;
+    for (const LangName& l : LANGS) {
+        if (l.code == "ro" || _tables.table(l.code)) out.emplace_back(l.code);
+    }
+    return out;
+}
+
+std::string Lang::name_of(std::string_view code) {
+    for (const LangName& l : LANGS) {
+        if (l.code == code) return std::string(l.name);
+    }
+    return std::string(code);
+}
+
+void Lang::set_lang(std::string_view code) {
+    _apply(code);
+    // The language stays applied for the run even when it cannot be kept.
+    if (!save_language(_lang)) zlog::warn("lang", "could not save the language choice");
+}
+
+std::string Lang::translate(std::string_view text) const {
+    const std::string* shown = _current ? _current->find(text) : nullptr;
+    return shown ? *shown : std::string(text);
+}
+
+std::function<std::string(std::string_view)> Lang::translator() const {
+    return [this](std::string_view text) { return translate(text); };
+}
+
+std::function<uint32_t()> Lang::revision_source() const {
+    return [this] { return _revision; };
+}
+
+std::string Lang::t(std::string_view text) { return _active ? _active->translate(text) : std::string(text); }
+
+void Lang::_apply(std::string_view code) {
+    const std::vector<std::string> offered = codes();
+    bool found = false;
+    for (const std::string& c : offered) found = found || c == code;
+    _lang = found ? std::string(code) : std::string(FALLBACK);
+    _current = _tables.table(_lang);
+    ++_revision;
+}
+
+bool Lang::save_language(std::string_view code) const {
+    const std::string path = _data.path(SETTINGS_FILE);
+    if (!plain_code(code) || path.empty()) return false;
+    IniFile ini;
+    // Loaded first so the sound service's keys survive; an unreadable file is not overwritten.
+    if (ini.load(path) == IniFile::LoadResult::UNREADABLE) return false;
+    ini.set_text(SECTION, KEY, std::string(code));
+    return ini.save(path);
+}
 
 std::string Lang::saved_language() const {
     const std::string path = _data.path(SETTINGS_FILE);
     IniFile ini;
-    if (path.empty() || ini.load(path) != IniFile::LoadResult::OK) return {};
-    const std::string code = ini.get_text(SECTION, KEY, "");
-    return plain_code(code) ? code : std::string();
-}
-
-bool Lang::save_language(std::string_view code) const {
-    if (!plain_code(code)) {
-        zlog::warn("lang", "refused a language code that is not plain letters");
-        return false;
-    }
-    const std::string path = _data.path(SETTINGS_FILE);
-    if (path.empty()) return false;
-    IniFile ini;
-    // Loaded first so the sound service's keys survive.
-    if (ini.load(path) == IniFile::LoadResult::UNREADABLE) {
-        zlog::warn("lang", "settings file unreadable; not overwriting it");
-        return false;
-    }
-    ini.set_text(SECTION, KEY, std::string(code));
-    if (!ini.save(path)) {
-        zlog::warn("lang", "could not save the settings file");
-        return false;
-    }
-    return true;
+    if (path.empty() || ini.load(path) != IniFile::LoadResult::OK || !ini.has(SECTION, KEY)) return {};
+    // A value that is no text is no code either: it gives English, not the platform's choice.
+    return ini.get_text(SECTION, KEY, "?");
 }

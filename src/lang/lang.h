@@ -1,27 +1,100 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "lang/lang_data.h"
+#include "lang/text_format.h"
 
 class DataDir;
+class Os;
 
-// The language service. Until the translation tables arrive every lookup gives the Romanian
-// source text back; the chosen language is still kept in the shared settings file.
+// The language service: installs the translation tables, chooses the interface language at start,
+// switches it on request and keeps the choice in the shared settings file.
 class Lang {
 public:
-    explicit Lang(const DataDir& data) : _data(data) {}
+    struct LangName {
+        std::string_view code;
+        std::string_view name;  // in its own language, never translated
+    };
+    // The offered languages in menu order.
+    static constexpr std::array<LangName, 8> LANGS = {{
+        {"ro", "Română"},
+        {"en", "English"},
+        {"es", "Español"},
+        {"de", "Deutsch"},
+        {"fr", "Français"},
+        {"it", "Italiano"},
+        {"pt", "Português"},
+        {"nl", "Nederlands"},
+    }};
+    static constexpr std::string_view SETTINGS_FILE = "zibo_setari.cfg";
+    static constexpr std::string_view SECTION = "joc";
+    static constexpr std::string_view KEY = "limba";
+    static constexpr std::string_view FALLBACK = "en";
 
-    // The text of the interface language for a source text; unknown texts come back unchanged.
-    static std::string t(std::string_view text);
+    // The most recently made service answers the static `t` until it is destroyed.
+    explicit Lang(const DataDir& data);
+    ~Lang();
+    Lang(const Lang&) = delete;
+    Lang& operator=(const Lang&) = delete;
 
-    // The saved language code of [joc] "limba", or "" when none was chosen.
+    // Registers the tables and applies the saved language, else the platform's, with the last
+    // "--lang=" over both. Writes nothing, so a forced language lasts one run.
+    void start(const Os& os);
+
+    // The codes of LANGS that are "ro" or have a table, in menu order.
+    std::vector<std::string> codes() const;
+    // The display name of a code; the code itself for one LANGS lacks.
+    static std::string name_of(std::string_view code);
+    // Applies `code` (English for one not offered) and saves the applied code.
+    void set_lang(std::string_view code);
+    // "ro" until start; afterwards always one of `codes()`.
+    const std::string& lang() const { return _lang; }
+    // Raised by the start menu around a language change.
+    bool reopen_settings() const { return _reopen_settings; }
+    void set_reopen_settings(bool on) { _reopen_settings = on; }
+
+    // The display text of `text` in the current language; any text that is no key comes back as it is.
+    std::string translate(std::string_view text) const;
+    // Changes whenever the current language may have changed.
+    uint32_t revision() const { return _revision; }
+    // The code saved under [joc] "limba"; "" when none is, and "?" (no language's code) for a
+    // value that is no text.
     std::string saved_language() const;
-    // Stores the code under [joc] "limba" and keeps every other key of the file.
+    // Stores a plain code (letters, '-' and '_') there and keeps every other key of the file.
     [[nodiscard]] bool save_language(std::string_view code) const;
 
+    // For a UI context's translation hook; they must not outlive the service.
+    std::function<std::string(std::string_view)> translator() const;
+    std::function<uint32_t()> revision_source() const;
+
+    // The lookup of the active service, for code without one at hand; unchanged when there is none.
+    static std::string t(std::string_view text);
+
 private:
+    void _apply(std::string_view code);
+
     const DataDir& _data;
+    LangData _tables;
+    const LangTable* _current = nullptr;
+    std::string _lang = "ro";
+    bool _reopen_settings = false;
+    uint32_t _revision = 0;
+
+    static Lang* _active;
 };
 
 // Shorthand for `Lang::t`.
 inline std::string tr(std::string_view text) { return Lang::t(text); }
+
+// A looked-up text with its placeholders filled by position (safely, see TextFormat).
+template <typename... Args>
+std::string trf(std::string_view text, const Args&... args) {
+    const std::array<FormatArg, sizeof...(Args)> values{FormatArg(args)...};
+    return TextFormat::fill(Lang::t(text), values);
+}

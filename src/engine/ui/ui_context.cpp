@@ -10,9 +10,27 @@ const std::shared_ptr<Font>& UiContext::default_font() {
     return _default_font;
 }
 
-void UiContext::set_translator(Translator translator) {
+void UiContext::set_translator(Translator translator, Revision revision) {
     _translator = std::move(translator);
-    ++_generation;
+    _revision = std::move(revision);
+    _seen_revision = _revision ? _revision() : 0;
+    _bump();
+}
+
+uint32_t UiContext::generation() const {
+    if (_revision) {
+        const uint32_t now = _revision();
+        if (now != _seen_revision) {
+            _seen_revision = now;
+            _bump();
+        }
+    }
+    return _generation;
+}
+
+// Labels keep 0 for "not looked up yet".
+void UiContext::_bump() const {
+    if (++_generation == 0) _generation = 1;
 }
 
 std::string UiContext::translate(std::string_view text) const {

@@ -21,6 +21,8 @@ inline constexpr float CANVAS_HEIGHT = 480.0f;
 class UiContext {
 public:
     using Translator = std::function<std::string(std::string_view)>;
+    // A number the translator raises whenever its answers may change (a language switch).
+    using Revision = std::function<uint32_t()>;
 
     explicit UiContext(FontCache& fonts, Renderer* renderer = nullptr) : _fonts(fonts), _renderer(renderer) {}
 
@@ -31,23 +33,27 @@ public:
     Renderer* renderer() const { return _renderer; }
     void set_renderer(Renderer* renderer) { _renderer = renderer; }
 
-    // Labels look their text up again after either call.
-    void set_translator(Translator translator);
-    void language_changed() { ++_generation; }
+    // Labels look their text up again after either call, and whenever `revision` changes.
+    void set_translator(Translator translator, Revision revision = {});
+    void language_changed() { _bump(); }
     bool has_translator() const { return static_cast<bool>(_translator); }
     std::string translate(std::string_view text) const;
-    // Changes whenever translations may have changed.
-    uint32_t generation() const { return _generation; }
+    // Changes whenever translations may have changed; never 0.
+    uint32_t generation() const;
 
     // The visible canvas: 480 high, at least 640 wide.
     glm::vec2 canvas_size() const { return _canvas_size; }
     void set_canvas_size(glm::vec2 size);
 
 private:
+    void _bump() const;
+
     FontCache& _fonts;
     Renderer* _renderer;
     Translator _translator;
-    uint32_t _generation = 1;
+    Revision _revision;
+    mutable uint32_t _seen_revision = 0;
+    mutable uint32_t _generation = 1;
     std::shared_ptr<Font> _default_font;
     glm::vec2 _canvas_size{CANVAS_WIDTH, CANVAS_HEIGHT};
 };

@@ -64,6 +64,29 @@ TEST_F(LabelTest, LooksUpItsWholeTextAndAgainAfterALanguageChange) {
     EXPECT_EQ(key.text(), "Inapoi");
 }
 
+TEST_F(LabelTest, PlainAndRichLabelsFollowTheTranslatorsRevision) {
+    uint32_t revision = 1;
+    std::string language = "en";
+    ui.set_translator(
+        [&language](std::string_view text) {
+            if (text == "Inapoi") return std::string(language == "en" ? "Back" : "Retour");
+            if (text == "[color=#ff0000]Inapoi[/color]") return std::string("[color=#ff0000]") + language + "[/color]";
+            return std::string(text);
+        },
+        [&revision] { return revision; });
+    Label plain("Inapoi");
+    RichLabel rich("[color=#ff0000]Inapoi[/color]");
+    EXPECT_EQ(plain.shown_text(ui), "Back");
+    EXPECT_EQ(rich.shown_text(ui), "[color=#ff0000]en[/color]");
+
+    language = "fr";
+    EXPECT_EQ(plain.shown_text(ui), "Back");  // the same revision: nothing is looked up again
+    ++revision;
+    EXPECT_EQ(plain.shown_text(ui), "Retour");
+    EXPECT_EQ(rich.shown_text(ui), "[color=#ff0000]fr[/color]");
+    EXPECT_EQ(plain.text(), "Inapoi");
+}
+
 TEST_F(LabelTest, UntranslatedLabelsKeepTheirText) {
     use_table();
     Label name("Inapoi");

@@ -21,6 +21,19 @@ TEST(UiContext, TranslatesOnlyWithAHook) {
     EXPECT_NE(ui.generation(), set);
 }
 
+TEST(UiContext, GenerationFollowsTheTranslatorsRevision) {
+    FontCache fonts = make_test_fonts();
+    UiContext ui(fonts);
+    uint32_t revision = 7;
+    ui.set_translator([](std::string_view t) { return std::string(t); }, [&revision] { return revision; });
+    const uint32_t set = ui.generation();
+    EXPECT_EQ(ui.generation(), set);  // asking again changes nothing
+    revision = 8;
+    const uint32_t switched = ui.generation();
+    EXPECT_NE(switched, set);
+    EXPECT_EQ(ui.generation(), switched);
+}
+
 TEST(UiContext, DefaultFontIsTheBaseSizeFromTheCache) {
     FontCache fonts = make_test_fonts();
     UiContext ui(fonts);
