@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,11 @@ class DataDir;
 // source text back; the chosen language is still kept in the shared settings file.
 class Lang {
 public:
+    // The settings file the language shares with the sound switch.
+    static constexpr std::string_view SETTINGS_FILE = "zibo_setari.cfg";
+    // A language code is short and plain.
+    static constexpr size_t CODE_MAX = 16;
+
     explicit Lang(const DataDir& data) : _data(data) {}
 
     // The text of the interface language for a source text; unknown texts come back unchanged.
@@ -18,6 +24,9 @@ public:
     std::string saved_language() const;
     // Stores the code under [joc] "limba" and keeps every other key of the file.
     [[nodiscard]] bool save_language(std::string_view code) const;
+
+    // Letters, "_" and "-", at most CODE_MAX of them; "" stands for no choice.
+    static bool is_code_or_none(std::string_view code);
 
 private:
     const DataDir& _data;
