@@ -20,7 +20,6 @@ namespace rules {
 
 // What a missing (nil) value, or a value of another type, does.
 enum class Bad { REFUSE, DEFAULT };
-
 // What checking one value came to.
 enum class Took { VALUE, DEFAULT, REFUSED };
 
@@ -40,10 +39,7 @@ struct Int {
     Bad missing = Bad::REFUSE;
     Bad wrong = Bad::REFUSE;
 
-    template <class I>
-    Value encode(I i) const {
-        return Value(static_cast<int64_t>(i));
-    }
+    template <class I> Value encode(I i) const { return Value(static_cast<int64_t>(i)); }
     template <class I>
     [[nodiscard]] bool decode(const Value& v, I& out) const {
         int64_t got = 0;
@@ -132,10 +128,7 @@ struct Nested {
     Bad missing = Bad::REFUSE;
     Bad wrong = Bad::REFUSE;
 
-    template <class T>
-    Value encode(const T& t) const {
-        return t.to_value();
-    }
+    template <class T> Value encode(const T& t) const { return t.to_value(); }
     template <class T>
     [[nodiscard]] bool decode(const Value& v, T& out) const {
         if (v.is_nil()) return missing == Bad::DEFAULT;

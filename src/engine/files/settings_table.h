@@ -63,6 +63,8 @@ struct SettingsTable {
         return {};
     }
 
+private:
+    // A value of the row's type into its field, and back; the spec has already held it to the rules.
     static void put(const SettingRow<S>& row, S& s, const IniFile::Value& v) {
         std::visit(
             [&](const auto& f) {
@@ -70,7 +72,9 @@ struct SettingsTable {
                 if constexpr (std::is_same_v<F, DictField<S>>) {
                     if (const auto* d = std::get_if<IniFile::IntDict>(&v)) f.read(s, *d);
                 } else if constexpr (std::is_same_v<F, int S::*>) {
-                    if (const auto* i = std::get_if<int64_t>(&v)) s.*f = static_cast<int>(std::clamp<int64_t>(*i, INT_MIN, INT_MAX));
+                    if (const auto* i = std::get_if<int64_t>(&v)) {
+                        s.*f = static_cast<int>(std::clamp<int64_t>(*i, INT_MIN, INT_MAX));
+                    }
                 } else {
                     using M = std::remove_reference_t<decltype(s.*f)>;
                     if (const auto* m = std::get_if<M>(&v)) s.*f = *m;
@@ -94,13 +98,13 @@ struct SettingsTable {
             row.field);
     }
 
-private:
     static bool holds_type(const SettingRow<S>& row) {
         switch (row.spec.type) {
             case SettingType::BOOL: return std::holds_alternative<bool S::*>(row.field);
             case SettingType::INT:
                 return std::holds_alternative<int64_t S::*>(row.field) ||
-                       (std::holds_alternative<int S::*>(row.field) && row.spec.min >= INT_MIN && row.spec.max <= INT_MAX);
+                       (std::holds_alternative<int S::*>(row.field) && row.spec.min >= INT_MIN &&
+                        row.spec.max <= INT_MAX);
             case SettingType::REAL: return std::holds_alternative<double S::*>(row.field);
             case SettingType::TEXT: return std::holds_alternative<std::string S::*>(row.field);
             case SettingType::DICT: return std::holds_alternative<DictField<S>>(row.field);
