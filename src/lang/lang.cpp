@@ -3,24 +3,13 @@
 #include "engine/core/log.h"
 #include "engine/core/os.h"
 #include "engine/files/data_dir.h"
-#include "engine/files/ini_file.h"
+#include "lang/lang_settings.h"
 
 namespace {
 
 constexpr std::string_view LANG_SWITCH = "--lang=";
 // Linux takes the desktop branch: Romanian whatever the locale says.
 constexpr std::string_view DESKTOP_PLATFORM = "Linux";
-constexpr size_t CODE_MAX = 16;
-
-bool plain_code(std::string_view code) {
-    if (code.empty() || code.size() > CODE_MAX) return false;
-    for (char c : code) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-';
-        if (!ok) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 Lang* Lang::_active = nullptr;
@@ -89,20 +78,26 @@ void Lang::_apply(std::string_view code) {
     ++_revision;
 }
 
+bool Lang::is_code_or_none(std::string_view code) {
+    if (code.size() > CODE_MAX) return false;
+    for (char c : code) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 bool Lang::save_language(std::string_view code) const {
-    const std::string path = _data.path(SETTINGS_FILE);
-    if (!plain_code(code) || path.empty()) return false;
-    IniFile ini;
-    // Loaded first so the sound service's keys survive; an unreadable file is not overwritten.
-    if (ini.load(path) == IniFile::LoadResult::UNREADABLE) return false;
-    ini.set_text(SECTION, KEY, std::string(code));
-    return ini.save(path);
+    if (code.empty() || !is_code_or_none(code)) {
+        zlog::warn("lang", "refused a language code that is not plain letters");
+        return false;
+    }
+    // The table keeps the sound service's keys and never writes over a file it cannot read.
+    return LANGUAGE_SETTINGS.save(_data.path(SETTINGS_FILE), LanguageSettings{std::string(code)});
 }
 
 std::string Lang::saved_language() const {
-    const std::string path = _data.path(SETTINGS_FILE);
-    IniFile ini;
-    if (path.empty() || ini.load(path) != IniFile::LoadResult::OK || !ini.has(SECTION, KEY)) return {};
-    // A value that is no text is no code either: it gives English, not the platform's choice.
-    return ini.get_text(SECTION, KEY, "?");
+    LanguageSettings s = LANGUAGE_SETTINGS.defaults();
+    (void)LANGUAGE_SETTINGS.load(_data.path(SETTINGS_FILE), s);
+    return s.code;
 }

@@ -33,8 +33,8 @@ public:
         {"nl", "Nederlands"},
     }};
     static constexpr std::string_view SETTINGS_FILE = "zibo_setari.cfg";
-    static constexpr std::string_view SECTION = "joc";
-    static constexpr std::string_view KEY = "limba";
+    // A language code is short and plain.
+    static constexpr size_t CODE_MAX = 16;
     static constexpr std::string_view FALLBACK = "en";
 
     // The most recently made service answers the static `t` until it is destroyed.
@@ -63,11 +63,13 @@ public:
     std::string translate(std::string_view text) const;
     // Changes whenever the current language may have changed.
     uint32_t revision() const { return _revision; }
-    // The code saved under [joc] "limba"; "" when none is, and "?" (no language's code) for a
-    // value that is no text.
+    // The code saved under [joc] "limba"; "" when none is or the value is no plain code.
     std::string saved_language() const;
     // Stores a plain code (letters, '-' and '_') there and keeps every other key of the file.
     [[nodiscard]] bool save_language(std::string_view code) const;
+
+    // Letters, "_" and "-", at most CODE_MAX of them; "" stands for no choice.
+    static bool is_code_or_none(std::string_view code);
 
     // For a UI context's translation hook; they must not outlive the service.
     std::function<std::string(std::string_view)> translator() const;

@@ -10,11 +10,13 @@
 
 #include "engine/core/os.h"
 #include "engine/files/data_dir.h"
+#include "engine/files/hostile_files.h"
 #include "engine/files/ini_file.h"
 #include "engine/files/resources.h"
 #include "engine/ui/font_cache.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_context.h"
+#include "lang/lang_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -79,7 +81,7 @@ TEST_F(LangTest, StartUpChoosesSavedThenPlatformLanguageWithTheLastSwitchOverBot
         {"an unknown switch code", std::nullopt, "Linux", "", {"--lang=EN"}, "en"},
         {"a file without the key", "[sunet]\nmuzica = false\n", "Linux", "fr_FR", {}, "ro"},
         {"an empty saved code", "[joc]\nlimba = \"\"\n", "Windows", "es_ES", {}, "es"},
-        {"a saved value that is no text", "[joc]\nlimba = 5\n", "Linux", "", {}, "en"},
+        {"a saved value that is no text reads as no choice", "[joc]\nlimba = 5\n", "Linux", "", {}, "ro"},
         {"a switch needs its exact prefix", std::nullopt, "Linux", "", {"-lang=de", "--language=de"}, "ro"},
     };
     for (const Case& c : cases) {
@@ -264,4 +266,31 @@ TEST_F(LangTest, OnlyPlainCodesAreStored) {
     }
     EXPECT_EQ(lang.saved_language(), "pt");
     EXPECT_FALSE(settings().get_bool("sunet", "muzica", true));
+}
+
+TEST_F(LangTest, ASettingsFileThatCannotBeReadIsNeverWrittenOver) {
+    DataDir data(dir);
+    const Lang lang(data);
+    for (const auto& h : hostile_test::hostile_files("[joc]\nlimba=\"en\"\n")) {
+        SCOPED_TRACE(h.what);
+        hostile_test::make(h, settings_path());
+        EXPECT_EQ(lang.saved_language(), "");
+        EXPECT_FALSE(lang.save_language("ro"));
+        EXPECT_TRUE(hostile_test::untouched(h, settings_path()));
+    }
+}
+
+TEST_F(LangTest, StoredCodesReadBackOnlyWhenPlain) {
+    EXPECT_EQ(LANGUAGE_SETTINGS.problem(), "");
+    DataDir data(dir);
+    const Lang lang(data);
+    const std::pair<const char*, std::string> cases[] = {
+        {"limba=\"pt_BR\"", "pt_BR"}, {"limba=\"../x\"", ""}, {"limba=3", ""},
+        {"limba=\"abcdefghijklmnopq\"", ""}, {"limba=\"abcdefghijklmnop\"", "abcdefghijklmnop"},
+    };
+    for (const auto& [line, code] : cases) {
+        SCOPED_TRACE(line);
+        write_settings(std::string("[joc]\n") + line + "\n");
+        EXPECT_EQ(lang.saved_language(), code);
+    }
 }

@@ -6,14 +6,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/os.h"
-#include "engine/files/ini_file.h"
 #include "kit/look.h"
-#include "round/profile/name_filter.h"
-#include "round/show/roster_tables.h"
+#include "round/profile/profile_settings.h"
 
 namespace {
-
-constexpr const char* SECTION = "profil";
 
 struct LangCountry {
     std::string_view lang;
@@ -38,37 +34,25 @@ bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
 
 }  // namespace
 
+Profile::Profile() { PROFILE_SETTINGS.reset(*this); }
+
 bool Profile::load(const std::string& path) {
-    IniFile ini;
-    if (path.empty() || ini.load(path) != IniFile::LoadResult::OK) return false;
-    my_name = NameFilter::clean_name(ini.get_text(SECTION, "nume", my_name));
-    my_color = wrap_index(ini.get_int(SECTION, "culoare", 0), COLOR_COUNT);
-    googly_eyes = ini.get_bool(SECTION, "ochi_haiosi", true);
-    my_skin = wrap_index(ini.get_int(SECTION, "skin", 0), SKIN_COUNT);
-    my_team = wrap_index(ini.get_int(SECTION, "echipa", 0), TEAM_PREF_COUNT);
-    my_xp = std::clamp<int64_t>(ini.get_int(SECTION, "xp", 0), 0, XP_MAX);
-    my_look = Look::allowed(Look::clean(ini.get_dict(SECTION, "look")), my_level());
-    return true;
+    const SettingsFile::State state = PROFILE_SETTINGS.load(path, *this);
+    _file_kept = state == SettingsFile::State::UNREADABLE;
+    if (state == SettingsFile::State::MISSING) zlog::info("profile", "no profile file; starting with defaults");
+    return state == SettingsFile::State::OK;
 }
 
 bool Profile::save(const std::string& path) {
-    if (path.empty()) return false;
     my_look = Look::allowed(my_look, my_level());
-    // The profile has one writer, so the file is written whole: nothing of an older one survives.
-    IniFile ini;
-    ini.set_text(SECTION, "nume", my_name);
-    ini.set_int(SECTION, "culoare", my_color);
-    ini.set_bool(SECTION, "ochi_haiosi", googly_eyes);
-    ini.set_int(SECTION, "skin", my_skin);
-    ini.set_int(SECTION, "echipa", my_team);
-    ini.set_int(SECTION, "xp", my_xp);
-    ini.set_dict(SECTION, "look", my_look.to_int_dict());
-    if (!ini.save(path)) {
-        zlog::warn("profile", "could not write the profile file");
-        return false;
-    }
-    return true;
+    // The table already said why when it found the file unreadable.
+    if (path.empty() || _file_kept) return false;
+    return PROFILE_SETTINGS.save(path, *this);
 }
+
+void Profile::read_look(Profile& p, const IniFile::IntDict& d) { p.my_look = Look::allowed(Look::clean(d), p.my_level()); }
+
+IniFile::IntDict Profile::write_look(const Profile& p) { return p.my_look.to_int_dict(); }
 
 int Profile::my_level() const { return Look::level_of(my_xp); }
 

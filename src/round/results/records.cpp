@@ -1,11 +1,22 @@
 #include "round/results/records.h"
 
-#include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
-#include "engine/files/ini_file.h"
+#include "engine/files/setting_row.h"
+#include "engine/files/settings_file.h"
 #include "lang/lang.h"
 #include "round/show/level_table.h"
+
+namespace {
+
+// Each course's best: a positive finite time; anything else stored reads as none.
+constexpr SettingSpec BEST_TIME{.type = SettingType::REAL,
+                                .def_real = Records::NONE,
+                                .min = std::numeric_limits<double>::denorm_min(),
+                                .max = std::numeric_limits<double>::infinity()};
+
+}  // namespace
 
 std::string Records::key(std::string_view record_key, std::string_view level_id, int world) {
     std::string k(record_key);
@@ -14,25 +25,17 @@ std::string Records::key(std::string_view record_key, std::string_view level_id,
 }
 
 double Records::load(std::string_view key) const {
-    if (_path.empty()) return NONE;
-    IniFile file;
-    if (file.load(_path) != IniFile::LoadResult::OK) return NONE;
-    const double v = file.get_real(SECTION, key, NONE);
-    return std::isfinite(v) && v > 0.0 ? v : NONE;
+    SettingsFile file;
+    if (file.load(_path) != SettingsFile::State::OK) return NONE;
+    const IniFile::Value v = BEST_TIME.read(file.ini(), SECTION, key);
+    const double* time = std::get_if<double>(&v);
+    return time ? *time : NONE;
 }
 
 bool Records::save(std::string_view key, double time) const {
-    if (_path.empty() || !std::isfinite(time) || time <= 0.0) return false;
-    IniFile file;
-    // Every course's best lives in this one file: one we cannot read is not written over.
-    if (file.load(_path) == IniFile::LoadResult::UNREADABLE) {
-        zlog::warn("records", "records file unreadable; time not stored");
-        return false;
-    }
-    file.set_real(SECTION, key, time);
-    const bool ok = file.save(_path);
-    if (!ok) zlog::warn("records", "could not save the records file");
-    return ok;
+    if (_path.empty() || !BEST_TIME.accepts(time)) return false;
+    return SettingsFile::write(_path, SettingsShare::SHARED, "records",
+                               [&](IniFile& ini) { ini.set_real(SECTION, key, time); });
 }
 
 Records::Outcome Records::submit(std::string_view key, double time) const {

@@ -6,6 +6,7 @@
 // The local best times in "zibo_record.cfg", section "zibo": one real per course and world.
 class Records {
 public:
+    static constexpr std::string_view FILE = "zibo_record.cfg";
     static constexpr std::string_view SECTION = "zibo";
     static constexpr double NONE = -1.0;
 
@@ -23,9 +24,9 @@ public:
     [[nodiscard]] static std::string key(std::string_view record_key, std::string_view level_id, int world);
 
     // The stored best, or NONE (also for a file that does not load or a value that is not a
-    // positive finite time).
+    // positive finite time). Every key of the section is read under the one rule of a best time.
     [[nodiscard]] double load(std::string_view key) const;
-    // Loads the file first (missing: empty) so that other keys stay; refuses a file it cannot read.
+    // Keeps every other key of the file; refuses a time that is not one and a file it cannot read.
     [[nodiscard]] bool save(std::string_view key, double time) const;
     // Stores `time` when it beats the best (or there is none) and gives the record line.
     [[nodiscard]] Outcome submit(std::string_view key, double time) const;

@@ -20,6 +20,10 @@ struct ResultsRecord {
         bool out = false;
         double out_time = 0.0;
         int falls = 0;
+
+        // Sent as an array of the six fields in this order.
+        Value to_value() const;
+        static std::optional<Entry> from_value(const Value& v);
     };
 
     int64_t round_no = 0;

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/core/log.h"
 #include "engine/core/node_ref.h"
 #include "engine/core/os.h"
 #include "engine/core/scene_tree.h"
 #include "engine/files/data_dir.h"
-#include "engine/files/ini_file.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/environment.h"
 #include "engine/render/material.h"
@@ -17,6 +15,7 @@
 #include "engine/ui/canvas_item.h"
 #include "engine/ui/canvas_layer.h"
 #include "round/racer/detail_texture.h"
+#include "round/services/gfx_settings.h"
 
 namespace {
 
@@ -44,11 +43,9 @@ Gfx::Gfx(const Os& os, const DataDir& data, Renderer* renderer) : _data(data), _
     const auto row = std::find_if(CAPABLE.begin(), CAPABLE.end(), [&os](const PlatformRow& r) { return r.name == os.name(); });
     _capable = row != CAPABLE.end() || os.has("--hq");
     _hq_samples = row != CAPABLE.end() ? row->hq_samples : OTHER_SAMPLES;
-    _hq = _capable;
-    const std::string path = _data.path(FILE);
-    IniFile ini;
-    if (!path.empty() && ini.load(path) == IniFile::LoadResult::OK && !ini.get_bool(SECTION, KEY, true)) _hq = false;
-    if (os.has("--lq")) _hq = false;
+    GraphicsSettings stored = GRAPHICS_SETTINGS.defaults();
+    (void)GRAPHICS_SETTINGS.load(_data.path(GRAPHICS_SETTINGS.file), stored);
+    _hq = _capable && stored.detailed && !os.has("--lq");
     if (_renderer) _window = _renderer->window_size();
     apply_viewport();
 }
@@ -60,12 +57,8 @@ void Gfx::set_hq(bool on) {
 }
 
 void Gfx::_save() const {
-    const std::string path = _data.path(FILE);
-    if (path.empty()) return;
-    // The file holds this one key, so it is written anew; a failed write only costs the next start.
-    IniFile ini;
-    ini.set_bool(SECTION, KEY, _hq);
-    if (!ini.save(path)) zlog::warn("gfx", "could not save the graphics setting");
+    // A failed write only costs the next start; the table says why.
+    (void)GRAPHICS_SETTINGS.save(_data.path(GRAPHICS_SETTINGS.file), GraphicsSettings{_hq});
 }
 
 std::string_view Gfx::state_text() const {

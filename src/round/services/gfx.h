@@ -25,9 +25,6 @@ struct Environment;
 // interface on wide windows.
 class Gfx final : public RoundGfx, public LevelGfx {
 public:
-    static constexpr std::string_view FILE = "zibo_grafica.cfg";
-    static constexpr std::string_view SECTION = "grafica";
-    static constexpr std::string_view KEY = "detaliata";
     static constexpr float NEON_BOOST = 1.7f;
     static constexpr float DETAIL_SCALE = 0.3f;  // repeats per metre
     static constexpr float DETAIL_SHARPNESS = 3.0f;

@@ -1,92 +1,62 @@
 #include "round/services/session_records.h"
 
-#include <cmath>
-
-#include "kit/look.h"
+#include "engine/core/record_shape.h"
+#include "kit/look_field.h"
 #include "round/profile/name_filter.h"
 #include "round/show/roster_tables.h"
 
 namespace {
 
+using rules::Bad;
+
+// Longer texts are not names; refusing them keeps the cleaner's work bounded.
 constexpr size_t NAME_BYTES_MAX = 64;
 
-int wrapped(const Value& v, int n) {
-    const auto i = v.as_int();
-    return i ? wrap_index(*i, n) : 0;
+// A table index of any value: wrapped into the table, 0 for what is not a whole number.
+constexpr rules::Int index_into(int count) {
+    return {.min = 0, .max = count - 1, .outside = OutOfRange::WRAP, .missing = Bad::DEFAULT, .wrong = Bad::DEFAULT};
 }
 
-std::optional<int64_t> count_of(const Value& v) {
-    if (v.is_nil()) return int64_t{0};
-    return v.as_int();
+// A running press count; missing counts as 0.
+constexpr rules::Int PRESSES{.missing = Bad::DEFAULT};
+
+// In double: the length of a huge but finite stick overflows a float.
+glm::vec2 shortened(glm::vec2 move) {
+    const glm::dvec2 stick(move);
+    const double len = glm::length(stick);
+    return len > 1.0 ? glm::vec2(stick / len) : move;
 }
+
+constexpr auto PEER_PROFILE = dict_record(
+    field("name", &PeerProfile::name,
+          rules::Text{.max_bytes = NAME_BYTES_MAX, .missing = Bad::DEFAULT, .wrong = Bad::DEFAULT,
+                      .clean = NameFilter::clean_name}),
+    field("color", &PeerProfile::color, index_into(COLOR_COUNT)),
+    field("skin", &PeerProfile::skin, index_into(SKIN_COUNT)),
+    field("team", &PeerProfile::team, index_into(TEAM_PREF_COUNT)),
+    field("look", &PeerProfile::look, LOOK_FIELD));
+
+constexpr auto PEER_INPUT = dict_record(field("move", &PeerInput::move, rules::Vec2{.clean = shortened}),
+                                        field("jump", &PeerInput::jump, PRESSES),
+                                        field("dive", &PeerInput::dive, PRESSES),
+                                        field("push", &PeerInput::push, PRESSES));
+
+constexpr auto SCORE_REPLY = dict_record(field("improved", &ScoreReply::improved, rules::Flag{}),
+                                         field("place", &ScoreReply::place, rules::Int{}),
+                                         field("best", &ScoreReply::best, rules::Real{}),
+                                         field("place_day", &ScoreReply::place_day, rules::Int{}),
+                                         field("place_cc", &ScoreReply::place_cc, rules::Int{}));
 
 }  // namespace
 
-Value PeerProfile::to_value() const {
-    Value::Dict d;
-    d.emplace("name", name);
-    d.emplace("color", color);
-    d.emplace("skin", skin);
-    d.emplace("team", team);
-    d.emplace("look", look.to_value());
-    return Value(std::move(d));
-}
+Value PeerProfile::to_value() const { return PEER_PROFILE.encode(*this); }
 
-std::optional<PeerProfile> PeerProfile::from_value(const Value& v) {
-    if (!v.as_dict()) return std::nullopt;
-    PeerProfile p;
-    const std::string* name = v["name"].as_text();
-    p.name = NameFilter::clean_name(name && name->size() <= NAME_BYTES_MAX ? *name : std::string());
-    p.color = wrapped(v["color"], COLOR_COUNT);
-    p.skin = wrapped(v["skin"], SKIN_COUNT);
-    p.team = wrapped(v["team"], TEAM_PREF_COUNT);
-    p.look = Look::clean(v["look"]);
-    return p;
-}
+std::optional<PeerProfile> PeerProfile::from_value(const Value& v) { return PEER_PROFILE.decode(v); }
 
-Value PeerInput::to_value() const {
-    Value::Dict d;
-    d.emplace("move", move);
-    d.emplace("jump", jump);
-    d.emplace("dive", dive);
-    d.emplace("push", push);
-    return Value(std::move(d));
-}
+Value PeerInput::to_value() const { return PEER_INPUT.encode(*this); }
 
-std::optional<PeerInput> PeerInput::from_value(const Value& v) {
-    if (!v.as_dict()) return std::nullopt;
-    const auto move = v["move"].as_vec2();
-    const auto jump = count_of(v["jump"]);
-    const auto dive = count_of(v["dive"]);
-    const auto push = count_of(v["push"]);
-    if (!move || !jump || !dive || !push) return std::nullopt;
-    PeerInput in;
-    // In double: the length of a huge but finite stick overflows a float.
-    const glm::dvec2 stick(*move);
-    const double len = glm::length(stick);
-    in.move = len > 1.0 ? glm::vec2(stick / len) : *move;
-    in.jump = *jump;
-    in.dive = *dive;
-    in.push = *push;
-    return in;
-}
+std::optional<PeerInput> PeerInput::from_value(const Value& v) { return PEER_INPUT.decode(v); }
 
-Value ScoreReply::to_value() const {
-    Value::Dict d;
-    if (improved) d.emplace("improved", *improved);
-    if (place) d.emplace("place", *place);
-    if (best) d.emplace("best", *best);
-    if (place_day) d.emplace("place_day", *place_day);
-    if (place_cc) d.emplace("place_cc", *place_cc);
-    return Value(std::move(d));
-}
+Value ScoreReply::to_value() const { return SCORE_REPLY.encode(*this); }
 
-ScoreReply ScoreReply::from_value(const Value& v) {
-    ScoreReply r;
-    r.improved = v["improved"].as_bool();
-    r.place = v["place"].as_int();
-    r.best = v["best"].as_real();
-    r.place_day = v["place_day"].as_int();
-    r.place_cc = v["place_cc"].as_int();
-    return r;
-}
+ScoreReply ScoreReply::from_value(const Value& v) { return SCORE_REPLY.decode(v).value_or(ScoreReply{}); }

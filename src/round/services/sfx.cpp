@@ -6,7 +6,6 @@
 #include "engine/core/log.h"
 #include "engine/core/os.h"
 #include "engine/files/data_dir.h"
-#include "engine/files/ini_file.h"
 #include "engine/files/resources.h"
 #include "round/racer/voice_index.h"
 
@@ -25,7 +24,8 @@ Sfx::Sfx(Audio& audio, const Resources& resources, const DataDir& data, const Os
       _debug(os.env_set("ZIBO_DBG")),
       _effects(audio, POOL, "sfx"),
       _voice_cache(audio, resources),
-      _fader(audio, MUSIC_DB, DUCK_DB) {
+      _fader(audio, MUSIC_DB, DUCK_DB),
+      _settings(SOUND_SETTINGS.defaults()) {
     _rng.randomize();
     (void)_effects.load(resources, NAMES);
     for (int i = 0; i < VOICE_POOL; ++i) {
@@ -35,10 +35,8 @@ Sfx::Sfx(Audio& audio, const Resources& resources, const DataDir& data, const Os
     _audio.set_music_db(MUSIC_DB);
     _stream = _load_track(_track);
 
-    const std::string path = _data.path(SETTINGS_FILE);
-    IniFile ini;
-    if (!path.empty() && ini.load(path) == IniFile::LoadResult::OK) _music_on = ini.get_bool(SECTION, KEY, true);
-    if (_music_on && !_autotest && _stream != Audio::NONE) _audio.play_track(_stream);
+    (void)SOUND_SETTINGS.load(_data.path(SOUND_SETTINGS.file), _settings);
+    if (_settings.music && !_autotest && _stream != Audio::NONE) _audio.play_track(_stream);
 }
 
 void Sfx::play(std::string_view name, float volume_db, float pitch) {
@@ -63,7 +61,7 @@ void Sfx::play_music(std::string_view name) {
     _track = std::string(name);
     const Audio::TrackId id = _load_track(name);
     if (id == Audio::NONE) return;
-    if (!_music_on || _autotest) {
+    if (!_settings.music || _autotest) {
         _stream = id;
         return;
     }
@@ -76,7 +74,7 @@ void Sfx::_take_stream(Audio::TrackId stream) {
     // Back to the level the music had before the fade, ducked or not.
     _fader.duck(_ducked);
     // The switch may have been turned off while the fade ran.
-    if (_music_on && !_autotest) _audio.play_track(stream);
+    if (_settings.music && !_autotest) _audio.play_track(stream);
 }
 
 void Sfx::duck(bool on) {
@@ -85,7 +83,7 @@ void Sfx::duck(bool on) {
 }
 
 void Sfx::set_music(bool on) {
-    _music_on = on;
+    _settings.music = on;
     if (on) {
         if (!_audio.is_music_playing() && _stream != Audio::NONE) _audio.play_track(_stream);
     } else {
@@ -95,16 +93,8 @@ void Sfx::set_music(bool on) {
 }
 
 void Sfx::_save_music_switch() const {
-    const std::string path = _data.path(SETTINGS_FILE);
-    if (path.empty()) return;
-    IniFile ini;
-    // The language keeps its key in the same file; a file we cannot read is not overwritten.
-    if (ini.load(path) == IniFile::LoadResult::UNREADABLE) {
-        zlog::warn("audio", "settings file unreadable; music switch not saved");
-        return;
-    }
-    ini.set_bool(SECTION, KEY, _music_on);
-    if (!ini.save(path)) zlog::warn("audio", "could not save the music switch");
+    // The table keeps the language's key and says why when it cannot write.
+    (void)SOUND_SETTINGS.save(_data.path(SOUND_SETTINGS.file), _settings);
 }
 
 void Sfx::update(double delta) { _fader.update(delta); }

@@ -12,6 +12,7 @@
 #include "engine/audio/sound_cache.h"
 #include "engine/core/random.h"
 #include "round/controller/round_seams.h"
+#include "round/services/sound_settings.h"
 #include "round/services/sound_sink.h"
 
 class Clock;
@@ -38,9 +39,6 @@ public:
     static constexpr double FADE_DB = -40.0;
     static constexpr double FADE_SECONDS = 0.4;
     static constexpr uint64_t VOICE_GAP_MS = 450;
-    static constexpr std::string_view SETTINGS_FILE = "zibo_setari.cfg";
-    static constexpr std::string_view SECTION = "sunet";
-    static constexpr std::string_view KEY = "muzica";
 
     // Loads the effects and the saved switch and starts the menu track (not with "--autotest").
     Sfx(Audio& audio, const Resources& resources, const DataDir& data, const Os& os, const Clock& clock);
@@ -60,7 +58,7 @@ public:
     // Runs the fades; once a frame with real time, paused or not.
     void update(double delta);
 
-    bool music_on() const { return _music_on; }
+    bool music_on() const { return _settings.music; }
     const std::string& track() const { return _track; }
     bool is_ducked() const { return _ducked; }
     bool is_fading() const { return _fader.is_fading(); }
@@ -86,7 +84,7 @@ private:
     MusicFader _fader;
     Random _rng;
 
-    bool _music_on = true;
+    SoundSettings _settings;
     bool _ducked = false;
     std::string _track = "music";
     Audio::TrackId _stream = Audio::NONE;  // what the music player holds

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <limits>
 
-#include "kit/look.h"
+#include "engine/core/record_shape.h"
+#include "kit/look_field.h"
 #include "round/profile/name_filter.h"
 #include "round/show/roster_tables.h"
 
 namespace {
+
+using rules::Bad;
 
 // Longer texts are not names; refusing them keeps the cleaner's work bounded.
 constexpr size_t NAME_BYTES_MAX = 64;
@@ -34,61 +37,48 @@ bool is_bot_name(std::string_view name) {
     return std::find(BOT_NAMES.begin(), BOT_NAMES.end(), name) != BOT_NAMES.end();
 }
 
-// Missing keys keep `fallback`; a present key of the wrong type is refused.
-std::optional<int64_t> int_or(const Value& v, int64_t fallback) {
-    if (v.is_nil()) return fallback;
-    return v.as_int();
+// A name a host may send: a bot's as it is, a person's cleaned again.
+std::string seat_name(std::string_view name) {
+    return is_bot_name(name) ? std::string(name) : NameFilter::clean_name(name);
 }
 
-}  // namespace
-
-glm::vec3 RosterEntry::rgb() const {
-    const auto& p = COLORS[static_cast<size_t>(wrap_index(color, COLOR_COUNT))];
+glm::vec3 palette_rgb(int index) {
+    const auto& p = COLORS[static_cast<size_t>(wrap_index(index, COLOR_COUNT))];
     return {p.r, p.g, p.b};
 }
 
-Value RosterEntry::to_value() const {
-    Value::Dict d;
-    d.emplace("name", name);
-    d.emplace("color", rgb());
-    d.emplace("is_player", is_player);
-    d.emplace("peer", peer);
-    d.emplace("skill", skill);
-    d.emplace("skin", skin);
-    d.emplace("team", team);
-    d.emplace("look", look.to_value());
-    return Value(std::move(d));
+// The colour travels as its palette value; one off the palette refuses the seat.
+Value color_value(const int& index) { return Value(palette_rgb(index)); }
+
+bool color_of(const Value& v, int& out) {
+    const auto c = v.as_vec3();
+    const auto index = c ? palette_index(*c) : std::nullopt;
+    if (!index) return false;
+    out = *index;
+    return true;
 }
 
-std::optional<RosterEntry> RosterEntry::from_value(const Value& v) {
-    if (!v.as_dict()) return std::nullopt;
-    const std::string* name = v["name"].as_text();
-    const auto color = v["color"].as_vec3();
-    if (!name || name->size() > NAME_BYTES_MAX || !color) return std::nullopt;
-    const auto index = palette_index(*color);
-    if (!index) return std::nullopt;
-
-    const Value& is_player = v["is_player"];
-    if (!is_player.is_nil() && !is_player.as_bool()) return std::nullopt;
-    const auto peer = int_or(v["peer"], 0);
-    const auto skin = int_or(v["skin"], 0);
-    const auto team = int_or(v["team"], 0);
-    if (!peer || *peer < 0 || *peer > std::numeric_limits<int32_t>::max() || !skin || !team) return std::nullopt;
-    double skill = 0.7;
-    if (!v["skill"].is_nil()) {
-        const auto s = v["skill"].as_real();
-        if (!s) return std::nullopt;
-        skill = std::clamp(*s, 0.0, 1.0);
-    }
-
-    RosterEntry e;
-    e.name = is_bot_name(*name) ? *name : NameFilter::clean_name(*name);
-    e.color = *index;
-    e.is_player = is_player.as_bool().value_or(false);
-    e.peer = static_cast<int>(*peer);
-    e.skill = skill;
-    e.skin = wrap_index(*skin, SKIN_COUNT);
-    e.team = wrap_index(*team, TEAM_PREF_COUNT);
-    e.look = Look::clean(v["look"]);
-    return e;
+// A table index: missing reads as 0, a number outside the table is wrapped into it.
+constexpr rules::Int index_into(int count) {
+    return {.min = 0, .max = count - 1, .outside = OutOfRange::WRAP, .missing = Bad::DEFAULT};
 }
+
+constexpr auto ROSTER_ENTRY = dict_record(
+    field("name", &RosterEntry::name, rules::Text{.max_bytes = NAME_BYTES_MAX, .clean = seat_name}),
+    field("color", &RosterEntry::color, rules::Custom<int>{color_value, color_of}),
+    field("is_player", &RosterEntry::is_player, rules::Flag{.missing = Bad::DEFAULT}),
+    field("peer", &RosterEntry::peer,
+          rules::Int{.min = 0, .max = std::numeric_limits<int32_t>::max(), .missing = Bad::DEFAULT}),
+    field("skill", &RosterEntry::skill,
+          rules::Real{.min = 0.0, .max = 1.0, .outside = OutOfRange::CLAMP, .missing = Bad::DEFAULT}),
+    field("skin", &RosterEntry::skin, index_into(SKIN_COUNT)),
+    field("team", &RosterEntry::team, index_into(TEAM_PREF_COUNT)),
+    field("look", &RosterEntry::look, LOOK_FIELD));
+
+}  // namespace
+
+glm::vec3 RosterEntry::rgb() const { return palette_rgb(color); }
+
+Value RosterEntry::to_value() const { return ROSTER_ENTRY.encode(*this); }
+
+std::optional<RosterEntry> RosterEntry::from_value(const Value& v) { return ROSTER_ENTRY.decode(v); }

@@ -29,7 +29,8 @@ Show::Show(const DataDir& data, Random& rng, const Os& os, Session& net, ShowRou
     _rng.randomize();
     _look_rng.randomize();
     autotest = os.has("--autotest");
-    if (!_profile.load(_profile_path())) zlog::info("profile", "no profile file; starting with defaults");
+    // The profile logs a missing or unreadable file itself.
+    (void)_profile.load(_profile_path());
 }
 
 void Show::new_show(int cat) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 #include "engine/core/os.h"
@@ -79,6 +80,17 @@ TEST_F(ProfileFuzz, AnyFileGivesFieldsInsideTheirTables) {
         }
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
         Profile p;
+        if (text.find('\0') != std::string::npos) {
+            // A NUL byte makes it no text file of ours: played on the defaults and never saved over.
+            EXPECT_FALSE(p.load(path));
+            expect_in_tables(p);
+            EXPECT_EQ(p.my_name, "TU");
+            EXPECT_EQ(p.my_xp, 0);
+            EXPECT_FALSE(p.save(path));
+            std::ifstream in(path, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+            continue;
+        }
         ASSERT_TRUE(p.load(path));
         expect_in_tables(p);
         // Written and read again, nothing changes.
@@ -105,8 +117,10 @@ TEST_F(ProfileFuzz, GoodKeysAmongJunkAreStillRead) {
         for (int i = static_cast<int>(gen() % 8); i > 0; --i) {
             std::string junk(gen() % 25, '\0');
             for (char& c : junk) c = static_cast<char>(gen() % 2 ? gen() : '\n');
-            // Junk that opens a header of its own would rightly hide what follows; keep it a line.
+            // Junk that opens a header of its own would rightly hide what follows, and a NUL byte
+            // makes the whole file binary; keep it a line of text.
             std::erase(junk, '[');
+            std::erase(junk, '\0');
             text += junk + "\n";
         }
         text += "nume=\"ZIBO\"\nxp=600\nskin=3\n";

@@ -6,7 +6,9 @@
 #include <fstream>
 
 #include "engine/core/os.h"
+#include "engine/files/hostile_files.h"
 #include "engine/files/ini_file.h"
+#include "round/profile/profile_settings.h"
 
 namespace {
 
@@ -99,6 +101,61 @@ TEST_F(ProfileTest, SaveHoldsTheLookToTheLevel) {
     p.my_look.set(LookKey::GL, 4);
     ASSERT_TRUE(p.save(path));
     EXPECT_EQ(p.my_look.get(LookKey::GL), 0);
+}
+
+TEST_F(ProfileTest, AFileThatCannotBeReadIsKeptAndNeverSavedOver) {
+    for (const auto& h : hostile_test::hostile_files("[profil]\nnume=\"ANA\"\nxp=600\nskin=3\n")) {
+        SCOPED_TRACE(h.what);
+        hostile_test::make(h, path);
+        hostile_test::LogCapture log;
+        Profile p;
+        EXPECT_FALSE(p.load(path));
+        EXPECT_TRUE(p.is_file_kept());
+        EXPECT_EQ(p.my_name, "TU") << "played on the defaults";
+        EXPECT_EQ(p.my_xp, 0);
+        // Every round's end saves: none of them replaces the file, and the cause is told once.
+        for (int round = 0; round < 3; ++round) {
+            (void)p.add_xp(50);
+            EXPECT_FALSE(p.save(path));
+        }
+        EXPECT_EQ(p.my_xp, 150) << "experience still counts for this run";
+        EXPECT_TRUE(hostile_test::untouched(h, path));
+        ASSERT_EQ(log.count("[warn] profile:"), 1u);
+        EXPECT_EQ(log.count("zibo_profil.cfg cannot be read"), 1u);
+        // A profile that never read the file does not write over it either.
+        Profile fresh;
+        EXPECT_FALSE(fresh.save(path));
+        EXPECT_TRUE(hostile_test::untouched(h, path));
+    }
+}
+
+TEST_F(ProfileTest, AMissingFileIsToldAndThenCreated) {
+    hostile_test::LogCapture log;
+    Profile p;
+    EXPECT_FALSE(p.load(path));
+    EXPECT_FALSE(p.is_file_kept());
+    EXPECT_EQ(log.count("[info] profile: no profile file"), 1u);
+    ASSERT_TRUE(p.save(path));
+    EXPECT_TRUE(Profile().load(path));
+}
+
+TEST(ProfileSettings, TheRowsAreSoundAndTheDefaultsThoseOfANewPlayer) {
+    EXPECT_EQ(PROFILE_SETTINGS.problem(), "");
+    EXPECT_EQ(PROFILE_SETTINGS.file, "zibo_profil.cfg");
+    EXPECT_EQ(PROFILE_SETTINGS.share, SettingsShare::OWN);
+    for (const auto& row : PROFILE_SETTINGS.rows) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(row.section, "profil");
+        EXPECT_FALSE(row.help.empty());
+    }
+    const Profile p;
+    EXPECT_EQ(p.my_name, "TU");
+    EXPECT_EQ(p.my_color, 0);
+    EXPECT_TRUE(p.googly_eyes);
+    EXPECT_EQ(p.my_skin, 0);
+    EXPECT_EQ(p.my_team, 0);
+    EXPECT_EQ(p.my_xp, 0);
+    EXPECT_EQ(p.my_look, LookDict{});
 }
 
 TEST(ProfileXp, AddXpReturnsTheNewLevelOnlyWhenItRises) {

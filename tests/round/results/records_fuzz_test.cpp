@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <random>
 
@@ -76,21 +77,28 @@ TEST(RecordsFuzz, StoringOneTimeKeepsEveryOtherKey) {
                             std::numeric_limits<double>::infinity()};
     for (int n = 0; n < 300; ++n) {
         SCOPED_TRACE(n);
-        std::ofstream(dir.file(), std::ios::binary | std::ios::trunc) << random_file(gen);
+        const std::string text = random_file(gen);
+        std::ofstream(dir.file(), std::ios::binary | std::ios::trunc) << text;
+        // A NUL byte makes the file binary: nothing is stored and the file stays as it was.
+        const bool binary = text.find('\0') != std::string::npos;
         IniFile before;
         ASSERT_EQ(before.load(dir.file()), IniFile::LoadResult::OK);
         const std::string key = gen() % 2 ? "best" : "best_urs_" + std::to_string(gen() % 10);
         const double time = times[gen() % std::size(times)];
         const bool valid = std::isfinite(time) && time > 0.0;
-        EXPECT_EQ(records.save(key, time), valid);
-        if (valid) {
+        EXPECT_EQ(records.save(key, time), valid && !binary);
+        if (valid && !binary) {
             EXPECT_EQ(records.load(key), time);
+        }
+        if (binary) {
+            std::ifstream in(dir.file(), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
         }
         IniFile after;
         ASSERT_EQ(after.load(dir.file()), IniFile::LoadResult::OK);
         for (const std::string& s : before.sections()) {
             for (const std::string& k : before.keys(s)) {
-                if (s == Records::SECTION && k == key && valid) continue;
+                if (s == Records::SECTION && k == key && valid && !binary) continue;
                 SCOPED_TRACE("[" + s + "] " + k);
                 ASSERT_TRUE(after.has(s, k));
                 EXPECT_EQ(after.get_real(s, k, -2.0), before.get_real(s, k, -2.0));

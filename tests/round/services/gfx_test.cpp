@@ -11,6 +11,7 @@
 #include "engine/core/os.h"
 #include "engine/core/scene_tree.h"
 #include "engine/files/data_dir.h"
+#include "engine/files/hostile_files.h"
 #include "engine/files/ini_file.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/environment.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/canvas_item.h"
 #include "engine/ui/canvas_layer.h"
 #include "round/racer/detail_texture.h"
+#include "round/services/gfx_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +36,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    std::string file() const { return dir + "/" + std::string(Gfx::FILE); }
+    std::string file() const { return dir + "/zibo_grafica.cfg"; }
     void write_file(const std::string& text) { std::ofstream(file()) << text; }
     std::string read_file() const {
         std::ifstream in(file());
@@ -123,6 +125,19 @@ TEST_F(GfxTest, SetHqStoresTheChoiceForTheNextStart) {
     gfx.set_hq(true);
     EXPECT_FALSE(renderer.quality().low_res);
     EXPECT_TRUE(make("Windows").hq());
+}
+
+TEST_F(GfxTest, AGraphicsFileThatCannotBeReadIsNeverWrittenOver) {
+    EXPECT_EQ(GRAPHICS_SETTINGS.problem(), "");
+    for (const auto& h : hostile_test::hostile_files("[grafica]\ndetaliata=false\n")) {
+        SCOPED_TRACE(h.what);
+        hostile_test::make(h, file());
+        Gfx gfx = make("Linux");
+        EXPECT_TRUE(gfx.hq()) << "the platform's choice";
+        gfx.set_hq(false);
+        EXPECT_FALSE(gfx.hq());
+        EXPECT_TRUE(hostile_test::untouched(h, file()));
+    }
 }
 
 TEST_F(GfxTest, SetHqOnAPlatformThatIsNotCapableStoresFalse) {

@@ -16,7 +16,9 @@
 #include "engine/files/data_dir.h"
 #include "engine/files/ini_file.h"
 #include "engine/files/resources.h"
+#include "engine/files/hostile_files.h"
 #include "lang/lang.h"
+#include "lang/lang_settings.h"
 #include "round/racer/voice_index.h"
 
 namespace fs = std::filesystem;
@@ -72,7 +74,7 @@ protected:
     void run(Sfx& sfx, double seconds) {
         for (double t = 0.0; t < seconds - 1e-9; t += 0.1) sfx.update(0.1);
     }
-    std::string settings() const { return dir + "/data/" + std::string(Sfx::SETTINGS_FILE); }
+    std::string settings() const { return dir + "/data/zibo_setari.cfg"; }
 
     std::string dir;
     std::unique_ptr<Resources> res;
@@ -240,6 +242,33 @@ TEST_F(SfxTest, SavingTheMusicSwitchKeepsTheLanguage) {
     IniFile ini;
     ASSERT_EQ(ini.load(settings()), IniFile::LoadResult::OK);
     EXPECT_TRUE(ini.get_bool("sunet", "muzica", false));
+}
+
+TEST_F(SfxTest, ASettingsFileThatCannotBeReadIsNeverWrittenOver) {
+    for (const auto& h : hostile_test::hostile_files("[sunet]\nmuzica=false\n[joc]\nlimba=\"en\"\n")) {
+        SCOPED_TRACE(h.what);
+        hostile_test::make(h, settings());
+        auto sfx = make();
+        EXPECT_TRUE(sfx->music_on()) << "played on the default";
+        sfx->set_music(false);
+        EXPECT_FALSE(sfx->music_on()) << "the switch still works for this run";
+        EXPECT_TRUE(hostile_test::untouched(h, settings()));
+    }
+}
+
+TEST(SoundSettings, TheRowsAreSoundAndApartFromTheLanguagesInTheSharedFile) {
+    EXPECT_EQ(SOUND_SETTINGS.problem(), "");
+    EXPECT_EQ(LANGUAGE_SETTINGS.problem(), "");
+    EXPECT_EQ(SOUND_SETTINGS.file, "zibo_setari.cfg");
+    EXPECT_EQ(LANGUAGE_SETTINGS.file, "zibo_setari.cfg");
+    EXPECT_EQ(SOUND_SETTINGS.share, SettingsShare::SHARED);
+    EXPECT_EQ(LANGUAGE_SETTINGS.share, SettingsShare::SHARED);
+    for (const auto& sound : SOUND_SETTINGS.rows) {
+        for (const auto& lang : LANGUAGE_SETTINGS.rows) {
+            EXPECT_FALSE(sound.section == lang.section && sound.key == lang.key) << sound.key;
+        }
+    }
+    EXPECT_TRUE(SOUND_SETTINGS.defaults().music);
 }
 
 TEST_F(SfxTest, BrokenSettingsValueLeavesTheMusicOn) {
