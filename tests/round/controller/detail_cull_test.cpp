@@ -6,8 +6,8 @@
 
 #include "engine/render/camera3d.h"
 #include "engine/render/mesh_instance.h"
+#include "kit/mesh_cache.h"
 #include "kit/props.h"
-#include "kit/unit_meshes.h"
 #include "round/controller/round_controller.h"
 #include "round/racer_visual_stage.h"
 #include "round/round_harness.h"
@@ -25,7 +25,8 @@ struct Scene {
         level = root->make_child<Node3D>("level");
     }
     MeshInstance* part(Node& parent, glm::vec3 pos, glm::vec3 scale = glm::vec3(1.0f),
-                       MeshPtr mesh = UnitMeshes::cube()) {
+                       MeshPtr mesh = nullptr) {
+        if (!mesh) mesh = stage.meshes.cube();
         auto* mi = parent.make_child<MeshInstance>(std::move(mesh), nullptr, "part");
         mi->set_position(pos);
         mi->set_scale(scale);
