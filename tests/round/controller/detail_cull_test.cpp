@@ -34,7 +34,7 @@ struct Scene {
     }
     // Enough visits to cover the whole list once.
     void full_pass(glm::vec3 camera) {
-        for (int i = 0; i < DetailCull::PASSES; ++i) cull.visit(camera);
+        for (int i = 0; i < 8; ++i) cull.visit(camera);
     }
     VisualStage stage;
     Node3D* root = nullptr;
@@ -95,11 +95,11 @@ TEST(DetailCull, ListsDecorDetailThenSmallLevelPartsThenAnEndEntry) {
     const auto& e = s.cull.entries();
     ASSERT_EQ(e.size(), 5u);
     EXPECT_EQ(e[0].node.get(), chunk);
-    EXPECT_FLOAT_EQ(e[0].far_sq, Props::DETAIL_FAR * Props::DETAIL_FAR);
+    EXPECT_FLOAT_EQ(e[0].far_sq, 34.0f * 34.0f);
     EXPECT_EQ(e[0].layers, 3u);
     EXPECT_EQ(e[1].node.get(), outside_chunk);
     EXPECT_EQ(e[2].node.get(), small);
-    EXPECT_FLOAT_EQ(e[2].far_sq, Main::SMALL_PART_FAR * Main::SMALL_PART_FAR);
+    EXPECT_FLOAT_EQ(e[2].far_sq, 38.0f * 38.0f);
     EXPECT_EQ(e[2].layers, 6u);
     EXPECT_EQ(e[3].node.get(), nested_small);
     EXPECT_TRUE(e[4].node.is_empty());  // the end entry
@@ -127,7 +127,7 @@ TEST(DetailCull, VisitsAnEighthRoundedUpPerFrameSoAllAreSeenInEightFrames) {
         const size_t n = s.cull.entries().size();
         ASSERT_EQ(n, static_cast<size_t>(parts) + 1);
         const size_t share = (n + 7) / 8;
-        for (int frame = 1; frame <= DetailCull::PASSES; ++frame) {
+        for (int frame = 1; frame <= 8; ++frame) {
             s.cull.visit({0, 0, 0});
             size_t hidden = 0;
             for (const MeshInstance* mi : nodes) hidden += mi->layers() == 0 ? 1 : 0;
@@ -246,7 +246,7 @@ TEST(DetailCull, TheRoundCullsOnlyInLowQuality) {
         h.main->make_child<Camera3D>("cam")->set_current(true);
         Node3D* far_box = h.level().box({0.0f, -300.0f}, 1.0f, glm::vec3(1.0f), {1, 0, 0, 1}, false);
         auto* far_part = static_cast<MeshInstance*>(far_box);
-        for (int i = 0; i < DetailCull::PASSES; ++i) h.tree.frame_update(FRAME);
+        for (int i = 0; i < 8; ++i) h.tree.frame_update(FRAME);
         EXPECT_EQ(h.main->detail_cull().is_built(), c.culls);
         EXPECT_EQ(far_part->layers(), c.culls ? 0u : 1u);
     }

@@ -72,9 +72,9 @@ TEST(RacerVisual, BuildsBodyEyesFeetClothesAndHatFromTheLook) {
         ASSERT_NE(v->eyes(), nullptr);
         EXPECT_FLOAT_EQ(v->eyes()->position().y, eyes.first().centre.y);
         ASSERT_EQ(v->pupils().size(), static_cast<size_t>(eyes.count));
-        EXPECT_FLOAT_EQ(v->pupil_max(), RacerVisual::PUPIL_MAX * eyes.first().radius / RacerVisual::EYE_R);
+        EXPECT_FLOAT_EQ(v->pupil_max(), 0.075f * eyes.first().radius / 0.15f);
         for (const Pupil& p : v->pupils()) {
-            EXPECT_FLOAT_EQ(p.radius, RacerVisual::PUPIL_R * eyes.first().radius / RacerVisual::EYE_R);
+            EXPECT_FLOAT_EQ(p.radius, 0.07f * eyes.first().radius / 0.15f);
             EXPECT_LT(p.base.z, eyes.first().centre.z);  // in front of the white
         }
         ASSERT_NE(v->foot(0), nullptr);

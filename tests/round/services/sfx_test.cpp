@@ -123,7 +123,7 @@ TEST_F(SfxTest, StartPlaysTheMenuTrackAtMusicLevel) {
     EXPECT_EQ(sfx->track(), "music");
     ASSERT_EQ(audio.music_started().size(), 1u);
     EXPECT_EQ(last_track(), "music");
-    EXPECT_DOUBLE_EQ(audio.music_db(), Sfx::MUSIC_DB);
+    EXPECT_DOUBLE_EQ(audio.music_db(), -9.0);
 }
 
 TEST_F(SfxTest, SameOrUnknownTrackDoesNotRestart) {
@@ -146,7 +146,7 @@ TEST_F(SfxTest, TrackChangeFadesOutThenStartsTheNewTrackAtLevel) {
     EXPECT_EQ(audio.music_started().size(), 1u);
     sfx->update(0.2);
     EXPECT_EQ(last_track(), "music_race");
-    EXPECT_DOUBLE_EQ(audio.music_db(), Sfx::MUSIC_DB);
+    EXPECT_DOUBLE_EQ(audio.music_db(), -9.0);
 }
 
 TEST_F(SfxTest, SecondChangeDuringAFadeLeavesTheLaterTrack) {
@@ -157,7 +157,7 @@ TEST_F(SfxTest, SecondChangeDuringAFadeLeavesTheLaterTrack) {
     run(*sfx, 1.0);
     EXPECT_EQ(sfx->track(), "music_party");
     EXPECT_EQ(last_track(), "music_party");
-    EXPECT_DOUBLE_EQ(audio.music_db(), Sfx::MUSIC_DB);
+    EXPECT_DOUBLE_EQ(audio.music_db(), -9.0);
 }
 
 TEST_F(SfxTest, DuckLowersTheMusicByEightDecibels) {
@@ -201,7 +201,7 @@ TEST_F(SfxTest, MusicSwitchedOffDuringAFadeStaysOff) {
     EXPECT_FALSE(audio.is_music_playing());
     sfx->set_music(true);
     EXPECT_EQ(last_track(), "music_race");
-    EXPECT_DOUBLE_EQ(audio.music_db(), Sfx::MUSIC_DB);
+    EXPECT_DOUBLE_EQ(audio.music_db(), -9.0);
 }
 
 TEST_F(SfxTest, AutotestNeverStartsTheMusic) {

@@ -157,8 +157,8 @@ TEST(TestSwitches, RoundThatNeverEndsShowsResultsAt240WithoutBeforeResultsAndCon
     Main& m = r.start();
     ASSERT_TRUE(r.run_until([&] { return m.state == Main::State::RESULTS; }, 250 * FRAMES_PER_S));
     EXPECT_TRUE(r.sw->forced_results());
-    EXPECT_GT(m.race_time, TestSwitches::FORCE_RESULTS_AT);
-    EXPECT_LT(m.race_time, TestSwitches::FORCE_RESULTS_AT + 2 * RoundHarness::STEP);
+    EXPECT_GT(m.race_time, 240.0);
+    EXPECT_LT(m.race_time, 240.0 + 2 * RoundHarness::STEP);
     EXPECT_TRUE(r.results.is_presented());
     EXPECT_EQ(r.before, 0);
     const double at = m.race_time;
@@ -321,7 +321,7 @@ TEST(TestSwitches, AnInstanceServingTheNextRoundStartsAfresh) {
     Main& m = r.start();
     ASSERT_TRUE(r.run_until([&] { return r.h.tree.is_quitting(); }, 250 * FRAMES_PER_S));
     ASSERT_TRUE(r.sw->forced_results());
-    m.race_time = -Main::COUNTDOWN;
+    m.race_time = -3.0;
     m.state = Main::State::COUNTDOWN;
     r.sw->prepare(m);
     EXPECT_FALSE(r.sw->forced_results());
