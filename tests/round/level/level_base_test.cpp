@@ -79,7 +79,7 @@ TEST(LevelBase, StartsWithTheRoundDefaults) {
     EXPECT_EQ(l.respawn_spread, glm::vec2(4.0f, 1.0f));
     EXPECT_EQ(l.record_key, "best");
     EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 4.6f, 7.2f));
-    EXPECT_EQ(l.wall_color, LevelBase::C_WALL);
+    EXPECT_EQ(l.wall_color, glm::vec4(0.95f, 0.95f, 1.0f, 1.0f));
     EXPECT_FLOAT_EQ(l.friction_at({1, 2, 3}), 1.0f);
     EXPECT_EQ(l.team_rules(), nullptr);
     EXPECT_EQ(l.survival_hooks(), nullptr);

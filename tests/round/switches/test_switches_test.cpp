@@ -163,7 +163,7 @@ TEST(TestSwitches, RoundThatNeverEndsShowsResultsAt240WithoutBeforeResultsAndCon
     EXPECT_EQ(r.before, 0);
     const double at = m.race_time;
     ASSERT_TRUE(r.run_until([&] { return r.h.tree.is_quitting(); }, 5 * FRAMES_PER_S));
-    EXPECT_NEAR(m.race_time - at, Results::AUTOTEST_WAIT, 2 * RoundHarness::STEP);
+    EXPECT_NEAR(m.race_time - at, 1.0, 2 * RoundHarness::STEP);
     EXPECT_EQ(r.results.next(), Results::Next::QUIT);
 }
 
@@ -177,7 +177,7 @@ TEST(TestSwitches, WithShotsTheResultsShotIsTakenBeforeTheRoundContinues) {
     EXPECT_FALSE(r.h.tree.is_quitting()) << "continued before the results shot";
     EXPECT_FALSE(r.sw->results_shot_done());
     ASSERT_TRUE(r.run_until([&] { return r.h.tree.is_quitting(); }, 5 * FRAMES_PER_S));
-    EXPECT_NEAR(m.race_time - at, TestSwitches::RESULTS_SHOT_AFTER, 3 * RoundHarness::STEP);
+    EXPECT_NEAR(m.race_time - at, 1.5, 3 * RoundHarness::STEP);
     EXPECT_TRUE(r.sw->results_shot_done());
     EXPECT_TRUE(r.has_file("shot_rezultat_arena.png"));
     EXPECT_EQ(r.lines_starting("shot "), std::vector<std::string>{"shot rezultat_arena"});
