@@ -19,7 +19,8 @@ namespace {
 
 struct TempDir {
     TempDir() {
-        path = temp_path("zibo_records_fuzz_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        path = temp_path("zibo_records_fuzz_" + test);
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }

@@ -46,7 +46,8 @@ void player_finishes_first(HudHarness& h, float time) {
 
 struct TempDir {
     TempDir() {
-        path = temp_path(std::string("zibo_results_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        path = temp_path("zibo_results_" + test);
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }
