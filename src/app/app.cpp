@@ -34,11 +34,13 @@ constexpr int NAME_TAG_PX = 32;
 
 }  // namespace
 
-App::App(Os os, std::string exe_path)
+App::App(Os os, std::string exe_path, std::optional<uint64_t> seed_base)
     : _os(std::move(os)),
       _exe_path(std::move(exe_path)),
       _data(DataDir::from_os(_os)),
       _resources(Resources::locate(_os, _exe_path)),
+      _real_clock(seed_base),
+      _virtual_clock(_real_clock.seed_bits()),
       _loop(_tree, _real_clock) {
     _open_services();
     _wire_loop();
@@ -89,10 +91,10 @@ void App::_open_services() {
     _sfx = std::make_unique<Sfx>(*_audio, _resources, _data, _os, *_clock);
     _lang = std::make_unique<Lang>(_data);
     _net = std::make_unique<Net>(_os);
-    _show = std::make_unique<Show>(_data, _tree.rng(), _os, *_net, *this);
+    _show = std::make_unique<Show>(_data, _tree.rng(), *_clock, _os, *_net, *this);
     _plan = std::make_unique<ShowPlan>(*_show);
     register_levels(_levels);
-    _tree.rng().randomize();
+    _tree.rng().randomize(*_clock);
 }
 
 void App::_wire_loop() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/clock.h"
@@ -36,7 +38,8 @@ class UiDrawer;
 // without a display are drawn off screen.
 class App final : public ShowRouter {
 public:
-    App(Os os, std::string exe_path);
+    // A seed base pins every seed "from the clock" (tests); without one each run differs.
+    App(Os os, std::string exe_path, std::optional<uint64_t> seed_base = std::nullopt);
     ~App() override;
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -67,7 +70,7 @@ private:
     DataDir _data;
     Resources _resources;
     RealClock _real_clock;
-    VirtualClock _virtual_clock;  // unattended headless play: one physics step per frame
+    VirtualClock _virtual_clock;  // unattended headless play: one physics step per frame, seeds from the real clock
     Clock* _clock = &_real_clock;
     PhysicsWorld _physics;  // before the tree: it outlives every body
     SceneTree _tree;

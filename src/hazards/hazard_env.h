@@ -13,7 +13,7 @@ struct HazardEnv {
     PhysicsWorld* physics = nullptr;  // null: meshes only, no bodies and no areas
     Random* rng = nullptr;            // the global generator; null: draws give the middle of their range
     SoundSink* sound = nullptr;       // null: silent
-    MeshCache* meshes = nullptr;      // the shared cache; null: the round's unit meshes and own materials
+    MeshCache* meshes = nullptr;      // the shared cache; null: meshes and materials of its own
 
     // A level's hazards: main, physics and generator of the level, sound of the round.
     [[nodiscard]] static HazardEnv from(const LevelContext& ctx);

@@ -8,7 +8,6 @@
 #include "engine/render/mesh_instance.h"
 #include "kit/mesh_cache.h"
 #include "kit/props.h"
-#include "kit/unit_meshes.h"
 #include "round/racer/racer.h"
 #include "round/services/sound_sink.h"
 
@@ -41,7 +40,7 @@ MeshInstance* commit_part(Props& p, Node& parent, glm::vec4 color, bool unshaded
     return part;
 }
 
-MeshPtr cube_mesh(const HazardEnv& env) { return env.meshes ? env.meshes->cube() : UnitMeshes::cube(); }
+MeshPtr cube_mesh(const HazardEnv& env) { return MeshCache::cube_of(env.meshes); }
 
 MaterialPtr shared_mat(const HazardEnv& env, glm::vec4 color, bool unshaded) {
     if (env.meshes) return env.meshes->mat(color, unshaded);

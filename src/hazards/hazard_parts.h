@@ -30,7 +30,7 @@ Area* add_area_cylinder(const HazardEnv& env, Node3D& parent, float radius, floa
 // Commits a single builder under `parent` with its own material tinted `color` (the geometry is
 // built white, so the part is recoloured through its material alone).
 MeshInstance* commit_part(Props& p, Node& parent, glm::vec4 color, bool unshaded = false);
-// The shared unit cube: the cache's, or the round's without one.
+// The unit cube: the cache's, or one of the hazard's own without a cache.
 [[nodiscard]] MeshPtr cube_mesh(const HazardEnv& env);
 // The cache's shared material of `color`, or a fresh one without a cache (never recolour it).
 [[nodiscard]] MaterialPtr shared_mat(const HazardEnv& env, glm::vec4 color, bool unshaded = false);

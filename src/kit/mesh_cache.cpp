@@ -1,16 +1,20 @@
 #include "kit/mesh_cache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/render/primitive_meshes.h"
 #include "kit/props.h"
 
 namespace {
 
 constexpr int UNIT_SEGMENTS = 10;
 constexpr int UNIT_RINGS = 6;
+constexpr int DISC_MIN_SEGS = 3;
+constexpr int DISC_MAX_SEGS = 64;
 
 MeshPtr build_unit(std::string_view name) {
     Props p(Props::Options{.single = true});
@@ -24,6 +28,10 @@ MeshPtr build_unit(std::string_view name) {
     }
     return p.mesh();
 }
+
+MeshPtr build_disc(int segs) { return std::make_shared<const Mesh>(PrimitiveMeshes::cylinder(0.5f, 0.5f, 1.0f, segs)); }
+
+int disc_segs(int segs) { return std::clamp(segs, DISC_MIN_SEGS, DISC_MAX_SEGS); }
 
 }  // namespace
 
@@ -43,6 +51,21 @@ MeshPtr MeshCache::sphere() { return _unit(SPHERE); }
 MeshPtr MeshCache::cylinder() { return _unit(CYLINDER); }
 
 MeshPtr MeshCache::cube() { return _unit(CUBE); }
+
+MeshPtr MeshCache::disc(int segs) {
+    const int n = disc_segs(segs);
+    auto it = _discs.find(n);
+    if (it == _discs.end()) it = _discs.emplace(n, build_disc(n)).first;
+    return it->second;
+}
+
+MeshPtr MeshCache::sphere_of(MeshCache* cache) { return cache ? cache->sphere() : build_unit(SPHERE); }
+
+MeshPtr MeshCache::cube_of(MeshCache* cache) { return cache ? cache->cube() : build_unit(CUBE); }
+
+MeshPtr MeshCache::disc_of(MeshCache* cache, int segs) {
+    return cache ? cache->disc(segs) : build_disc(disc_segs(segs));
+}
 
 MaterialPtr MeshCache::mat(glm::vec4 c, bool unshaded) {
     // A NaN channel would break the map's ordering; such a colour is drawn black anyway.

@@ -14,6 +14,9 @@
 
 namespace {
 
+// Every seed "from the clock" comes from this base, so each run plays the same.
+constexpr uint64_t SEEDS = 11;
+
 struct Captured {
     std::vector<std::string> lines;
 };
@@ -53,26 +56,26 @@ protected:
 }  // namespace
 
 TEST_F(AppRun, AnUnattendedBasicRacePlaysToItsResultsAndEnds) {
-    App app(headless_os({"--autotest", "--level=race"}, data), "");
+    App app(headless_os({"--autotest", "--level=race"}, data), "", SEEDS);
     EXPECT_EQ(app.run(), 0);
     EXPECT_TRUE(printed("ZIBO start, level=race"));
     EXPECT_TRUE(printed("=== REZULTAT race"));
 }
 
 TEST_F(AppRun, UnattendedRunsOfLevelsThisBuildCannotPlayEndWithAnError) {
-    App unknown(headless_os({"--autotest", "--level=nowhere"}, data), "");
+    App unknown(headless_os({"--autotest", "--level=nowhere"}, data), "", SEEDS);
     EXPECT_EQ(unknown.run(), 2);
 }
 
 TEST_F(AppRun, APlainStartWithoutADisplayEndsAtOnce) {
-    App app(headless_os({}, data), "");
+    App app(headless_os({}, data), "", SEEDS);
     EXPECT_EQ(app.run(), 1);
     EXPECT_FALSE(printed("ZIBO start"));
 }
 
 TEST_F(AppRun, PicturesWithoutADisplayAreDrawnOffScreen) {
     const render_test::DriverLeakPause pause;
-    App app(headless_os({"--menushot"}, data), "");
+    App app(headless_os({"--menushot"}, data), "", SEEDS);
     EXPECT_EQ(app.run(), 0);
     EXPECT_TRUE(printed("shot meniu"));
     const auto shot = std::filesystem::path(data) / "zibo" / "shot_meniu.png";

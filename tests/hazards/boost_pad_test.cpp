@@ -22,7 +22,7 @@ TEST(BoostPad, BoostsOncePerEntry) {
     Racer* r = level.racer({0.0f, 0.0f, 0.0f}, true);
     r->set_physics_processing(false);
     level.step();
-    EXPECT_FLOAT_EQ(r->boost_t, BoostPad::BOOST);
+    EXPECT_FLOAT_EQ(r->boost_t, 1.6f);
     EXPECT_EQ(level.stage.sound.count("powerup"), 1);
     r->boost_t = 0.0f;
     level.step(30);
@@ -31,7 +31,7 @@ TEST(BoostPad, BoostsOncePerEntry) {
     level.step();
     move_to(*r, {0.0f, 0.0f, 0.5f});
     level.step();
-    EXPECT_FLOAT_EQ(r->boost_t, BoostPad::BOOST) << "stepping back on boosts again";
+    EXPECT_FLOAT_EQ(r->boost_t, 1.6f) << "stepping back on boosts again";
 }
 
 TEST(BoostPad, TheBoostedRacerCallsOutMoreOftenThanNotButNotAlways) {
@@ -75,7 +75,8 @@ TEST(BoostPad, LightRunsFromTheBackChevronToTheFrontSixStepsASecond) {
     for (int k : expected) {
         SCOPED_TRACE(k);
         EXPECT_EQ(pad->lit_chevron(), k);
-        for (int i = 0; i < BoostPad::CHEVRONS; ++i) {
+        ASSERT_EQ(pad->chevrons.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
             auto* bar = dynamic_cast<MeshInstance*>(pad->chevrons[static_cast<size_t>(i)].get()->child(0));
             ASSERT_NE(bar, nullptr);
             EXPECT_EQ(bar->material(), i == k ? pad->lit : pad->unlit);

@@ -28,7 +28,7 @@ TEST(Bouncer, ThrowsALandingRacerUpAndStretchesIt) {
     EXPECT_FLOAT_EQ(r->velocity.y, 17.0f);
     EXPECT_FLOAT_EQ(r->velocity.x, 1.0f);
     EXPECT_FLOAT_EQ(r->stun, 0.0f) << "no knock";
-    EXPECT_EQ(r->pose.scale, Bouncer::STRETCH);
+    EXPECT_EQ(r->pose.scale, glm::vec3(0.75f, 1.35f, 0.75f));
     EXPECT_FLOAT_EQ(s.pad->squash(), 1.0f);
     EXPECT_EQ(s.level.stage.sound.count("boing"), 1);
 }
@@ -116,7 +116,7 @@ TEST(Bouncer, ClientStartsTheSquashFromTheSnapshotAndDecaysItPerFrame) {
     s.level.frame(0.1);
     EXPECT_NEAR(s.pad->squash(), 0.6f, 1e-5f);
     EXPECT_NEAR(s.pad->pad.get()->scale().x, 1.12f, 1e-5f);
-    EXPECT_FLOAT_EQ(s.pad->pad.get()->position().y, Bouncer::PAD_Y) << "not lowered on clients";
+    EXPECT_FLOAT_EQ(s.pad->pad.get()->position().y, 0.02f) << "not lowered on clients";
     Racer* r = s.level.racer({0.0f, 0.0f, 0.0f});
     r->set_physics_processing(false);
     s.level.step();

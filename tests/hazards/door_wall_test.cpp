@@ -19,6 +19,10 @@ using hazard_test::Level;
 
 constexpr float WALL_Z = -10.0f;
 constexpr float IN_SENSOR = 0.8f;  // racer centre in front of a door: inside its sensor, clear of the door
+constexpr int DOORS = 5;
+constexpr glm::vec3 BOUNCE{0.0f, 3.5f, 6.0f};  // 6 m/s back toward +z, 3.5 m/s up
+constexpr glm::vec4 FRAME_COLOR{0.95f, 0.95f, 1.0f, 1.0f};
+constexpr glm::vec4 FLASH_COLOR{0.9f, 0.15f, 0.15f, 1.0f};
 
 DoorWall* wall(Level& level, int num_real = 1, glm::vec3 pos = {0.0f, 0.0f, WALL_Z}) {
     DoorWall* w = level.add<DoorWall>(pos);
@@ -27,7 +31,7 @@ DoorWall* wall(Level& level, int num_real = 1, glm::vec3 pos = {0.0f, 0.0f, WALL
 }
 
 int first_door(const DoorWall& w, bool real) {
-    for (int i = 0; i < DoorWall::DOORS; ++i) {
+    for (int i = 0; i < DOORS; ++i) {
         if (w.is_real(i) == real) return i;
     }
     return -1;
@@ -57,7 +61,7 @@ TEST(DoorWall, SetupMakesTheAskedNumberOfRealDoorsAndClampsTheRest) {
         DoorWall* w = wall(level, c.asked);
         EXPECT_EQ(w->real_count(), c.real);
         EXPECT_EQ(w->door_count(), 5u);
-        for (int i = 0; i < DoorWall::DOORS; ++i) EXPECT_FALSE(w->is_open(i));
+        for (int i = 0; i < DOORS; ++i) EXPECT_FALSE(w->is_open(i));
     }
 }
 
@@ -74,7 +78,7 @@ TEST(DoorWall, SameSeedGivesTheSameRealDoorsAndColours) {
         Level c;
         c.stage.rng.set_seed(seed + 100);
         DoorWall* wc = wall(c, 2);
-        for (int i = 0; i < DoorWall::DOORS; ++i) {
+        for (int i = 0; i < DOORS; ++i) {
             EXPECT_EQ(wa->is_real(i), wb->is_real(i));
             EXPECT_EQ(wa->doors[i].color, wb->doors[i].color);
             some_seed_differs = some_seed_differs || wa->is_real(i) != wc->is_real(i);
@@ -87,7 +91,7 @@ TEST(DoorWall, DoorsStandAcrossTheWallLeftToRight) {
     Level level;
     DoorWall* w = wall(level, 1, {2.0f, 0.0f, WALL_Z});
     const float xs[] = {-6.2f, -3.1f, 0.0f, 3.1f, 6.2f};
-    for (int i = 0; i < DoorWall::DOORS; ++i) {
+    for (int i = 0; i < DOORS; ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(w->door_x(i), 2.0f + xs[i], 1e-5f);
         EXPECT_NEAR(w->doors[i].x, xs[i], 1e-5f);
@@ -116,10 +120,10 @@ TEST(DoorWall, FrameAndPanelsHaveMaterialsOfTheirOwn) {
     DoorWall* a = wall(level, 1);
     DoorWall* b = wall(level, 1, {0.0f, 0.0f, WALL_Z - 20.0f});
     ASSERT_NE(a->frame_mat(), nullptr);
-    EXPECT_EQ(a->frame_mat()->albedo, DoorWall::FRAME_COLOR);
+    EXPECT_EQ(a->frame_mat()->albedo, FRAME_COLOR);
     a->frame_mat()->albedo = {0.2f, 0.3f, 0.4f, 1.0f};
-    EXPECT_EQ(b->frame_mat()->albedo, DoorWall::FRAME_COLOR) << "recolouring one wall leaves the other";
-    for (int i = 0; i < DoorWall::DOORS; ++i) {
+    EXPECT_EQ(b->frame_mat()->albedo, FRAME_COLOR) << "recolouring one wall leaves the other";
+    for (int i = 0; i < DOORS; ++i) {
         ASSERT_NE(a->doors[i].mat(), nullptr);
         EXPECT_EQ(a->doors[i].mat()->albedo, a->doors[i].color);
         EXPECT_NE(a->doors[i].mat(), a->frame_mat());
@@ -159,7 +163,7 @@ TEST(DoorWall, OpenDoorSwingsOverTheOpenTime) {
     const float quarter = 0.5f * std::numbers::pi_v<float>;
     EXPECT_NEAR(w->doors[real].pivot.get()->rotation().x, 0.0f, 1e-6f) << "the swing starts the step after";
     level.step(10);
-    EXPECT_NEAR(w->doors[real].pivot.get()->rotation().x, -(10.0f / 60.0f) / DoorWall::OPEN_TIME * quarter, 1e-4f);
+    EXPECT_NEAR(w->doors[real].pivot.get()->rotation().x, -(10.0f / 60.0f) / 0.35f * quarter, 1e-4f);
     level.seconds(0.3);
     EXPECT_FLOAT_EQ(w->doors[real].pivot.get()->rotation().x, -quarter);
     EXPECT_EQ(level.stage.sound.count("door"), 1);
@@ -182,9 +186,9 @@ TEST(DoorWall, FakeDoorThrowsTheRacerBackFlashesAndTellsItsBrain) {
     Racer* r = frozen_at(level, *w, fake, true);
     r->brain = &brain;
     level.step();
-    EXPECT_EQ(r->velocity, DoorWall::BOUNCE);
+    EXPECT_EQ(r->velocity, BOUNCE);
     EXPECT_FALSE(w->is_open(fake));
-    EXPECT_EQ(w->doors[fake].mat()->albedo, DoorWall::FLASH_COLOR);
+    EXPECT_EQ(w->doors[fake].mat()->albedo, FLASH_COLOR);
     EXPECT_EQ(level.stage.sound.count("bonk"), 1);
     ASSERT_EQ(brain.calls.size(), 1u);
     EXPECT_EQ(brain.calls[0].row, w);
@@ -192,7 +196,7 @@ TEST(DoorWall, FakeDoorThrowsTheRacerBackFlashesAndTellsItsBrain) {
     r->set_global_position({50.0f, 0.0f, 40.0f});
     r->update_transform();
     level.seconds(0.25);
-    EXPECT_EQ(w->doors[fake].mat()->albedo, DoorWall::FLASH_COLOR);
+    EXPECT_EQ(w->doors[fake].mat()->albedo, FLASH_COLOR);
     level.seconds(0.1);
     EXPECT_EQ(w->doors[fake].mat()->albedo, w->doors[fake].color);
     EXPECT_TRUE(blocked(level, w->door_x(fake)));
@@ -203,7 +207,7 @@ TEST(DoorWall, BotsBouncingOffAFakeDoorMakeNoBonk) {
     DoorWall* w = wall(level, 1);
     Racer* r = frozen_at(level, *w, first_door(*w, false), false);
     level.step();
-    EXPECT_EQ(r->velocity, DoorWall::BOUNCE);
+    EXPECT_EQ(r->velocity, BOUNCE);
     EXPECT_EQ(level.stage.sound.count("bonk"), 0);
 }
 
@@ -243,9 +247,9 @@ TEST(DoorWall, EveryUnstunnedRacerAtAFakeDoorBouncesInTheSameStep) {
     c->brain = &elsewhere;
     d->brain = &plain;
     level.step();
-    EXPECT_EQ(a->velocity, DoorWall::BOUNCE);
-    EXPECT_EQ(b->velocity, DoorWall::BOUNCE);
-    EXPECT_EQ(d->velocity, DoorWall::BOUNCE);
+    EXPECT_EQ(a->velocity, BOUNCE);
+    EXPECT_EQ(b->velocity, BOUNCE);
+    EXPECT_EQ(d->velocity, BOUNCE);
     EXPECT_EQ(left.calls.size(), 1u);
     EXPECT_EQ(right.calls.size(), 1u);
     EXPECT_TRUE(elsewhere.calls.empty());

@@ -47,9 +47,9 @@ struct Scene {
 
 TEST(DrawBridge, StartsRaisedWithTheFarEndUp) {
     Scene s;
-    EXPECT_FLOAT_EQ(s.bridge->angle, DrawBridge::UP);
+    EXPECT_FLOAT_EQ(s.bridge->angle, 1.35f);
     EXPECT_FALSE(s.bridge->is_down());
-    EXPECT_FLOAT_EQ(s.bridge->pivot.get()->rotation().x, DrawBridge::UP);
+    EXPECT_FLOAT_EQ(s.bridge->pivot.get()->rotation().x, 1.35f);
     const glm::vec3 far_end = glm::vec3(s.bridge->pivot.get()->global_transform() * glm::vec4(0, 0, -9.0f, 1.0f));
     EXPECT_GT(far_end.y, HINGE.y + 8.0f);
     s.level.step();
@@ -60,7 +60,7 @@ TEST(DrawBridge, LowersFlatInAboutPointEightFourSecondsOncePressed) {
     Scene s;
     s.press();
     s.level.step();
-    EXPECT_NEAR(s.bridge->angle, DrawBridge::UP - DrawBridge::SPEED * DT, 1e-5f);
+    EXPECT_NEAR(s.bridge->angle, 1.35f - 1.6f * DT, 1e-5f);
     s.level.seconds(0.7);
     EXPECT_FALSE(s.bridge->is_down());
     s.level.seconds(0.1);  // 0.82 s
@@ -83,15 +83,15 @@ TEST(DrawBridge, StartsRisingOneAndAHalfSecondsAfterRelease) {
     s.level.seconds(0.2);
     EXPECT_GT(s.bridge->angle, 0.0f);
     s.level.seconds(1.0);
-    EXPECT_FLOAT_EQ(s.bridge->angle, DrawBridge::UP);
+    EXPECT_FLOAT_EQ(s.bridge->angle, 1.35f);
 }
 
 TEST(DrawBridge, LowersByItselfInTheLastSecondsOfEveryCycle) {
     Scene s;
     s.level.seconds(17.4);
-    EXPECT_FLOAT_EQ(s.bridge->angle, DrawBridge::UP);
+    EXPECT_FLOAT_EQ(s.bridge->angle, 1.35f);
     s.level.seconds(0.2);
-    EXPECT_LT(s.bridge->angle, DrawBridge::UP);
+    EXPECT_LT(s.bridge->angle, 1.35f);
     s.level.seconds(1.0);
     EXPECT_TRUE(s.bridge->is_down());
     s.level.seconds(3.3);  // 21.9 s
@@ -99,9 +99,9 @@ TEST(DrawBridge, LowersByItselfInTheLastSecondsOfEveryCycle) {
     s.level.seconds(0.2);
     EXPECT_GT(s.bridge->angle, 0.0f);
     s.level.seconds(17.2);  // 39.3 s
-    EXPECT_FLOAT_EQ(s.bridge->angle, DrawBridge::UP);
+    EXPECT_FLOAT_EQ(s.bridge->angle, 1.35f);
     s.level.seconds(0.4);
-    EXPECT_LT(s.bridge->angle, DrawBridge::UP);
+    EXPECT_LT(s.bridge->angle, 1.35f);
 }
 
 TEST(DrawBridge, PlanksFollowTheLength) {
@@ -122,7 +122,7 @@ TEST(DrawBridge, BadSizeFallsBackToTheDefaults) {
     EXPECT_FLOAT_EQ(b->length, 9.0f);
     EXPECT_FLOAT_EQ(b->width, 3.0f);
     level.seconds(1.0);
-    EXPECT_FLOAT_EQ(b->angle, DrawBridge::UP) << "no plate, nothing lowers it before the window";
+    EXPECT_FLOAT_EQ(b->angle, 1.35f) << "no plate, nothing lowers it before the window";
 }
 
 TEST(DrawBridge, OnAClientOnlyTheSnapshotTurnsIt) {
@@ -130,7 +130,7 @@ TEST(DrawBridge, OnAClientOnlyTheSnapshotTurnsIt) {
     s.bridge->net_client();
     s.press();
     s.level.seconds(1.0);
-    EXPECT_FLOAT_EQ(s.bridge->angle, DrawBridge::UP);
+    EXPECT_FLOAT_EQ(s.bridge->angle, 1.35f);
     s.bridge->net_set(0.5f);
     EXPECT_FLOAT_EQ(s.bridge->angle, 0.5f);
     EXPECT_FLOAT_EQ(s.bridge->pivot.get()->rotation().x, 0.5f);

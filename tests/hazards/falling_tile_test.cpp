@@ -17,7 +17,7 @@ constexpr float TOP = 3.0f;
 
 FallingTile* raised_tile(Level& level, bool on_step = true, bool respawn = true) {
     FallingTile* t = level.add<FallingTile>({0.0f, TOP, 0.0f});
-    t->setup({0.6f, 0.85f, 0.4f, 1.0f}, FallingTile::SIZE, on_step, respawn);
+    t->setup({0.6f, 0.85f, 0.4f, 1.0f}, {2.9f, 0.4f, 2.9f}, on_step, respawn);
     return t;
 }
 
@@ -126,7 +126,7 @@ TEST(FallingTile, ClientThatMissedTheShakingJumpsStraightToFallen) {
     EXPECT_EQ(tile->state, State::SOLID) << "a client tile is never armed";
     tile->net_set(2.0f);
     EXPECT_EQ(tile->state, State::FALLEN);
-    EXPECT_FLOAT_EQ(tile->timer, FallingTile::GONE_TIME);
+    EXPECT_FLOAT_EQ(tile->timer, 3.5f);
     level.step();
     EXPECT_FALSE(solid_under(level, {0.0f, TOP, 0.0f}));
 }

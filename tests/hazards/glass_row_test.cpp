@@ -53,7 +53,7 @@ TEST(GlassRow, SetupLaysThePanesWithOneRealAndTheirTopsLevelWithTheRow) {
     EXPECT_FALSE(solid_at(level, 0.0f)) << "a 0.2 m gap down the middle";
     const Material* m = g->doors[0].mat();
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->albedo, GlassRow::GLASS_COLOR);
+    EXPECT_EQ(m->albedo, glm::vec4(0.7f, 0.92f, 1.0f, 0.5f));
     EXPECT_TRUE(m->transparent);
     EXPECT_NE(g->doors[0].mat(), g->doors[1].mat());
 }
@@ -145,7 +145,7 @@ TEST(GlassRow, ARealPaneTurnsGreenWhenFirstStoodOnAndStaysTested) {
     level.step(6);
     EXPECT_TRUE(g->is_open(0));
     EXPECT_FALSE(g->is_gone(0));
-    EXPECT_EQ(g->doors[0].mat()->albedo, GlassRow::TESTED_COLOR);
+    EXPECT_EQ(g->doors[0].mat()->albedo, glm::vec4(0.6f, 1.0f, 0.75f, 0.6f));
     EXPECT_FLOAT_EQ(g->net_get(), 256.0f);
     r->set_global_position({20.0f, 0.0f, 20.0f});
     r->update_transform();
@@ -196,7 +196,7 @@ TEST(GlassRow, ShardsFallAndAreFreedOldestFirst) {
         if (c->name() == "shard") shard = static_cast<const MeshInstance*>(c.get());
     }
     ASSERT_NE(shard, nullptr);
-    EXPECT_LT(shard->position().y, -GlassRow::PANE.y * 0.5f);
+    EXPECT_LT(shard->position().y, -0.125f);
     for (int i = 0; i < 200 && g->shard_count() > 0; ++i) {
         level.frame();
         level.stage.tree.end_frame();

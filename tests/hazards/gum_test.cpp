@@ -19,7 +19,7 @@ TEST(Gum, SticksWhileOnItAndFor012sAfterLeaving) {
     level.step(5);
     EXPECT_GT(r->sticky, 0.0f);
     r->respawn_at({10.0f, 0.0f, 0.0f});
-    r->sticky = Gum::STICKY_TIME;
+    r->sticky = 0.12f;
     level.step(6);
     EXPECT_GT(r->sticky, 0.0f) << "still sticky 0.1 s after leaving";
     level.step(2);
@@ -33,7 +33,7 @@ TEST(Gum, SetsTheStickyTimeEveryStep) {
     Racer* r = level.racer({1.0f, 0.0f, -1.0f});
     r->set_physics_processing(false);
     level.step();
-    EXPECT_FLOAT_EQ(r->sticky, Gum::STICKY_TIME);
+    EXPECT_FLOAT_EQ(r->sticky, 0.12f);
     r->sticky = 0.0f;
     gum->net_client();
     level.step();

@@ -44,8 +44,9 @@ const std::array<float, 2> TWO_PANES = {-1.4f, 1.4f};
 constexpr glm::vec4 GREY{0.5f, 0.5f, 0.5f, 1.0f};
 
 std::vector<Kind> kinds() {
-    constexpr float CLOCK_MAX = static_cast<float>(hazard_parts::NET_CLOCK_MAX);
-    constexpr float ANGLE_MAX = static_cast<float>(Sweeper::NET_ANGLE_MAX);
+    // Clocks and angles from the network are held to ten million.
+    constexpr float CLOCK_MAX = 1.0e7f;
+    constexpr float ANGLE_MAX = 1.0e7f;
     return {
         {"sweeper", [](Level& l) { auto* h = l.add<Sweeper>(); h->setup(7.5f, 1.3f, 0.65f, {1, 1, 1, 1}, 0.0f); return static_cast<NetSynced*>(h); }, -ANGLE_MAX, ANGLE_MAX},
         {"pendulum", [](Level& l) { auto* h = l.add<Pendulum>(); h->setup(1.05f, 2.0f, 0.0f, {1, 1, 1, 1}); return static_cast<NetSynced*>(h); }, 0.0f, CLOCK_MAX},
@@ -99,7 +100,7 @@ TEST(HazardNet, NetNumbersAreCheckedBeforeConversion) {
         EXPECT_EQ(hazard_parts::net_int(c.v, 0, 3), c.expected);
     }
     EXPECT_EQ(hazard_parts::net_clock(-5.0f), 0.0);
-    EXPECT_EQ(hazard_parts::net_clock(3.4e38f), hazard_parts::NET_CLOCK_MAX);
+    EXPECT_EQ(hazard_parts::net_clock(3.4e38f), 1.0e7);
     EXPECT_FALSE(hazard_parts::net_clock(-INF).has_value());
 }
 

@@ -16,7 +16,8 @@ using hazard_test::Level;
 constexpr glm::vec3 LIFT_AT{0.0f, 0.0f, -8.0f};
 constexpr glm::vec3 PLATE_AT{6.0f, 0.0f, 0.0f};
 constexpr glm::vec4 COLOR{0.5f, 0.6f, 0.7f, 1.0f};
-constexpr float RIDE = 5.0f / Lift::SPEED;  // bottom to top, s
+constexpr glm::vec3 SIZE{3.6f, 0.5f, 3.6f};  // the default platform
+constexpr float RIDE = 5.0f / 2.2f;         // bottom to top, s
 
 struct Scene {
     explicit Scene(bool with_plate = true) {
@@ -26,7 +27,7 @@ struct Scene {
         }
         // Raised on a pit floor so that it starts level with the floor around it.
         lift = level.add<Lift>(LIFT_AT);
-        lift->setup(plate, 0.0f, 5.0f, Lift::SIZE, COLOR);
+        lift->setup(plate, 0.0f, 5.0f, SIZE, COLOR);
     }
     Racer* press() {
         presser = level.racer(PLATE_AT);
@@ -48,8 +49,8 @@ TEST(Lift, RisesWhilePressedAndLingersAfterRelease) {
     s.press();
     s.level.step();
     EXPECT_TRUE(s.lift->going_up());
-    EXPECT_NEAR(s.lift->h, Lift::SPEED * DT, 1e-5f);
-    EXPECT_NEAR(s.lift->position().y, Lift::SPEED * DT, 1e-5f);
+    EXPECT_NEAR(s.lift->h, 2.2f * DT, 1e-5f);
+    EXPECT_NEAR(s.lift->position().y, 2.2f * DT, 1e-5f);
     s.level.seconds(1.0);
     s.release();
     s.level.step();
@@ -61,7 +62,7 @@ TEST(Lift, RisesWhilePressedAndLingersAfterRelease) {
     EXPECT_FALSE(s.lift->going_up());
     const float top = s.lift->h;
     s.level.step();
-    EXPECT_NEAR(top - s.lift->h, Lift::SPEED * DT, 1e-5f);
+    EXPECT_NEAR(top - s.lift->h, 2.2f * DT, 1e-5f);
     s.level.seconds(3.0);
     EXPECT_FLOAT_EQ(s.lift->h, 0.0f);
 }
@@ -130,7 +131,7 @@ TEST(Lift, MovesWhatStandsInItsSensorAndStopsItsFallWhileRising) {
     r->velocity = {1.0f, -3.0f, 0.0f};
     s.press();
     s.level.step();
-    const float dy = Lift::SPEED * static_cast<float>(DT);
+    const float dy = 2.2f * static_cast<float>(DT);
     EXPECT_NEAR(r->global_position().y, 0.3f + dy, 1e-5f);
     EXPECT_EQ(r->velocity, glm::vec3(1.0f, 0.0f, 0.0f));
     s.level.seconds(1.0);
@@ -159,9 +160,9 @@ TEST(Lift, BadSetupValuesAreReplaced) {
         glm::vec3 want_size;
     };
     const Case cases[] = {
-        {"top under bottom", 2.0f, 1.0f, Lift::SIZE, 2.0f, 2.0f, Lift::SIZE},
-        {"bottom not a number", std::nanf(""), 4.0f, Lift::SIZE, 0.0f, 4.0f, Lift::SIZE},
-        {"flat size", 0.0f, 5.0f, {3.0f, 0.0f, 3.0f}, 0.0f, 5.0f, Lift::SIZE},
+        {"top under bottom", 2.0f, 1.0f, SIZE, 2.0f, 2.0f, SIZE},
+        {"bottom not a number", std::nanf(""), 4.0f, SIZE, 0.0f, 4.0f, SIZE},
+        {"flat size", 0.0f, 5.0f, {3.0f, 0.0f, 3.0f}, 0.0f, 5.0f, SIZE},
         {"fine", 1.0f, 6.0f, {2.0f, 0.4f, 2.0f}, 1.0f, 6.0f, {2.0f, 0.4f, 2.0f}},
     };
     for (const Case& c : cases) {

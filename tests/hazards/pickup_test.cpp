@@ -67,7 +67,7 @@ TEST(Pickup, SnowflakeFreezesOtherRacersInReach) {
     EXPECT_TRUE(s.pickup->is_taken());
     EXPECT_EQ(taker->fx, Racer::FX_NONE);
     EXPECT_EQ(near->fx, Racer::FX_ICE);
-    EXPECT_FLOAT_EQ(near->fx_t, Racer::FX_TIME[Racer::FX_ICE]);
+    EXPECT_FLOAT_EQ(near->fx_t, 2.2f) << "the freeze's own length";
     EXPECT_EQ(far->fx, Racer::FX_NONE);
     EXPECT_EQ(out->fx, Racer::FX_NONE);
     ASSERT_EQ(s.level.hud.toasts.size(), 1u);

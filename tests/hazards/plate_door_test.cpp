@@ -124,8 +124,8 @@ TEST(PlateDoor, BulbsShowTheFirstTwoPlates) {
     s.level.step();
     s.level.frame();
     ASSERT_NE(s.door->bulbs[0].get(), nullptr);
-    EXPECT_EQ(s.door->bulbs[0].get()->own_material().albedo, PlateDoor::BULB_OFF);
-    EXPECT_EQ(s.door->bulbs[1].get()->own_material().albedo, PlateDoor::BULB_ON);
+    EXPECT_EQ(s.door->bulbs[0].get()->own_material().albedo, glm::vec4(0.35f, 0.1f, 0.1f, 1.0f));
+    EXPECT_EQ(s.door->bulbs[1].get()->own_material().albedo, glm::vec4(0.3f, 1.0f, 0.4f, 1.0f));
     EXPECT_NE(s.door->bulbs[0].get()->material(), s.door->bulbs[1].get()->material());
     const MeshInstance* b = s.door->bulbs[1].get();
     EXPECT_FLOAT_EQ(b->position().x, 1.0f);

@@ -108,16 +108,16 @@ TEST(Plate, CapShowsTheStateAndEasesDown) {
     MeshInstance* cap = p->cap.get();
     ASSERT_NE(cap, nullptr);
     level.frame();
-    EXPECT_EQ(cap->own_material().albedo, Plate::OFF_COLOR);
-    EXPECT_FLOAT_EQ(cap->position().y, Plate::CAP_UP);
+    EXPECT_EQ(cap->own_material().albedo, glm::vec4(1.0f, 0.3f, 0.25f, 1.0f));
+    EXPECT_FLOAT_EQ(cap->position().y, 0.2f);
     p->pressed = true;
     level.frame(1.0 / 60.0);
-    EXPECT_EQ(cap->own_material().albedo, Plate::ON_COLOR);
+    EXPECT_EQ(cap->own_material().albedo, glm::vec4(0.3f, 1.0f, 0.4f, 1.0f));
     EXPECT_NEAR(cap->position().y, 0.2f - 0.1f * 0.25f, 1e-5f);
     for (int i = 0; i < 30; ++i) level.frame();
-    EXPECT_NEAR(cap->position().y, Plate::CAP_DOWN, 1e-3f);
+    EXPECT_NEAR(cap->position().y, 0.1f, 1e-3f);
     level.frame(1.0);
-    EXPECT_FLOAT_EQ(cap->position().y, Plate::CAP_DOWN) << "a long frame lands exactly";
+    EXPECT_FLOAT_EQ(cap->position().y, 0.1f) << "a long frame lands exactly";
 }
 
 TEST(Plate, LevelsMayGiveTheirOwnColours) {

@@ -6,7 +6,7 @@
 #include "kit/props.h"
 
 TEST(Hats, OnlySkinsOneToElevenWearAHat) {
-    for (int skin = -2; skin < Hats::COUNT + 3; ++skin) {
+    for (int skin = -2; skin < 15; ++skin) {
         SCOPED_TRACE(skin);
         Props p(Props::Options{.single = true});
         Hats::add(p, skin);
@@ -17,7 +17,7 @@ TEST(Hats, OnlySkinsOneToElevenWearAHat) {
 }
 
 TEST(Hats, EveryHatSitsOnTheHeadAndFacesOutward) {
-    for (int skin = 1; skin < Hats::COUNT; ++skin) {
+    for (int skin = 1; skin <= 11; ++skin) {
         SCOPED_TRACE(skin);
         Props p(Props::Options{.single = true});
         Hats::add(p, skin);

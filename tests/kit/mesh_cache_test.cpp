@@ -76,6 +76,58 @@ TEST(MeshCache, UnitMeshesHaveTheirSizes) {
     EXPECT_EQ(cache.fetch("cube"), cache.cube());
 }
 
+TEST(MeshCache, DiscsAreHalfUnitCylindersOnePerSideCount) {
+    MeshCache cache;
+    struct Case {
+        int asked, sides;
+    };
+    // Side counts are kept to 3..64.
+    for (const Case c : {Case{12, 12}, Case{3, 3}, Case{1, 3}, Case{-5, 3}, Case{64, 64}, Case{500, 64}}) {
+        SCOPED_TRACE(c.asked);
+        const MeshPtr d = cache.disc(c.asked);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d, cache.disc(c.sides));
+        // Sides of two triangles and two caps of one triangle per side.
+        EXPECT_EQ(d->triangle_count(), 4u * static_cast<size_t>(c.sides));
+        EXPECT_NEAR(d->bounds().min.y, -0.5f, 1e-5f);
+        EXPECT_NEAR(d->bounds().max.y, 0.5f, 1e-5f);
+        EXPECT_NEAR(d->bounds().max.z, 0.5f, 1e-5f);
+        EXPECT_EQ(mesh_checks::counter_clockwise(*d), 0);
+    }
+    EXPECT_EQ(cache.disc_count(), 3u);
+    EXPECT_NE(cache.disc(8), cache.disc(9));
+}
+
+TEST(MeshCache, HelpersUseTheCacheOrMakeAMeshForTheCallerAlone) {
+    MeshCache cache;
+    EXPECT_EQ(MeshCache::sphere_of(&cache), cache.sphere());
+    EXPECT_EQ(MeshCache::cube_of(&cache), cache.cube());
+    EXPECT_EQ(MeshCache::disc_of(&cache, 7), cache.disc(7));
+    // Without a cache nothing is shared, not even between two calls.
+    const MeshPtr own_sphere = MeshCache::sphere_of(nullptr);
+    const MeshPtr own_cube = MeshCache::cube_of(nullptr);
+    const MeshPtr own_disc = MeshCache::disc_of(nullptr, 7);
+    ASSERT_TRUE(own_sphere && own_cube && own_disc);
+    EXPECT_NE(own_sphere, MeshCache::sphere_of(nullptr));
+    EXPECT_NE(own_cube, MeshCache::cube_of(nullptr));
+    EXPECT_NE(own_disc, MeshCache::disc_of(nullptr, 7));
+    EXPECT_NE(own_cube, cache.cube());
+    // The same shapes either way.
+    EXPECT_EQ(own_sphere->triangle_count(), cache.sphere()->triangle_count());
+    EXPECT_EQ(own_cube->triangle_count(), cache.cube()->triangle_count());
+    EXPECT_EQ(own_disc->triangle_count(), cache.disc(7)->triangle_count());
+}
+
+TEST(MeshCache, TwoCachesShareNothing) {
+    MeshCache a;
+    MeshCache b;
+    EXPECT_NE(a.sphere(), b.sphere());
+    EXPECT_NE(a.cube(), b.cube());
+    EXPECT_NE(a.cylinder(), b.cylinder());
+    EXPECT_NE(a.disc(10), b.disc(10));
+    EXPECT_NE(a.mat(ORANGE), b.mat(ORANGE));
+}
+
 TEST(MeshCache, StoresAndFetchesByKey) {
     MeshCache cache;
     EXPECT_EQ(cache.fetch("stripe"), nullptr);

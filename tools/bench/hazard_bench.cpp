@@ -16,14 +16,14 @@ namespace {
 
 constexpr int CALLS = 200000;
 
-using Clock = std::chrono::steady_clock;
+using Steady = std::chrono::steady_clock;
 
 // Nanoseconds per call of `query(i)`; the answers are counted so the calls are not dropped.
 template <class F>
 double ns_per_call(F&& query, int& hits) {
-    const auto t0 = Clock::now();
+    const auto t0 = Steady::now();
     for (int i = 0; i < CALLS; ++i) hits += query(i) ? 1 : 0;
-    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / CALLS;
+    return std::chrono::duration<double, std::nano>(Steady::now() - t0).count() / CALLS;
 }
 
 float lane(int i) { return -4.0f + static_cast<float>(i % 81) * 0.1f; }

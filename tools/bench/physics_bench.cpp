@@ -24,10 +24,10 @@ constexpr int BOXES = 500;
 constexpr int RACERS = 8;
 constexpr int AREAS = 40;
 
-using Clock = std::chrono::steady_clock;
+using Steady = std::chrono::steady_clock;
 
-double micros_since(Clock::time_point t0) {
-    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+double micros_since(Steady::time_point t0) {
+    return std::chrono::duration<double, std::micro>(Steady::now() - t0).count();
 }
 
 struct Racer {
@@ -89,9 +89,9 @@ int main() {
     constexpr int FRAMES = 1800;
     std::vector<double> frame_us;
     frame_us.reserve(FRAMES);
-    const auto t_all = Clock::now();
+    const auto t_all = Steady::now();
     for (int f = 0; f < FRAMES; ++f) {
-        const auto t0 = Clock::now();
+        const auto t0 = Steady::now();
         world.sync();
         for (Racer& r : racers) step_racer(world, r, f);
         world.end_step();
@@ -106,7 +106,7 @@ int main() {
     Racer& r = racers[0];
     r.body->set_position({0, 0.5f, 0});
     r.body->update_transform();
-    const auto t_move = Clock::now();
+    const auto t_move = Steady::now();
     for (int i = 0; i < MOVES; ++i) {
         if (r.body->position().z < -190.0f) {
             r.body->set_position({0, 0.5f, 0});
@@ -120,7 +120,7 @@ int main() {
     // One ray of 12 m straight down at random spots.
     constexpr int RAYS = 100000;
     int hits = 0;
-    const auto t_ray = Clock::now();
+    const auto t_ray = Steady::now();
     for (int i = 0; i < RAYS; ++i) {
         const glm::vec3 p(static_cast<float>(rng.randf_range(-28, 28)), 6.0f,
                           static_cast<float>(rng.randf_range(-205, 5)));

@@ -1,6 +1,6 @@
 #include "engine/core/random.h"
 
-#include <chrono>
+#include "engine/core/clock.h"
 
 void Random::set_seed(uint64_t seed) {
     _seed = seed;
@@ -10,11 +10,7 @@ void Random::set_seed(uint64_t seed) {
     next_u32();
 }
 
-void Random::randomize() {
-    const auto mono = std::chrono::steady_clock::now().time_since_epoch().count();
-    const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
-    set_seed(static_cast<uint64_t>(mono) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(wall));
-}
+void Random::randomize(const Clock& clock) { set_seed(clock.seed_bits()); }
 
 uint32_t Random::next_u32() {
     const uint64_t old = _state;

@@ -4,6 +4,8 @@
 #include <span>
 #include <utility>
 
+class Clock;
+
 // The game's generator: PCG32 (O'Neill, XSH-RR output on a 64-bit LCG state), with its own
 // mappings to reals and ranges, so the same seed gives the same draws on every machine.
 class Random {
@@ -12,8 +14,9 @@ public:
 
     void set_seed(uint64_t seed);
     uint64_t seed() const { return _seed; }
-    // Seeds from the monotonic and wall clocks (offline rounds).
-    void randomize();
+    // Seeds "from the clock" (offline rounds): different every run on the real clock, the same
+    // every run on a virtual one.
+    void randomize(const Clock& clock);
 
     uint32_t next_u32();
     // Uniform in [0, 1), 32 random bits.

@@ -13,6 +13,8 @@ public:
     explicit GposKerning(std::span<const uint8_t> gpos);
 
     bool is_empty() const { return _subtables.empty(); }
+    // Pair subtables kept: each once however often the table names it.
+    size_t subtable_count() const { return _subtables.size(); }
     // The advance adjustment after `left` when `right` follows, in font units.
     int16_t adjustment(uint16_t left, uint16_t right) const;
 

@@ -11,7 +11,7 @@
 #include "hazards/pendulum.h"
 #include "hazards/pusher.h"
 #include "hazards/sweeper.h"
-#include "kit/unit_meshes.h"
+#include "kit/mesh_cache.h"
 #include "levels/courses/level.h"
 
 namespace {
@@ -166,7 +166,7 @@ void Level::_finish_ramp(float z0) {
     const glm::vec3 face_mid{0.0f, RAMP_RISE * 0.5f, z0 - 12.2f};
     const glm::vec3 rot{angle, 0.0f, 0.0f};
     auto part = [&](glm::vec3 centre, glm::vec3 size, glm::vec4 c) {
-        auto mesh = std::make_unique<MeshInstance>(UnitMeshes::cube(), material_for(c), "ramp_mesh");
+        auto mesh = std::make_unique<MeshInstance>(MeshCache::cube_of(context().meshes), material_for(c), "ramp_mesh");
         mesh->set_scale(size);
         if (!context().physics) {
             mesh->set_position(centre);

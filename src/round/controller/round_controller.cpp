@@ -75,7 +75,7 @@ void Main::_start() {
 
 void Main::_reseed_from_clock() {
     _step("reseed");
-    _svc.rng->randomize();
+    _svc.rng->randomize(*_svc.clock);
 }
 
 void Main::_copy_autotest() {
@@ -178,7 +178,7 @@ void Main::_start_music() {
 
 void Main::_reseed_after_build() {
     _step("reseed_after_build");
-    if (_facts.active) _svc.rng->randomize();
+    if (_facts.active) _svc.rng->randomize(*_svc.clock);
 }
 
 void Main::_collect_net_nodes() {

@@ -6,8 +6,8 @@
 #include "engine/physics/static_body.h"
 #include "engine/render/mesh_instance.h"
 #include "kit/prop_catalogue.h"
+#include "kit/mesh_cache.h"
 #include "kit/props.h"
-#include "kit/unit_meshes.h"
 #include "round/level/level_base.h"
 
 namespace {
@@ -74,7 +74,7 @@ Node3D* place_solid(LevelBase& level, PhysicsWorld* physics, std::unique_ptr<Mes
 
 Node3D* LevelBase::box(glm::vec2 center_xz, float top, glm::vec3 size, glm::vec4 c, bool solid) {
     const glm::vec3 centre{center_xz.x, top - size.y * 0.5f, center_xz.y};
-    auto mesh = std::make_unique<MeshInstance>(UnitMeshes::cube(), material_for(c), "box_mesh");
+    auto mesh = std::make_unique<MeshInstance>(MeshCache::cube_of(_ctx.meshes), material_for(c), "box_mesh");
     mesh->set_scale(size);
     return place_solid(*this, solid ? _ctx.physics : nullptr, std::move(mesh), centre, glm::vec3(0.0f), "box",
                        [&](StaticBody& body) { body.add_box(size * 0.5f); });
@@ -83,7 +83,7 @@ Node3D* LevelBase::box(glm::vec2 center_xz, float top, glm::vec3 size, glm::vec4
 Node3D* LevelBase::disc(glm::vec2 center_xz, float top, float radius, float height, glm::vec4 c, bool solid,
                         int segs) {
     const glm::vec3 centre{center_xz.x, top - height * 0.5f, center_xz.y};
-    auto mesh = std::make_unique<MeshInstance>(UnitMeshes::cylinder(segs), material_for(c), "disc_mesh");
+    auto mesh = std::make_unique<MeshInstance>(MeshCache::disc_of(_ctx.meshes, segs), material_for(c), "disc_mesh");
     mesh->set_scale({radius * 2.0f, height, radius * 2.0f});
     return place_solid(*this, solid ? _ctx.physics : nullptr, std::move(mesh), centre, glm::vec3(0.0f), "disc",
                        [&](StaticBody& body) { body.add_cylinder(radius, height); });
@@ -106,7 +106,7 @@ void LevelBase::ramp(float z0, float length, float width, float top, float rise,
     const glm::vec3 up{0.0f, std::cos(angle), std::sin(angle)};
     const glm::vec3 face_mid{0.0f, top + rise * 0.5f, z0 - length * 0.5f};
     auto solid_part = [&](glm::vec3 centre, glm::vec3 size, glm::vec4 col) {
-        auto mesh = std::make_unique<MeshInstance>(UnitMeshes::cube(), material_for(col), "ramp_mesh");
+        auto mesh = std::make_unique<MeshInstance>(MeshCache::cube_of(_ctx.meshes), material_for(col), "ramp_mesh");
         mesh->set_scale(size);
         place_solid(*this, _ctx.physics, std::move(mesh), centre, rot, "ramp",
                     [&](StaticBody& body) { body.add_box(size * 0.5f); });
@@ -120,7 +120,7 @@ void LevelBase::ramp(float z0, float length, float width, float top, float rise,
 }
 
 MeshInstance* LevelBase::deco(glm::vec3 pos, glm::vec3 size, MaterialPtr m) {
-    auto* mesh = make_child<MeshInstance>(UnitMeshes::cube(), std::move(m), "deco");
+    auto* mesh = make_child<MeshInstance>(MeshCache::cube_of(_ctx.meshes), std::move(m), "deco");
     mesh->set_position(pos);
     mesh->set_scale(size);
     return mesh;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 
 #include "engine/render/label3d.h"
@@ -33,8 +32,6 @@ constexpr float SHADOW_EDGE = 1.6f;
 constexpr float TAG_PIXEL = 0.02f;
 constexpr int SPOT = 32;
 
-Mesh unit_sphere() { return PrimitiveMeshes::sphere(1.0f, 10, 6); }
-Mesh unit_cube() { return PrimitiveMeshes::cube(); }
 Mesh blob_sphere() {
     Props p(Props::Options{.single = true});
     p.sphere(glm::vec3(0.0f), 0.5f, glm::vec4(1.0f), 8, 4);
@@ -48,20 +45,14 @@ Mesh marker_cone() {
     return *p.mesh();
 }
 
-// A mesh every racer shares: from the round's cache when there is one, else the process's own.
+// A mesh every racer shares through the round's cache; without one the part gets its own.
 MeshPtr shared_mesh(MeshCache* cache, std::string_view key, Mesh (*make)()) {
     if (cache) {
-        if (key == MeshCache::SPHERE) return cache->sphere();
-        if (key == MeshCache::CUBE) return cache->cube();
         if (MeshPtr found = cache->fetch(key)) return found;
-        auto made = std::make_shared<const Mesh>(make());
-        (void)cache->store(key, made);
-        return made;
     }
-    static std::map<std::string, MeshPtr, std::less<>> own;
-    auto it = own.find(key);
-    if (it == own.end()) it = own.emplace(std::string(key), std::make_shared<const Mesh>(make())).first;
-    return it->second;
+    auto made = std::make_shared<const Mesh>(make());
+    if (cache) (void)cache->store(key, made);
+    return made;
 }
 
 }  // namespace
@@ -271,7 +262,7 @@ void RacerVisual::_build_marker() {
 }
 
 MeshInstance* RacerVisual::_sphere(Node& parent, glm::vec3 pos, glm::vec3 scale, glm::vec4 col) {
-    auto* mi = parent.make_child<MeshInstance>(shared_mesh(_opt.meshes, MeshCache::SPHERE, unit_sphere), _plain(col));
+    auto* mi = parent.make_child<MeshInstance>(MeshCache::sphere_of(_opt.meshes), _plain(col));
     mi->set_position(pos);
     mi->set_scale(scale);
     return mi;
@@ -302,7 +293,7 @@ MeshInstance* RacerVisual::_box(Node& parent, glm::vec3 pos, glm::vec3 size, glm
     auto mat = std::make_shared<Material>();
     mat->albedo = col;
     mat->transparent = col.a < 1.0f;
-    auto* mi = parent.make_child<MeshInstance>(shared_mesh(_opt.meshes, MeshCache::CUBE, unit_cube), mat);
+    auto* mi = parent.make_child<MeshInstance>(MeshCache::cube_of(_opt.meshes), mat);
     mi->set_position(pos);
     mi->set_scale(size);
     return mi;

@@ -25,7 +25,7 @@ struct Pupil {
 
 // What the round (or a display figure's owner) hands the appearance.
 struct RacerVisualOptions {
-    MeshCache* meshes = nullptr;   // shared unit meshes; null: the process's own fallbacks
+    MeshCache* meshes = nullptr;   // shared unit meshes; null: each part makes its own
     const Clock* clock = nullptr;  // monotonic time for the marker bob, flames and dizzy eyes
     bool dedicated = false;        // a room server builds and runs nothing
     bool googly_eyes = true;       // the profile switch

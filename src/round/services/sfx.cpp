@@ -26,7 +26,7 @@ Sfx::Sfx(Audio& audio, const Resources& resources, const DataDir& data, const Os
       _voice_cache(audio, resources),
       _fader(audio, MUSIC_DB, DUCK_DB),
       _settings(SOUND_SETTINGS.defaults()) {
-    _rng.randomize();
+    _rng.randomize(clock);
     (void)_effects.load(resources, NAMES);
     for (int i = 0; i < VOICE_POOL; ++i) {
         const Audio::PlayerId player = _audio.add_player("voice");

@@ -24,10 +24,10 @@ bool contains(std::span<const std::string_view> ids, std::string_view id) {
 
 }  // namespace
 
-Show::Show(const DataDir& data, Random& rng, const Os& os, Session& net, ShowRouter& router)
+Show::Show(const DataDir& data, Random& rng, const Clock& clock, const Os& os, Session& net, ShowRouter& router)
     : _data(data), _rng(rng), _os(os), _net(net), _router(router) {
-    _rng.randomize();
-    _look_rng.randomize();
+    _rng.randomize(clock);
+    _look_rng.randomize(clock);
     autotest = os.has("--autotest");
     // The profile logs a missing or unreadable file itself.
     (void)_profile.load(_profile_path());

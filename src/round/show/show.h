@@ -14,6 +14,7 @@
 #include "round/show/roster_entry.h"
 #include "round/show/round_data.h"
 
+class Clock;
 class DataDir;
 class Session;
 class Os;
@@ -31,7 +32,7 @@ struct VoteOption {
 // and world of the round; the local profile; the start of every round. Lives for the whole run.
 class Show {
 public:
-    Show(const DataDir& data, Random& rng, const Os& os, Session& net, ShowRouter& router);
+    Show(const DataDir& data, Random& rng, const Clock& clock, const Os& os, Session& net, ShowRouter& router);
 
     // Starting a mode.
     void new_show(int cat = -1);

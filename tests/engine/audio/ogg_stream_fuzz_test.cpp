@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/test_paths.h"
+#include "temp_path.h"
 
 namespace fs = std::filesystem;
 
@@ -81,7 +82,7 @@ bool expect_sane_file(const std::string& path) {
 TEST(OggStreamFuzz, CutOffAndChangedTakesAreRefusedOrSane) {
     const std::vector<char> ogg = real_ogg("sounds/voci/lavri/boost_2.ogg");
     ASSERT_GT(ogg.size(), 1000u);
-    const fs::path dir = fs::temp_directory_path() / "zibo_ogg_fuzz";
+    const fs::path dir = temp_path("zibo_ogg_fuzz");
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string path = (dir / "take.ogg").string();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/test_paths.h"
+#include "temp_path.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +30,7 @@ TEST(OggStream, DecodesAWholeTake) {
 }
 
 TEST(OggStream, RefusesWhatIsNotOggVorbis) {
-    const fs::path dir = fs::temp_directory_path() / "zibo_ogg_test";
+    const fs::path dir = temp_path("zibo_ogg_test");
     fs::create_directories(dir);
     struct Case {
         const char* name;

@@ -7,6 +7,7 @@
 
 #include "engine/audio/null_audio.h"
 #include "engine/audio/test_paths.h"
+#include "temp_path.h"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +23,7 @@ TEST(SoundCache, LoadsOnFirstUseAndKeepsTheSound) {
 }
 
 TEST(SoundCache, AbsentFileIsNotRememberedAndABrokenOneStaysSilent) {
-    const fs::path root = fs::temp_directory_path() / "zibo_sound_cache_test";
+    const fs::path root = temp_path("zibo_sound_cache_test");
     fs::create_directories(root / "sounds/voci/lavri");
     std::ofstream(root / "sounds/voci/lavri/start_1.ogg") << "broken";
     const Resources res(root.string());

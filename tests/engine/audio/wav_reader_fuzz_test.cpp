@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/test_paths.h"
+#include "temp_path.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST(WavReaderFuzz, RandomBytesBehindARiffHeaderAreRefusedOrSane) {
 }
 
 TEST(WavReaderFuzz, FilesThatCannotBeReadAreRefused) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zibo_wav_fuzz";
+    const std::filesystem::path dir = temp_path("zibo_wav_fuzz");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "folder.wav");
     std::ofstream(dir / "empty.wav", std::ios::binary);

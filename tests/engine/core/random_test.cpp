@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/clock.h"
+
 TEST(Random, GoldenValuesForAFixedSeed) {
     // Pinned: every peer must draw these same numbers from seed 42.
     Random r(42);
@@ -88,4 +90,17 @@ TEST(Random, TheWholeIntegerRangeDrawsWithoutOverflow) {
         ASSERT_GE(across, -5);
         (void)k;
     }
+}
+
+TEST(Random, RandomizingFromAVirtualClockRepeats) {
+    VirtualClock a(3), b(3);
+    Random ra, rb;
+    ra.randomize(a);
+    rb.randomize(b);
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(ra.next_u32(), rb.next_u32());
+    ra.randomize(a);
+    Random again;
+    again.randomize(b);
+    EXPECT_EQ(ra.seed(), again.seed());
+    EXPECT_NE(ra.seed(), rb.seed()) << "a second reseed takes new bits";
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "temp_path.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -92,7 +94,7 @@ void expect_same_file(const IniFile& a, const IniFile& b) {
 }
 
 fs::path scratch(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("zibo_ini_fuzz_" + name);
+    const fs::path dir = temp_path("zibo_ini_fuzz_" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "temp_path.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 fs::path scratch(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("zibo_ini_read_" + name);
+    const fs::path dir = temp_path("zibo_ini_read_" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

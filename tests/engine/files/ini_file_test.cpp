@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "temp_path.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -13,8 +15,7 @@ namespace {
 class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("zibo_ini_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = temp_path(std::string("zibo_ini_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
     }
     void TearDown() override { fs::remove_all(dir); }

@@ -14,6 +14,7 @@
 
 #include "engine/ui/font.h"
 #include "ui_test_support.h"
+#include "temp_path.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +42,7 @@ void use(const std::shared_ptr<const FontFaces>& faces) {
 }  // namespace
 
 TEST(FontFacesFuzz, FilesThatAreNoFontsAreLeftOut) {
-    const fs::path dir = fs::temp_directory_path() / "zibo_font_fuzz_none";
+    const fs::path dir = temp_path("zibo_font_fuzz_none");
     fs::remove_all(dir);
     fs::create_directories(dir / "folder.ttf");
     std::mt19937 gen(12);
@@ -65,7 +66,7 @@ TEST(FontFacesFuzz, FilesThatAreNoFontsAreLeftOut) {
 TEST(FontFacesFuzz, ADamagedFontNeverReadsOutOfBounds) {
     const std::vector<char> font = real_font();
     ASSERT_GT(font.size(), 1000u);
-    const fs::path dir = fs::temp_directory_path() / "zibo_font_fuzz_damaged";
+    const fs::path dir = temp_path("zibo_font_fuzz_damaged");
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string path = (dir / "damaged.ttf").string();

@@ -1,11 +1,10 @@
 // Damaged GPOS tables from font files: random bytes, the real font's table with bytes changed or
-// cut off, and tables made to cost as much as possible. None may read outside the table or take
-// long to read.
+// cut off, and tables made to cost as much as possible. None may read outside the table or make the
+// reader keep more than the table really holds.
 #include "engine/ui/gpos_kerning.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -90,7 +89,7 @@ TEST(GposKerningFuzz, TheRealTableChangedOrCutOffReadsCleanly) {
     }
 }
 
-TEST(GposKerningFuzz, ATableMadeToCostMuchStillReadsFast) {
+TEST(GposKerningFuzz, ATableMadeToCostMuchKeepsItsOneSubtableOnce) {
     // Thousands of "kern" feature records, all naming one feature that claims 65535 lookups; a
     // lookup that claims 65535 subtables, most of them one pair subtable whose coverage claims
     // 65535 ranges. The reader's work must stay bounded by the table's size.
@@ -121,10 +120,10 @@ TEST(GposKerningFuzz, ATableMadeToCostMuchStillReadsFast) {
     put16(t, sub_at + 2, coverage_at - sub_at);
     put16(t, coverage_at, 2);
     put16(t, coverage_at + 2, 0xFFFF);
-    const auto start = std::chrono::steady_clock::now();
     const GposKerning k(t);
+    // The 65535 entries name four places only: the pair subtable through the 64 written entries,
+    // and the lookup itself and two spots near it through the bytes read after them.
+    EXPECT_EQ(k.subtable_count(), 4u) << "a place named again is kept once";
     std::mt19937 gen(5);
     ask(k, gen);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 1.0) << "a few milliseconds are expected, also with sanitizers";
 }

@@ -15,6 +15,8 @@ struct Race {
         h.levels.add(Level::ID, [] { return std::make_unique<Level>(); });
         h.plan.level = std::string(Level::ID);
         h.plan.seed = seed;
+        // The reseeds "from the clock" after the build come from the same seed.
+        h.clock = VirtualClock(seed);
         // A network host seeds the build from the level seed, so the race is the same every run.
         h.facts.active = true;
         h.facts.is_host = true;

@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr glm::vec4 C_PAD{0.22f, 0.42f, 0.88f, 1.0f};  // blue, also the wall colour
+
 // The basic race built on its own: a collision world, the tree and the global generator.
 struct Built {
     explicit Built(uint64_t seed = 7) {
@@ -113,8 +115,9 @@ TEST(Level, SectionsFollowEachOtherAndTheFinishLineMatchesFinishZ) {
     ASSERT_EQ(b.level->section_starts.size(), std::size(starts));
     for (size_t i = 0; i < std::size(starts); ++i) EXPECT_NEAR(b.level->section_starts[i], starts[i], 1e-3) << i;
     EXPECT_NEAR(Level::FINISH_Z, -402.4f, 1e-4);
-    EXPECT_EQ(b.level->finish_z(), Level::FINISH_Z);
-    EXPECT_NEAR(b.level->built_finish_z, Level::FINISH_Z, 0.01f);
+    ASSERT_TRUE(b.level->finish_z().has_value());
+    EXPECT_NEAR(*b.level->finish_z(), -402.4f, 1e-4);
+    EXPECT_NEAR(b.level->built_finish_z, -402.4f, 0.01f);
 }
 
 TEST(Level, RaisesTheFinishOnAPlatformThreeMetresUpReachedByTheRamp) {
@@ -125,7 +128,7 @@ TEST(Level, RaisesTheFinishOnAPlatformThreeMetresUpReachedByTheRamp) {
     const Row rows[] = {
         {-380.0f, 0.0f, 0.01f},           // floor before the ramp
         {-390.4f, 1.5f, 0.05f},           // ramp middle
-        {Level::FINISH_Z, 3.0f, 0.01f},   // finish line
+        {-402.4f, 3.0f, 0.01f},          // finish line
         {-410.0f, 3.0f, 0.01f},
     };
     for (const Row& r : rows) {
@@ -154,7 +157,7 @@ TEST(Level, SecondLapIsHarder) {
     EXPECT_EQ(walls[0]->real_count(), 2);
     EXPECT_EQ(walls[1]->real_count(), 1);
     EXPECT_EQ(b.level->door_walls.size(), 2u);
-    EXPECT_EQ(walls[0]->frame_mat()->albedo, Level::C_PAD);
+    EXPECT_EQ(walls[0]->frame_mat()->albedo, C_PAD);
     std::vector<float> island_widths;
     std::vector<float> walkways;
     for (const Level::Span& s : b.level->spans) {
@@ -172,7 +175,7 @@ TEST(Level, SameSeedBuildsTheSameCourse) {
     EXPECT_NE(a.tree.rng().state(), c.tree.rng().state());
     const auto wa = a.all<DoorWall>(), wb = b.all<DoorWall>();
     for (size_t k = 0; k < wa.size(); ++k) {
-        for (int i = 0; i < DoorWall::DOORS; ++i) EXPECT_EQ(wa[k]->is_real(i), wb[k]->is_real(i));
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(wa[k]->is_real(i), wb[k]->is_real(i));
     }
 }
 
@@ -180,7 +183,7 @@ TEST(Level, GivesCourseBots) {
     Built b;
     EXPECT_EQ(b.level->mode, "race");
     EXPECT_EQ(b.level->record_key, "best");
-    EXPECT_EQ(b.level->wall_color, Level::C_PAD);
+    EXPECT_EQ(b.level->wall_color, C_PAD);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST(PlayerBrain, MidAirPressWaitsInTheBuffer) {
     rig.frame();
     rig.frame();
     rig.frame(Key::SPACE);
-    EXPECT_NEAR(rig.brain->jump_buffer(), PlayerBrain::BUFFER, 1e-9);
+    EXPECT_NEAR(rig.brain->jump_buffer(), 0.2, 1e-9);
     rig.frame();
     EXPECT_LT(rig.racer->velocity.y, 0.0f);
     EXPECT_GT(rig.brain->jump_buffer(), 0.0);

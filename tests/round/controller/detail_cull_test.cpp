@@ -6,8 +6,8 @@
 
 #include "engine/render/camera3d.h"
 #include "engine/render/mesh_instance.h"
+#include "kit/mesh_cache.h"
 #include "kit/props.h"
-#include "kit/unit_meshes.h"
 #include "round/controller/round_controller.h"
 #include "round/racer_visual_stage.h"
 #include "round/round_harness.h"
@@ -25,7 +25,8 @@ struct Scene {
         level = root->make_child<Node3D>("level");
     }
     MeshInstance* part(Node& parent, glm::vec3 pos, glm::vec3 scale = glm::vec3(1.0f),
-                       MeshPtr mesh = UnitMeshes::cube()) {
+                       MeshPtr mesh = nullptr) {
+        if (!mesh) mesh = stage.meshes.cube();
         auto* mi = parent.make_child<MeshInstance>(std::move(mesh), nullptr, "part");
         mi->set_position(pos);
         mi->set_scale(scale);
@@ -33,7 +34,7 @@ struct Scene {
     }
     // Enough visits to cover the whole list once.
     void full_pass(glm::vec3 camera) {
-        for (int i = 0; i < DetailCull::PASSES; ++i) cull.visit(camera);
+        for (int i = 0; i < 8; ++i) cull.visit(camera);
     }
     VisualStage stage;
     Node3D* root = nullptr;
@@ -94,11 +95,11 @@ TEST(DetailCull, ListsDecorDetailThenSmallLevelPartsThenAnEndEntry) {
     const auto& e = s.cull.entries();
     ASSERT_EQ(e.size(), 5u);
     EXPECT_EQ(e[0].node.get(), chunk);
-    EXPECT_FLOAT_EQ(e[0].far_sq, Props::DETAIL_FAR * Props::DETAIL_FAR);
+    EXPECT_FLOAT_EQ(e[0].far_sq, 34.0f * 34.0f);
     EXPECT_EQ(e[0].layers, 3u);
     EXPECT_EQ(e[1].node.get(), outside_chunk);
     EXPECT_EQ(e[2].node.get(), small);
-    EXPECT_FLOAT_EQ(e[2].far_sq, Main::SMALL_PART_FAR * Main::SMALL_PART_FAR);
+    EXPECT_FLOAT_EQ(e[2].far_sq, 38.0f * 38.0f);
     EXPECT_EQ(e[2].layers, 6u);
     EXPECT_EQ(e[3].node.get(), nested_small);
     EXPECT_TRUE(e[4].node.is_empty());  // the end entry
@@ -126,7 +127,7 @@ TEST(DetailCull, VisitsAnEighthRoundedUpPerFrameSoAllAreSeenInEightFrames) {
         const size_t n = s.cull.entries().size();
         ASSERT_EQ(n, static_cast<size_t>(parts) + 1);
         const size_t share = (n + 7) / 8;
-        for (int frame = 1; frame <= DetailCull::PASSES; ++frame) {
+        for (int frame = 1; frame <= 8; ++frame) {
             s.cull.visit({0, 0, 0});
             size_t hidden = 0;
             for (const MeshInstance* mi : nodes) hidden += mi->layers() == 0 ? 1 : 0;
@@ -245,7 +246,7 @@ TEST(DetailCull, TheRoundCullsOnlyInLowQuality) {
         h.main->make_child<Camera3D>("cam")->set_current(true);
         Node3D* far_box = h.level().box({0.0f, -300.0f}, 1.0f, glm::vec3(1.0f), {1, 0, 0, 1}, false);
         auto* far_part = static_cast<MeshInstance*>(far_box);
-        for (int i = 0; i < DetailCull::PASSES; ++i) h.tree.frame_update(FRAME);
+        for (int i = 0; i < 8; ++i) h.tree.frame_update(FRAME);
         EXPECT_EQ(h.main->detail_cull().is_built(), c.culls);
         EXPECT_EQ(far_part->layers(), c.culls ? 0u : 1u);
     }

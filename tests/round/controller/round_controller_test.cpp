@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/clock.h"
+#include "engine/core/random.h"
 #include "engine/physics/physics_types.h"
 #include "round/controller/racer_checks.h"
 #include "round/controller/round_rules.h"
@@ -38,21 +40,74 @@ void run_to_running(RoundHarness& h) {
 
 void seat_count(RoundHarness& h, int n) { h.plan.alive_list.resize(static_cast<size_t>(n)); }
 
+// The numbers the test level's hazards drew while it was built, in tree order.
+std::vector<float> hazard_values(TestLevel& level) {
+    std::vector<float> out;
+    level.for_each_preorder([&out](Node& n) {
+        if (auto* h = dynamic_cast<TestHazard*>(&n)) out.push_back(h->value);
+    });
+    return out;
+}
+
+// Where each seat started, across the course.
+std::vector<float> spawn_xs(const Main& m) {
+    std::vector<float> out;
+    for (const Racer* r : m.racers) out.push_back(r->global_position().x);
+    return out;
+}
+
 }  // namespace
 
-TEST(Main, StartUpRunsItsStepsInOrder) {
+TEST(Main, TheLevelIsBuiltFirstAndBeforeAnyBrain) {
     RoundHarness h;
     Main& m = h.start();
-    const std::vector<std::string_view> want = {
-        "reseed", "autotest", "cap_fps", "roster", "input_map", "textures", "music_volume",
-        "net_roles", "create_level", "seed_level", "build", "extras", "enhance", "music",
-        "reseed_after_build", "collect_net_nodes", "q", "spawn", "display", "switches", "client_ready"};
-    EXPECT_EQ(m.startup_steps(), want);
-    // The level builds before any brain is made.
     ASSERT_FALSE(h.log.empty());
     EXPECT_EQ(h.log.front(), "build");
     EXPECT_EQ(std::count(h.log.begin(), h.log.end(), "make_brain"), 8);
     EXPECT_EQ(m.level, m.child(0));
+}
+
+TEST(Main, ANetworkGameBuildsFromTheLevelSeedAndSpawnsAfterAReseedFromTheClock) {
+    // Two hosts of the same round whose clocks give different seeds.
+    struct Built {
+        std::vector<float> hazards;
+        std::vector<float> spawn_x;
+    };
+    auto host = [](uint64_t clock_base) {
+        RoundHarness h;
+        h.facts.active = true;
+        h.facts.is_host = true;
+        h.plan.seed = 77;
+        h.clock = VirtualClock(clock_base);
+        Main& m = h.start();
+        return Built{hazard_values(h.level()), spawn_xs(m)};
+    };
+    const Built a = host(1), b = host(2), again = host(1);
+    Random level_seed(77);
+    const auto first = static_cast<float>(level_seed.randf());
+    const auto second = static_cast<float>(level_seed.randf());
+    const auto third = static_cast<float>(level_seed.randf());
+    // Tree order: the first hazard, the one nested in it (drawn last), then the second.
+    const std::vector<float> drawn = {first, third, second};
+    EXPECT_EQ(a.hazards, drawn) << "the build's draws are the level seed's first";
+    EXPECT_EQ(b.hazards, drawn);
+    EXPECT_NE(a.spawn_x, b.spawn_x) << "the spawn order comes after the reseed";
+    EXPECT_EQ(a.spawn_x, again.spawn_x);
+}
+
+TEST(Main, AnOfflineRoundBuildsFromTheClockNotTheLevelSeed) {
+    auto offline = [](uint64_t clock_base) {
+        RoundHarness h;
+        h.plan.seed = 77;
+        h.clock = VirtualClock(clock_base);
+        h.start();
+        return hazard_values(h.level());
+    };
+    const std::vector<float> a = offline(1);
+    EXPECT_NE(a, offline(2));
+    EXPECT_EQ(a, offline(1));
+    Random level_seed(77);
+    EXPECT_NE(a.front(), static_cast<float>(level_seed.randf()));
 }
 
 TEST(Main, SpawnsOneRacerPerSeatWithBotSkills) {
@@ -82,7 +137,7 @@ TEST(Main, FewerSpawnPointsThanRacersReusesThem) {
 TEST(Main, CountdownHoldsRacersUntilTheStart) {
     RoundHarness h;
     Main& m = h.start();
-    EXPECT_DOUBLE_EQ(m.race_time, -Main::COUNTDOWN);
+    EXPECT_DOUBLE_EQ(m.race_time, -3.0);
     const float z0 = m.racers[0]->global_position().z;
     h.run_until([&] { return m.race_time >= -0.5; }, 400);
     EXPECT_EQ(m.state, Main::State::COUNTDOWN);
@@ -114,7 +169,7 @@ TEST(Main, RaceWithoutQualifiersEndsFortySecondsAfterTheFirstFinish) {
     Main& m = h.start();
     ASSERT_TRUE(h.run_to_end());
     ASSERT_EQ(m.finish_order.size(), 1u);
-    EXPECT_NEAR(m.race_time - m.first_finish_t, Main::GRACE_AFTER_FIRST, 2.0 * RoundHarness::STEP);
+    EXPECT_NEAR(m.race_time - m.first_finish_t, 40.0, 2.0 * RoundHarness::STEP);
 }
 
 TEST(Main, RaceWithoutQualifiersEndsSevenSecondsAfterThePlayerFinishes) {
@@ -132,7 +187,7 @@ TEST(Main, RaceWithoutQualifiersEndsSevenSecondsAfterThePlayerFinishes) {
         m.player->brain = &runner;
         ASSERT_TRUE(h.run_to_end());
         const double after = m.race_time - m.player->finish_time;
-        const double want = autotest ? Main::GRACE_AFTER_FIRST : Main::WAIT_AFTER_PLAYER;
+        const double want = autotest ? 40.0 : 7.0;
         EXPECT_NEAR(after, want, 2.0 * RoundHarness::STEP);
     }
 }

@@ -100,7 +100,7 @@ TEST(Hud, HeartsAndBoardFollowLivesLeft) {
     h.hud.update(m, 0.0);
     EXPECT_EQ(h.hud.model().hearts, (std::vector<bool>{true, true, true}));
     EXPECT_FALSE(m.hurt(*m.player));
-    h.hud.update(m, LiveBoard::REFRESH);
+    h.hud.update(m, 0.3);  // the board refreshes every 0.3 s
     EXPECT_EQ(h.hud.model().hearts, (std::vector<bool>{true, true, false}));
     const std::string board = h.hud.model().board_text();
     EXPECT_NE(board.find("[color=#ffe14d]"), std::string::npos);

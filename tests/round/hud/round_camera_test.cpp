@@ -49,7 +49,7 @@ TEST(RoundCamera, CeilingPullsOnlyAboveItsHeightAndStopsShortOfTheHit) {
         bool pulled;
     };
     const Case cases[] = {{2.5f, false}, {2.7f, true}, {3.0f, true}, {3.6f, true}};
-    const glm::vec3 head = AT + glm::vec3(0.0f, RoundCamera::HEAD, 0.0f);
+    const glm::vec3 head = AT + glm::vec3(0.0f, 1.2f, 0.0f);  // the ray starts at the head
     for (const Case& c : cases) {
         SCOPED_TRACE(c.underside);
         HudHarness h;

@@ -11,6 +11,7 @@
 #include "engine/physics/static_body.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/render/world_environment.h"
+#include "kit/mesh_cache.h"
 #include "kit/snow.h"
 #include "round/test_level.h"
 
@@ -25,8 +26,9 @@ public:
 };
 
 struct Fixture {
-    Fixture() {
+    explicit Fixture(MeshCache* meshes = nullptr) {
         LevelContext ctx;
+        ctx.meshes = meshes;
         ctx.physics = &world;
         ctx.rng = &rng;
         ctx.send_event = [this](const Value& v) { sent.push_back(v); };
@@ -60,6 +62,13 @@ bool has_vertex_colour(const Node& root, glm::vec4 c) {
     return found;
 }
 
+// The mesh of a solid: the node itself when it has no body, else the body's mesh child.
+const MeshInstance* mesh_of(Node3D* solid) {
+    auto* mesh = dynamic_cast<MeshInstance*>(solid);
+    if (!mesh && solid && solid->child_count() > 0) mesh = dynamic_cast<MeshInstance*>(solid->child(0));
+    return mesh;
+}
+
 }  // namespace
 
 TEST(LevelBase, StartsWithTheRoundDefaults) {
@@ -70,7 +79,7 @@ TEST(LevelBase, StartsWithTheRoundDefaults) {
     EXPECT_EQ(l.respawn_spread, glm::vec2(4.0f, 1.0f));
     EXPECT_EQ(l.record_key, "best");
     EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 4.6f, 7.2f));
-    EXPECT_EQ(l.wall_color, LevelBase::C_WALL);
+    EXPECT_EQ(l.wall_color, glm::vec4(0.95f, 0.95f, 1.0f, 1.0f));
     EXPECT_FLOAT_EQ(l.friction_at({1, 2, 3}), 1.0f);
     EXPECT_EQ(l.team_rules(), nullptr);
     EXPECT_EQ(l.survival_hooks(), nullptr);
@@ -129,6 +138,29 @@ TEST(LevelBase, DiscTopIsItsUpperFace) {
     f.level->disc({0.0f, 0.0f}, 2.0f, 3.0f, 1.0f, {1, 1, 1, 1});
     EXPECT_NEAR(f.height_at(2.5f, 0.0f), 2.0f, 1e-3f);
     EXPECT_FALSE(f.floor_at(3.2f, 0.0f).has_value());
+}
+
+TEST(LevelBase, SolidsTakeTheirUnitMeshesFromTheRoundsCache) {
+    MeshCache cache;
+    Fixture f(&cache);
+    const MeshInstance* box = mesh_of(f.level->box({0.0f, 0.0f}, 1.0f, glm::vec3(1.0f), {1, 0, 0, 1}));
+    const MeshInstance* ghost = mesh_of(f.level->box({5.0f, 0.0f}, 1.0f, glm::vec3(1.0f), {1, 0, 0, 1}, false));
+    const MeshInstance* disc = mesh_of(f.level->disc({9.0f, 0.0f}, 1.0f, 2.0f, 1.0f, {1, 1, 1, 1}, true, 12));
+    ASSERT_TRUE(box && ghost && disc);
+    EXPECT_EQ(box->mesh(), cache.cube());
+    EXPECT_EQ(ghost->mesh(), cache.cube());
+    EXPECT_EQ(disc->mesh(), cache.disc(12));
+    EXPECT_EQ(disc->scale(), glm::vec3(4.0f, 1.0f, 4.0f));
+}
+
+TEST(LevelBase, WithoutACacheTwoLevelsShareNoMesh) {
+    Fixture a;
+    Fixture b;
+    const MeshInstance* in_a = mesh_of(a.level->box({0.0f, 0.0f}, 1.0f, glm::vec3(1.0f), {1, 0, 0, 1}));
+    const MeshInstance* in_b = mesh_of(b.level->box({0.0f, 0.0f}, 1.0f, glm::vec3(1.0f), {1, 0, 0, 1}));
+    ASSERT_TRUE(in_a && in_b && in_a->mesh() && in_b->mesh());
+    EXPECT_NE(in_a->mesh(), in_b->mesh());
+    EXPECT_EQ(in_a->mesh()->triangle_count(), 12u);
 }
 
 TEST(LevelBase, FinishArchPostsAreBrownUntilAWallColourIsSet) {

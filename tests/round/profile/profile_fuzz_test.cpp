@@ -54,7 +54,7 @@ std::string random_value(std::mt19937& gen) {
 void expect_in_tables(const Profile& p) {
     EXPECT_EQ(NameFilter::clean_name(p.my_name), p.my_name) << "the name is a clean one";
     EXPECT_FALSE(p.my_name.empty());
-    EXPECT_LE(p.my_name.size(), static_cast<size_t>(NameFilter::NAME_CHARS));
+    EXPECT_LE(p.my_name.size(), 8u);  // upper-case letters, at most eight
     EXPECT_GE(p.my_color, 0);
     EXPECT_LT(p.my_color, COLOR_COUNT);
     EXPECT_GE(p.my_skin, 0);

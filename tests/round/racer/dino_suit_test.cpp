@@ -24,9 +24,9 @@ TEST(DinoSuit, DressesTheRacerAndHandsBackTheTail) {
     ASSERT_EQ(tail->child_count(), 1u);
     EXPECT_NE(v->visual()->find_child("dino_suit"), nullptr);
 
-    EXPECT_FLOAT_EQ(v->eyes()->position().z, whites.z - DinoSuit::EYES_FORWARD);
+    EXPECT_FLOAT_EQ(v->eyes()->position().z, whites.z - 0.22f);
     for (size_t i = 0; i < bases.size(); ++i) {
-        EXPECT_FLOAT_EQ(v->pupils()[i].base.z, bases[i] - DinoSuit::EYES_FORWARD);
+        EXPECT_FLOAT_EQ(v->pupils()[i].base.z, bases[i] - 0.22f);
         EXPECT_FLOAT_EQ(v->pupils()[i].node.get()->position().z, v->pupils()[i].base.z);
     }
     EXPECT_FALSE(v->details.back().get()->is_visible());  // the hat

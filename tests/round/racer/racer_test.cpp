@@ -232,15 +232,15 @@ TEST(Racer, AirDiveLiftsAndCanRepeatAfterItEnds) {
     r->want_dive = true;
     s.step();
     EXPECT_NEAR(r->velocity.y, 2.5f - 32.0f * static_cast<float>(DT), 0.01f);
-    EXPECT_NEAR(flat_speed(*r), Racer::DIVE_SPEED, 0.01f);
-    EXPECT_FLOAT_EQ(r->dive_time, Racer::DIVE_TIME);
+    EXPECT_NEAR(flat_speed(*r), 11.5f, 0.01f);
+    EXPECT_FLOAT_EQ(r->dive_time, 0.75f);
     r->want_dive = true;  // refused while the dive runs
     s.step();
-    EXPECT_LT(r->dive_time, Racer::DIVE_TIME);
+    EXPECT_LT(r->dive_time, 0.75f);
     s.step(44);
     r->want_dive = true;
     s.step();
-    EXPECT_FLOAT_EQ(r->dive_time, Racer::DIVE_TIME);
+    EXPECT_FLOAT_EQ(r->dive_time, 0.75f);
 }
 
 TEST(Racer, FloorDiveGoesUpAtFourMetresPerSecond) {
@@ -249,7 +249,7 @@ TEST(Racer, FloorDiveGoesUpAtFourMetresPerSecond) {
     s.settle(*r);
     r->want_dive = true;
     s.step();
-    EXPECT_NEAR(r->velocity.y, Racer::DIVE_UP - 32.0f * static_cast<float>(DT), 0.01f);
+    EXPECT_NEAR(r->velocity.y, 4.0f - 32.0f * static_cast<float>(DT), 0.01f);
     EXPECT_LT(r->velocity.z, -11.0f);
 }
 
@@ -534,13 +534,13 @@ TEST(Racer, PushWithoutControllerOnlyStartsCooldownAndPose) {
     s.settle(*r);
     r->want_push = true;
     s.step();
-    EXPECT_NEAR(r->push_cd, Racer::PUSH_CD, 1e-5f);
+    EXPECT_NEAR(r->push_cd, 1.2f, 1e-5f);
     EXPECT_NEAR(r->push_t, 0.25f, 1e-5f);
     EXPECT_LT(r->pose.tilt, -0.1f);
     EXPECT_TRUE(s.sound.plays.empty());
     r->want_push = true;
     s.step();
-    EXPECT_LT(r->push_cd, Racer::PUSH_CD);  // no second push during the cooldown
+    EXPECT_LT(r->push_cd, 1.2f);  // no second push during the cooldown
 }
 
 TEST(Racer, FallingVoiceOncePerFall) {

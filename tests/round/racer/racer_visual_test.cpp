@@ -72,9 +72,9 @@ TEST(RacerVisual, BuildsBodyEyesFeetClothesAndHatFromTheLook) {
         ASSERT_NE(v->eyes(), nullptr);
         EXPECT_FLOAT_EQ(v->eyes()->position().y, eyes.first().centre.y);
         ASSERT_EQ(v->pupils().size(), static_cast<size_t>(eyes.count));
-        EXPECT_FLOAT_EQ(v->pupil_max(), RacerVisual::PUPIL_MAX * eyes.first().radius / RacerVisual::EYE_R);
+        EXPECT_FLOAT_EQ(v->pupil_max(), 0.075f * eyes.first().radius / 0.15f);
         for (const Pupil& p : v->pupils()) {
-            EXPECT_FLOAT_EQ(p.radius, RacerVisual::PUPIL_R * eyes.first().radius / RacerVisual::EYE_R);
+            EXPECT_FLOAT_EQ(p.radius, 0.07f * eyes.first().radius / 0.15f);
             EXPECT_LT(p.base.z, eyes.first().centre.z);  // in front of the white
         }
         ASSERT_NE(v->foot(0), nullptr);
@@ -659,4 +659,29 @@ TEST(RacerVisual, ShadowSpotFadesByDistanceFromTheMiddle) {
         EXPECT_EQ(img.pixel(c.x, c.y)[3], c.alpha);
         EXPECT_EQ(img.pixel(c.x, c.y)[0], 0);
     }
+}
+
+TEST(RacerVisual, RacersShareTheRoundsMeshesAndWithoutACacheShareNone) {
+    VisualStage s;
+    Racer* a = s.racer_with({0.0f, 0.0f, 0.0f}, 0, look({}), true);
+    Racer* b = s.racer_with({3.0f, 0.0f, 0.0f}, 0, look({}), true);
+    RacerVisual* va = s.dress(*a);
+    RacerVisual* vb = s.dress(*b);
+    ASSERT_TRUE(va->foot(0) && vb->foot(1) && va->shadow() && vb->shadow() && va->marker() && vb->marker());
+    EXPECT_EQ(va->foot(0)->mesh(), s.meshes.sphere());
+    EXPECT_EQ(vb->foot(1)->mesh(), s.meshes.sphere());
+    EXPECT_EQ(va->pupils()[0].node.get()->mesh(), s.meshes.sphere());
+    EXPECT_EQ(va->shadow()->mesh(), vb->shadow()->mesh());
+    EXPECT_EQ(va->marker()->mesh(), vb->marker()->mesh());
+
+    Racer* c = s.racer_with({6.0f, 0.0f, 0.0f}, 0, look({}), true);
+    Racer* d = s.racer_with({9.0f, 0.0f, 0.0f}, 0, look({}), true);
+    auto* vc = c->add(std::make_unique<RacerVisual>(*c, RacerVisualOptions{}));
+    auto* vd = d->add(std::make_unique<RacerVisual>(*d, RacerVisualOptions{}));
+    ASSERT_TRUE(vc->foot(0) && vd->foot(0) && vc->shadow() && vd->shadow() && vc->marker() && vd->marker());
+    EXPECT_NE(vc->foot(0)->mesh(), vd->foot(0)->mesh());
+    EXPECT_NE(vc->foot(0)->mesh(), s.meshes.sphere());
+    EXPECT_NE(vc->shadow()->mesh(), vd->shadow()->mesh());
+    EXPECT_NE(vc->marker()->mesh(), vd->marker()->mesh());
+    EXPECT_EQ(vc->foot(0)->mesh()->triangle_count(), s.meshes.sphere()->triangle_count());
 }

@@ -14,13 +14,14 @@
 #include <sys/stat.h>
 
 #include "engine/files/ini_file.h"
+#include "temp_path.h"
 
 namespace {
 
 struct TempDir {
     TempDir() {
-        path = std::filesystem::temp_directory_path() /
-               ("zibo_records_fuzz_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        path = temp_path("zibo_records_fuzz_" + test);
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }

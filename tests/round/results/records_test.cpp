@@ -7,14 +7,13 @@
 #include <fstream>
 
 #include "engine/files/ini_file.h"
+#include "temp_path.h"
 
 namespace {
 
 struct TempFile {
     TempFile() {
-        dir = std::filesystem::temp_directory_path() /
-              ("zibo_records_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = temp_path(std::string("zibo_records_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         path = (dir / "zibo_record.cfg").string();

@@ -9,6 +9,7 @@
 #include "round/results/records.h"
 #include "round/results/results_record.h"
 #include "round/results/results_vote.h"
+#include "temp_path.h"
 
 using namespace hud_test;
 using round_test::TestSetup;
@@ -45,8 +46,8 @@ void player_finishes_first(HudHarness& h, float time) {
 
 struct TempDir {
     TempDir() {
-        path = std::filesystem::temp_directory_path() /
-               (std::string("zibo_results_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        path = temp_path("zibo_results_" + test);
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }

@@ -269,10 +269,10 @@ TEST_F(GfxTest, PlainLitMaterialsGetTheSharedDetailTexture) {
     ASSERT_TRUE(a.triplanar.is_valid());
     EXPECT_EQ(a.triplanar, b.triplanar);
     EXPECT_EQ(a.triplanar, gfx.detail_texture());
-    EXPECT_FLOAT_EQ(a.triplanar_scale, Gfx::DETAIL_SCALE);
+    EXPECT_FLOAT_EQ(a.triplanar_scale, 0.3f);  // one repeat every 3.33 m
     EXPECT_FLOAT_EQ(a.triplanar_sharpness, 3.0f);
     EXPECT_EQ(renderer.live_textures(), 1);
-    EXPECT_EQ(a.triplanar.width, DetailTexture::SIZE);
+    EXPECT_EQ(a.triplanar.width, 128);
     EXPECT_TRUE(gfx.detail_image().is_empty());  // the renderer holds it
 
     Material glass;
@@ -316,13 +316,13 @@ TEST_F(GfxTest, HeadlessKeepsTheDetailImage) {
     Gfx gfx = make("Linux");
     EXPECT_FALSE(gfx.detail_texture().is_valid());
     const Image& img = gfx.detail_image();
-    ASSERT_EQ(img.width, DetailTexture::SIZE);
-    ASSERT_EQ(img.height, DetailTexture::SIZE);
+    ASSERT_EQ(img.width, 128);
+    ASSERT_EQ(img.height, 128);
 }
 
 TEST(DetailTexture, LightGreyWithinTheDetailRange) {
     const Image img = DetailTexture::make();
-    ASSERT_EQ(img.rgba.size(), static_cast<size_t>(DetailTexture::SIZE * DetailTexture::SIZE * 4));
+    ASSERT_EQ(img.rgba.size(), static_cast<size_t>(128 * 128 * 4));
     int lo = 255;
     int hi = 0;
     for (int y = 0; y < img.height; ++y) {
@@ -339,11 +339,30 @@ TEST(DetailTexture, LightGreyWithinTheDetailRange) {
     EXPECT_GT(hi, lo + 10) << "flat image";
 }
 
+TEST(DetailTexture, MixesThreeQuartersSmoothNoiseWithAQuarterFineNoise) {
+    const Image img = DetailTexture::make();
+    ASSERT_EQ(img.width, 128);
+    const std::vector<float> smooth = DetailTexture::noise(128, {7, 4, 22.0, 0.55});
+    const std::vector<float> fine = DetailTexture::noise(128, {31, 1, 2.5, 0.5});
+    int off = 0;
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const size_t i = static_cast<size_t>(y) * 128 + x;
+            const double k = std::clamp(0.8 + 0.26 * (0.75 * smooth[i] + 0.25 * fine[i]), 0.0, 1.0);
+            const uint8_t* p = img.pixel(x, y);
+            off += std::abs(p[0] - static_cast<int>(std::lround(k * 255.0))) > 1 ? 1 : 0;
+            off += std::abs(p[2] - static_cast<int>(std::lround(std::min(1.0, 1.01 * k) * 255.0))) > 1 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(off, 0);
+}
+
 TEST(DetailTexture, NoiseIsSeamlessAndFollowsItsSeed) {
-    const int n = DetailTexture::SIZE;
-    const std::vector<float> a = DetailTexture::noise(n, DetailTexture::SMOOTH);
-    EXPECT_EQ(a, DetailTexture::noise(n, DetailTexture::SMOOTH));
-    DetailTexture::NoiseParams other = DetailTexture::SMOOTH;
+    const int n = 128;
+    const DetailTexture::NoiseParams smooth{7, 4, 22.0, 0.55};
+    const std::vector<float> a = DetailTexture::noise(n, smooth);
+    EXPECT_EQ(a, DetailTexture::noise(n, smooth));
+    DetailTexture::NoiseParams other = smooth;
     other.seed = 8;
     EXPECT_NE(a, DetailTexture::noise(n, other));
     // Across the wrap the step is no bigger than between neighbours inside the tile.

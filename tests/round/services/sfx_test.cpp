@@ -125,7 +125,7 @@ TEST_F(SfxTest, StartPlaysTheMenuTrackAtMusicLevel) {
     EXPECT_EQ(sfx->track(), "music");
     ASSERT_EQ(audio.music_started().size(), 1u);
     EXPECT_EQ(last_track(), "music");
-    EXPECT_DOUBLE_EQ(audio.music_db(), Sfx::MUSIC_DB);
+    EXPECT_DOUBLE_EQ(audio.music_db(), -9.0);
 }
 
 TEST_F(SfxTest, SameOrUnknownTrackDoesNotRestart) {
@@ -148,7 +148,7 @@ TEST_F(SfxTest, TrackChangeFadesOutThenStartsTheNewTrackAtLevel) {
     EXPECT_EQ(audio.music_started().size(), 1u);
     sfx->update(0.2);
     EXPECT_EQ(last_track(), "music_race");
-    EXPECT_DOUBLE_EQ(audio.music_db(), Sfx::MUSIC_DB);
+    EXPECT_DOUBLE_EQ(audio.music_db(), -9.0);
 }
 
 TEST_F(SfxTest, SecondChangeDuringAFadeLeavesTheLaterTrack) {
@@ -159,7 +159,7 @@ TEST_F(SfxTest, SecondChangeDuringAFadeLeavesTheLaterTrack) {
     run(*sfx, 1.0);
     EXPECT_EQ(sfx->track(), "music_party");
     EXPECT_EQ(last_track(), "music_party");
-    EXPECT_DOUBLE_EQ(audio.music_db(), Sfx::MUSIC_DB);
+    EXPECT_DOUBLE_EQ(audio.music_db(), -9.0);
 }
 
 TEST_F(SfxTest, DuckLowersTheMusicByEightDecibels) {
@@ -203,7 +203,7 @@ TEST_F(SfxTest, MusicSwitchedOffDuringAFadeStaysOff) {
     EXPECT_FALSE(audio.is_music_playing());
     sfx->set_music(true);
     EXPECT_EQ(last_track(), "music_race");
-    EXPECT_DOUBLE_EQ(audio.music_db(), Sfx::MUSIC_DB);
+    EXPECT_DOUBLE_EQ(audio.music_db(), -9.0);
 }
 
 TEST_F(SfxTest, AutotestNeverStartsTheMusic) {

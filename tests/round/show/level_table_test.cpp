@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 TEST(LevelTable, HoldsFortyTwoDistinctLevels) {
     std::set<std::string_view> ids;
@@ -40,35 +42,55 @@ TEST(LevelTable, PoolsAreDisjointAndInTableOrder) {
     EXPECT_EQ(ROUNDS[2].q, 1);
 }
 
-TEST(LevelTable, CategoriesMatchTheCategoryColumn) {
-    size_t total = 0;
-    for (int cat = 0; cat < CATEGORY_COUNT; ++cat) {
+TEST(LevelTable, CategoriesHoldTheirTitlesAndLevelsInMenuOrder) {
+    struct Category {
+        std::string_view title;
+        std::vector<std::string_view> ids;
+    };
+    const Category want[] = {
+        {"Curse cu obstacole",
+         {"race", "logs", "maze", "canyon", "ice", "space", "clock", "desert", "toys", "neon", "steam", "crystal",
+          "islands", "library", "cloth", "xmas", "halloween", "candy"}},
+        {"Supravietuire",
+         {"survival", "wave", "colors", "bombs", "forest", "sunken", "casino", "lab", "titan", "pirates", "final"}},
+        {"Podeaua e lava", {"lava"}},
+        {"1, 2, 3, la perete stai!", {"bear"}},
+        {"De-a v-ati ascunselea cu Dino", {"hide"}},
+        {"Ghiuleaua fierbinte", {"potato"}},
+        {"Leapsa cu mazga", {"tag"}},
+        {"Scapa din camera", {"escape"}},
+        {"Labirintul fermecat", {"shiftmaze"}},
+        {"Coarda", {"coarda"}},
+        {"Curtea scolii", {"curte"}},
+        {"Pe echipe", {"team", "treasure", "puzzle", "bule"}},
+    };
+    ASSERT_EQ(CATEGORY_COUNT, 12);
+    for (int cat = 0; cat < 12; ++cat) {
         SCOPED_TRACE(cat);
-        EXPECT_FALSE(category_title(cat).empty());
-        for (std::string_view id : category_ids(cat)) {
-            const LevelRow* row = find_level(id);
-            ASSERT_NE(row, nullptr);
-            EXPECT_EQ(row->cat, cat);
-            ++total;
+        EXPECT_EQ(category_title(cat), want[cat].title);
+        const auto ids = category_ids(cat);
+        EXPECT_EQ(std::vector<std::string_view>(ids.begin(), ids.end()), want[cat].ids);
+        for (std::string_view id : ids) {
+            ASSERT_NE(find_level(id), nullptr) << id;
+            EXPECT_EQ(find_level(id)->cat, cat) << id;
         }
     }
-    EXPECT_EQ(total, 42u);
-    EXPECT_EQ(category_ids(2).size(), 1u);
-    EXPECT_EQ(category_ids(11).size(), 4u);
     EXPECT_TRUE(category_ids(12).empty());
     EXPECT_TRUE(category_ids(-1).empty());
     EXPECT_EQ(category_title(99), "");
 }
 
-TEST(LevelTable, VariantListMatchesTheWorldFlag) {
-    size_t flagged = 0;
+TEST(LevelTable, ThirteenVariantLevelsAreBuiltInWorlds) {
+    const std::vector<std::string_view> want = {"bear", "team",   "shiftmaze", "escape", "tag",   "potato", "hide",
+                                                "treasure", "puzzle", "lava",  "coarda", "curte", "bule"};
+    EXPECT_EQ(std::vector<std::string_view>(VARIANT_LEVELS.begin(), VARIANT_LEVELS.end()), want);
     for (const auto& row : LEVEL_TABLE) {
         SCOPED_TRACE(row.id);
-        EXPECT_EQ(is_variant_level(row.id), row.variant);
-        flagged += row.variant ? 1 : 0;
+        const bool variant = std::find(want.begin(), want.end(), row.id) != want.end();
+        EXPECT_EQ(is_variant_level(row.id), variant);
+        EXPECT_EQ(row.variant, variant);
     }
-    EXPECT_EQ(flagged, VARIANT_LEVELS.size());
-    EXPECT_EQ(VARIANT_LEVELS.front(), "bear");
+    EXPECT_FALSE(is_variant_level("nope"));
 }
 
 TEST(LevelTable, DifficultyDefaultsToTwo) {

@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 
+#include "engine/core/clock.h"
 #include "engine/core/os.h"
 #include "engine/core/random.h"
 #include "engine/files/data_dir.h"
@@ -23,6 +24,7 @@
 #include "round/show/show.h"
 #include "round/show/show_router.h"
 #include "round/value_dice.h"
+#include "temp_path.h"
 
 using fuzz_test::ValueDice;
 
@@ -110,15 +112,16 @@ TEST(RoundDataFuzz, ValuesOfAnyShapeAreRefused) {
 }
 
 TEST(RoundDataFuzz, AClientKeepsWorkingWithWhateverItApplied) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zibo_round_data_fuzz";
+    const std::filesystem::path dir = temp_path("zibo_round_data_fuzz");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     DataDir data(dir.string());
     Random rng;
+    const VirtualClock clock;
     Os os;
     OfflineSession net;
     FakeRouter router;
-    Show show(data, rng, os, net, router);
+    Show show(data, rng, clock, os, net, router);
     rng.set_seed(5);
     show.new_show();
     ValueDice dice(62);

@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <random>
 
+#include "engine/core/clock.h"
 #include "engine/core/os.h"
 #include "engine/files/data_dir.h"
 #include "round/services/offline_session.h"
 #include "round/show/level_table.h"
 #include "round/show/show_router.h"
+#include "temp_path.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ void expect_known_round(const Show& s) {
 }  // namespace
 
 TEST(ShowFuzz, AnyOnlyListAndStartChoiceGivesAKnownLevel) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zibo_show_fuzz";
+    const std::filesystem::path dir = temp_path("zibo_show_fuzz");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     DataDir data(dir.string());
@@ -53,10 +55,11 @@ TEST(ShowFuzz, AnyOnlyListAndStartChoiceGivesAKnownLevel) {
         std::vector<std::string> args = {only};
         if (gen() % 4) args.push_back("--autotest");
         Random rng;
+        const VirtualClock clock;
         const Os os(args, {});
         OfflineSession net;
         FakeRouter router;
-        Show show(data, rng, os, net, router);
+        Show show(data, rng, clock, os, net, router);
         rng.set_seed(n);
         switch (gen() % 4) {
             case 0: show.new_show(static_cast<int>(gen() % (CATEGORY_COUNT + 6)) - 3); break;

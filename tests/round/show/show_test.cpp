@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/core/clock.h"
 #include "engine/core/os.h"
 #include "engine/files/data_dir.h"
 #include "round/services/offline_session.h"
@@ -33,7 +34,7 @@ protected:
 
     Show& make(std::vector<std::string> args = {}, uint64_t seed = 1234) {
         os = Os(std::move(args), {});
-        show = std::make_unique<Show>(data, rng, os, net, router);
+        show = std::make_unique<Show>(data, rng, clock, os, net, router);
         rng.set_seed(seed);
         return *show;
     }
@@ -41,6 +42,7 @@ protected:
     std::string dir;
     DataDir data;
     Random rng;
+    VirtualClock clock;
     Os os;
     OfflineSession net;
     FakeRouter router;

@@ -35,8 +35,8 @@ TEST(ShotPlans, EveryLevelOfTheTableHasTwoToSevenShots) {
     for (const LevelRow& row : LEVEL_TABLE) {
         SCOPED_TRACE(std::string(row.id));
         const size_t n = ShotPlans::rows(row.id).size();
-        EXPECT_GE(n, ShotPlans::MIN_SHOTS);
-        EXPECT_LE(n, ShotPlans::MAX_SHOTS);
+        EXPECT_GE(n, 2u);
+        EXPECT_LE(n, 7u);
     }
 }
 

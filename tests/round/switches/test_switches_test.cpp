@@ -157,13 +157,13 @@ TEST(TestSwitches, RoundThatNeverEndsShowsResultsAt240WithoutBeforeResultsAndCon
     Main& m = r.start();
     ASSERT_TRUE(r.run_until([&] { return m.state == Main::State::RESULTS; }, 250 * FRAMES_PER_S));
     EXPECT_TRUE(r.sw->forced_results());
-    EXPECT_GT(m.race_time, TestSwitches::FORCE_RESULTS_AT);
-    EXPECT_LT(m.race_time, TestSwitches::FORCE_RESULTS_AT + 2 * RoundHarness::STEP);
+    EXPECT_GT(m.race_time, 240.0);
+    EXPECT_LT(m.race_time, 240.0 + 2 * RoundHarness::STEP);
     EXPECT_TRUE(r.results.is_presented());
     EXPECT_EQ(r.before, 0);
     const double at = m.race_time;
     ASSERT_TRUE(r.run_until([&] { return r.h.tree.is_quitting(); }, 5 * FRAMES_PER_S));
-    EXPECT_NEAR(m.race_time - at, Results::AUTOTEST_WAIT, 2 * RoundHarness::STEP);
+    EXPECT_NEAR(m.race_time - at, 1.0, 2 * RoundHarness::STEP);
     EXPECT_EQ(r.results.next(), Results::Next::QUIT);
 }
 
@@ -177,7 +177,7 @@ TEST(TestSwitches, WithShotsTheResultsShotIsTakenBeforeTheRoundContinues) {
     EXPECT_FALSE(r.h.tree.is_quitting()) << "continued before the results shot";
     EXPECT_FALSE(r.sw->results_shot_done());
     ASSERT_TRUE(r.run_until([&] { return r.h.tree.is_quitting(); }, 5 * FRAMES_PER_S));
-    EXPECT_NEAR(m.race_time - at, TestSwitches::RESULTS_SHOT_AFTER, 3 * RoundHarness::STEP);
+    EXPECT_NEAR(m.race_time - at, 1.5, 3 * RoundHarness::STEP);
     EXPECT_TRUE(r.sw->results_shot_done());
     EXPECT_TRUE(r.has_file("shot_rezultat_arena.png"));
     EXPECT_EQ(r.lines_starting("shot "), std::vector<std::string>{"shot rezultat_arena"});
@@ -321,7 +321,7 @@ TEST(TestSwitches, AnInstanceServingTheNextRoundStartsAfresh) {
     Main& m = r.start();
     ASSERT_TRUE(r.run_until([&] { return r.h.tree.is_quitting(); }, 250 * FRAMES_PER_S));
     ASSERT_TRUE(r.sw->forced_results());
-    m.race_time = -Main::COUNTDOWN;
+    m.race_time = -3.0;
     m.state = Main::State::COUNTDOWN;
     r.sw->prepare(m);
     EXPECT_FALSE(r.sw->forced_results());
