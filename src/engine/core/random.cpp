@@ -11,9 +11,19 @@ void Random::set_seed(uint64_t seed) {
 }
 
 void Random::randomize() {
+    if (_pinned) {
+        set_seed((_pin_base + _pin_count++) * 0x9E3779B97F4A7C15ULL);
+        return;
+    }
     const auto mono = std::chrono::steady_clock::now().time_since_epoch().count();
     const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
     set_seed(static_cast<uint64_t>(mono) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(wall));
+}
+
+void Random::pin_randomize(uint64_t base) {
+    _pinned = true;
+    _pin_base = base;
+    _pin_count = 0;
 }
 
 uint32_t Random::next_u32() {

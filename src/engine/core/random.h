@@ -12,8 +12,12 @@ public:
 
     void set_seed(uint64_t seed);
     uint64_t seed() const { return _seed; }
-    // Seeds from the monotonic and wall clocks (offline rounds).
+    // Seeds from the monotonic and wall clocks (offline rounds), or from the pinned base.
     void randomize();
+    // Makes later randomize() calls seed from `base` and a count of such calls instead of the
+    // clocks, so a benchmark or a replay of an offline round repeats exactly.
+    void pin_randomize(uint64_t base);
+    bool is_randomize_pinned() const { return _pinned; }
 
     uint32_t next_u32();
     // Uniform in [0, 1), 32 random bits.
@@ -42,4 +46,7 @@ private:
     static constexpr uint64_t INCREMENT = 1442695040888963407ULL;
     uint64_t _state = 0;
     uint64_t _seed = 0;
+    uint64_t _pin_base = 0;
+    uint64_t _pin_count = 0;
+    bool _pinned = false;
 };

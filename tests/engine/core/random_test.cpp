@@ -89,3 +89,24 @@ TEST(Random, TheWholeIntegerRangeDrawsWithoutOverflow) {
         (void)k;
     }
 }
+
+TEST(Random, PinnedRandomizeRepeatsAcrossGenerators) {
+    Random a, b;
+    a.pin_randomize(5);
+    b.pin_randomize(5);
+    EXPECT_TRUE(a.is_randomize_pinned());
+    a.randomize();
+    b.randomize();
+    const uint32_t first = a.next_u32();
+    EXPECT_EQ(first, b.next_u32());
+    // A second call draws a fresh seed, still the same on both.
+    a.randomize();
+    b.randomize();
+    EXPECT_EQ(a.next_u32(), b.next_u32());
+    EXPECT_NE(a.seed(), 0u);
+    Random c;
+    c.pin_randomize(6);
+    c.randomize();
+    EXPECT_NE(c.next_u32(), first) << "another base gives another race";
+    EXPECT_FALSE(Random().is_randomize_pinned());
+}
