@@ -63,6 +63,14 @@ int main() {
         costs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
         h.tree.end_frame();
     }
+    const uint32_t end = end_state(*main);
+    const double race_time = main->race_time;
+    const size_t finished = main->finish_order.size();
+    // Leaving the round: the controller and the level go at the end of the frame.
+    const auto d0 = std::chrono::steady_clock::now();
+    main->queue_free();
+    h.tree.end_frame();
+    const double teardown_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - d0).count();
     if (costs.empty()) return 1;
     double sum = 0.0;
     for (double c : costs) sum += c;
@@ -70,9 +78,9 @@ int main() {
     std::sort(sorted.begin(), sorted.end());
     const double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
     const double mean = sum / static_cast<double>(costs.size());
-    std::printf("basic race, 8 bots, seed %llu: build %.1f ms, %zu steps (%.1f s of race), %zu finished, end %08x\n",
-                static_cast<unsigned long long>(SEED), build_ms, costs.size(), main->race_time,
-                main->finish_order.size(), end_state(*main));
+    std::printf("basic race, 8 bots, seed %llu: build %.1f ms, teardown %.2f ms, %zu steps (%.1f s of race), "
+                "%zu finished, end %08x\n",
+                static_cast<unsigned long long>(SEED), build_ms, teardown_ms, costs.size(), race_time, finished, end);
     std::printf("physics step: mean %.1f us, p99 %.1f us, worst %.1f us\n", mean, p99, sorted.back());
     std::printf("share of the %.0f us frame at 60 Hz: mean %.2f %%, p99 %.2f %% (mean ratio %.4f)\n", FRAME_US,
                 100.0 * mean / FRAME_US, 100.0 * p99 / FRAME_US, mean / FRAME_US);
