@@ -90,11 +90,11 @@ void Area::_refresh() {
     PhysicsWorld::Local& l = _world->local();
     _scratch.clear();
     OverlapCollector collect(_mask, _scratch);
-    const std::vector<PhysicsWorld::Local::Box>* few = l.few_candidates(_mask);
+    const PhysicsWorld::Local::Candidates* few = l.few_candidates(_mask);
     for (auto& s : _slots) {
         collect.self = &s->object;
         if (few) {
-            l.contact_each(s->object, *few, collect);
+            l.contact_each(*s, *few, collect);
         } else {
             l.world.contactTest(&s->object, collect);
         }

@@ -33,6 +33,7 @@ struct ShapeSlot {
     glm::vec3 built_scale{0.0f};
     std::unique_ptr<btCollisionShape> shape;  // convex, or a row of boxes for a long box
     btCollisionObject object;
+    btVector3 box_lo{0, 0, 0}, box_hi{0, 0, 0};  // the shape's world box as last placed
     bool in_world = false;
 };
 
@@ -99,16 +100,16 @@ struct PhysicsWorld::Local {
         bool few = false;
         std::vector<CollisionBody*> bodies;
         std::vector<Box> boxes;
+        btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // around all the boxes
     };
     std::vector<Candidates> candidates;
     uint64_t filter_version = 1;  // bumped when a body joins, leaves, or changes layer or shapes
     uint64_t refresh_round = 0;   // bumped at each refresh of the areas
     // The slots an area with this mask can meet, as they stand now; null when too many: the
     // area then asks the broadphase.
-    const std::vector<Box>* few_candidates(uint32_t mask);
-    // contactTest for `self` against these slots only.
-    void contact_each(btCollisionObject& self, const std::vector<Box>& among,
-                      btCollisionWorld::ContactResultCallback& collect);
+    const Candidates* few_candidates(uint32_t mask);
+    // contactTest for the slot's object against these slots only.
+    void contact_each(ShapeSlot& slot, const Candidates& among, btCollisionWorld::ContactResultCallback& collect);
 
     void add_body(CollisionBody* body);
     void remove_body(CollisionBody* body);

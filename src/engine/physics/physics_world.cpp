@@ -76,7 +76,7 @@ void PhysicsWorld::Local::link(Area* area, CollisionBody* body) { body->_in_area
 
 void PhysicsWorld::Local::unlink(Area* area, CollisionBody* body) { std::erase(body->_in_areas, area); }
 
-const std::vector<PhysicsWorld::Local::Box>* PhysicsWorld::Local::few_candidates(uint32_t mask) {
+const PhysicsWorld::Local::Candidates* PhysicsWorld::Local::few_candidates(uint32_t mask) {
     auto it = std::find_if(candidates.begin(), candidates.end(), [mask](const Candidates& c) { return c.mask == mask; });
     if (it == candidates.end()) {
         it = candidates.emplace(candidates.end());
@@ -103,22 +103,31 @@ const std::vector<PhysicsWorld::Local::Box>* PhysicsWorld::Local::few_candidates
         for (CollisionBody* b : c.bodies) {
             for (const auto& slot : b->_slots) {
                 btBroadphaseProxy* proxy = slot->in_world ? slot->object.getBroadphaseHandle() : nullptr;
-                if (proxy) c.boxes.push_back({proxy->m_aabbMin, proxy->m_aabbMax, proxy, &slot->object});
+                if (!proxy) continue;
+                if (c.boxes.empty()) {
+                    c.lo = proxy->m_aabbMin;
+                    c.hi = proxy->m_aabbMax;
+                } else {
+                    c.lo.setMin(proxy->m_aabbMin);
+                    c.hi.setMax(proxy->m_aabbMax);
+                }
+                c.boxes.push_back({proxy->m_aabbMin, proxy->m_aabbMax, proxy, &slot->object});
             }
         }
     }
-    return &c.boxes;
+    return &c;
 }
 
-void PhysicsWorld::Local::contact_each(btCollisionObject& self, const std::vector<Box>& among,
+void PhysicsWorld::Local::contact_each(ShapeSlot& slot, const Candidates& among,
                                        btCollisionWorld::ContactResultCallback& collect) {
     // The pairs the broadphase would test, less those whose boxes are apart (and so cannot
     // touch): the same pair tests, so the same contacts.
-    btVector3 lo, hi;
-    self.getCollisionShape()->getAabb(self.getWorldTransform(), lo, hi);
-    for (const Box& box : among) {
-        if (!TestAabbAgainstAabb2(lo, hi, box.lo, box.hi) || !collect.needsCollision(box.proxy)) continue;
-        world.contactPairTest(&self, box.object, collect);
+    if (among.boxes.empty() || !TestAabbAgainstAabb2(slot.box_lo, slot.box_hi, among.lo, among.hi)) return;
+    for (const Box& box : among.boxes) {
+        if (!TestAabbAgainstAabb2(slot.box_lo, slot.box_hi, box.lo, box.hi) || !collect.needsCollision(box.proxy)) {
+            continue;
+        }
+        world.contactPairTest(&slot.object, box.object, collect);
     }
 }
 
