@@ -1,9 +1,12 @@
 // Cost of freeing big trees, per node, at growing sizes: a flat level removed whole, children
 // freed one by one at the end of a frame, and a level of bodies and areas. A cost per node that
-// stays flat as the size grows means the teardown is linear.
+// stays flat as the size grows means the teardown is linear. Sizes may be given on the command
+// line (1 to 1000000 nodes each).
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -17,7 +20,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int SIZES[] = {1000, 4000, 16000};
+constexpr int DEFAULT_SIZES[] = {1000, 4000, 16000};
+constexpr long MAX_SIZE = 1000000;
+std::vector<int> sizes;
 
 double millis_since(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -78,7 +83,7 @@ double remove_bodies(int n) {
 
 void row(const char* what, const std::function<double(int)>& run) {
     std::printf("%-34s", what);
-    for (int n : SIZES) {
+    for (int n : sizes) {
         const double ms = run(n);
         std::printf("  %6d: %8.2f ms (%6.3f us/node)", n, ms, 1000.0 * ms / n);
     }
@@ -87,7 +92,17 @@ void row(const char* what, const std::function<double(int)>& run) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        char* end = nullptr;
+        const long n = std::strtol(argv[i], &end, 10);
+        if (end == argv[i] || *end != '\0' || n < 1 || n > MAX_SIZE) {
+            std::fprintf(stderr, "teardown_bench: sizes are whole numbers from 1 to %ld\n", MAX_SIZE);
+            return 2;
+        }
+        sizes.push_back(static_cast<int>(n));
+    }
+    if (sizes.empty()) sizes.assign(std::begin(DEFAULT_SIZES), std::end(DEFAULT_SIZES));
     row("level of rows removed whole", remove_whole);
     row("siblings freed one by one", free_each);
     row("level of bodies and areas removed", remove_bodies);
