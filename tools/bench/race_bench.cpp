@@ -1,7 +1,10 @@
 // Cost of one physics step of the basic race with eight course bots, from the start to the results
-// (or two minutes of race time), on the virtual clock: the mean and the worst step.
+// (or two minutes of race time), on the virtual clock: the mean, the 99th percentile and the worst
+// step, and their share of the frame at 60 Hz. The round's generator is pinned, so every run
+// plays the same race.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,6 +19,23 @@ namespace {
 
 constexpr double STEP = round_test::RoundHarness::STEP;
 constexpr int MAX_STEPS = 60 * 125;
+constexpr double FRAME_US = 1e6 / 60.0;
+constexpr uint64_t SEED = 1;
+
+// FNV-1a over the racers' final positions: equal prints mean the same race was played.
+uint32_t end_state(const Main& main) {
+    uint32_t h = 2166136261u;
+    auto mix = [&h](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 16777619u;
+    };
+    for (const Racer* r : main.racers) {
+        const glm::vec3 p = r->global_position();
+        mix(&p, sizeof p);
+    }
+    mix(&main.race_time, sizeof main.race_time);
+    return h;
+}
 
 }  // namespace
 
@@ -24,7 +44,9 @@ int main() {
     round_test::RoundHarness h;
     h.levels.add(Level::ID, [] { return std::make_unique<Level>(); });
     h.plan.level = std::string(Level::ID);
-    h.plan.seed = 1;
+    h.plan.seed = SEED;
+    // Offline rounds reseed from the round's clock; the harness's virtual clock makes that the
+    // same race every run.
     for (size_t i = 0; i < h.plan.seats.size(); ++i) h.plan.seats[i].skill = 0.15 + 0.1 * static_cast<double>(i);
     h.extras = &extras;
     const auto b0 = std::chrono::steady_clock::now();
@@ -41,15 +63,26 @@ int main() {
         costs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
         h.tree.end_frame();
     }
+    const uint32_t end = end_state(*main);
+    const double race_time = main->race_time;
+    const size_t finished = main->finish_order.size();
+    // Leaving the round: the controller and the level go at the end of the frame.
+    const auto d0 = std::chrono::steady_clock::now();
+    main->queue_free();
+    h.tree.end_frame();
+    const double teardown_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - d0).count();
     if (costs.empty()) return 1;
     double sum = 0.0;
     for (double c : costs) sum += c;
     std::vector<double> sorted = costs;
     std::sort(sorted.begin(), sorted.end());
     const double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-    std::printf("basic race, 8 bots: build %.1f ms, %zu steps (%.1f s of race), %zu finished\n", build_ms,
-                costs.size(), main->race_time, main->finish_order.size());
-    std::printf("physics step: mean %.1f us, p99 %.1f us, worst %.1f us (budget at 60 Hz: 16667 us)\n",
-                sum / static_cast<double>(costs.size()), p99, sorted.back());
+    const double mean = sum / static_cast<double>(costs.size());
+    std::printf("basic race, 8 bots, seed %llu: build %.1f ms, teardown %.2f ms, %zu steps (%.1f s of race), "
+                "%zu finished, end %08x\n",
+                static_cast<unsigned long long>(SEED), build_ms, teardown_ms, costs.size(), race_time, finished, end);
+    std::printf("physics step: mean %.1f us, p99 %.1f us, worst %.1f us\n", mean, p99, sorted.back());
+    std::printf("share of the %.0f us frame at 60 Hz: mean %.2f %%, p99 %.2f %% (mean ratio %.4f)\n", FRAME_US,
+                100.0 * mean / FRAME_US, 100.0 * p99 / FRAME_US, mean / FRAME_US);
     return 0;
 }

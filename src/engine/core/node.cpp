@@ -23,6 +23,8 @@ Node* Node::add_child(std::unique_ptr<Node> child, int index) {
     } else {
         _children.insert(_children.begin() + index, std::move(child));
     }
+    // Before entering: enter_tree hooks read world transforms.
+    raw->world_moved();
     if (_tree) raw->_set_tree(_tree);
     return raw;
 }
@@ -34,6 +36,8 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     std::unique_ptr<Node> owned = std::move(*it);
     _children.erase(it);
     owned->_parent = nullptr;
+    owned->_dying_slot = NO_SLOT;  // taken back from frees under way: not theirs to destroy
+    owned->world_moved();
     if (owned->_tree) owned->_set_tree(nullptr);
     return owned;
 }
@@ -44,6 +48,32 @@ void Node::queue_free() {
     if (_tree) {
         _tree->_queue_free(this);
     }
+}
+
+void Node::set_physics_processing(bool on) {
+    if (_physics_on == on) return;
+    _physics_on = on;
+    if (_tree) _tree->_lists_changed();
+}
+
+void Node::set_processing(bool on) {
+    if (_process_on == on) return;
+    _process_on = on;
+    if (_tree) _tree->_lists_changed();
+}
+
+void Node::physics_process(double /*delta*/) {
+    _physics_empty = true;
+    if (_tree) _tree->_lists_changed();
+}
+
+void Node::process(double /*delta*/) {
+    _process_empty = true;
+    if (_tree) _tree->_lists_changed();
+}
+
+void Node::world_moved() {
+    for (auto& c : _children) c->world_moved();
 }
 
 int Node::index_in_parent() const {

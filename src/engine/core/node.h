@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@ public:
     Node* parent() const { return _parent; }
     SceneTree* tree() const { return _tree; }
     bool is_inside_tree() const { return _tree != nullptr; }
+    // A Node3D: asked on hot paths (the search for a 3D parent) instead of dynamic_cast.
+    bool is_3d() const { return _is_3d; }
 
     // Takes ownership; index < 0 appends. Returns the child for setup.
     Node* add_child(std::unique_ptr<Node> child, int index = -1);
@@ -54,9 +57,9 @@ public:
     const std::vector<std::string>& groups() const { return _groups; }
 
     // Per-node switches for the fixed step and the frame update.
-    void set_physics_processing(bool on) { _physics_on = on; }
+    void set_physics_processing(bool on);
     bool is_physics_processing() const { return _physics_on; }
-    void set_processing(bool on) { _process_on = on; }
+    void set_processing(bool on);
     bool is_processing() const { return _process_on; }
 
     // Calls f for this node and every descendant, each node before its children.
@@ -65,16 +68,23 @@ public:
     // Weak reference cell: reads as null once the node is destroyed.
     std::weak_ptr<Node*> anchor() const { return _anchor; }
 
-    virtual void physics_process(double /*delta*/) {}
-    virtual void process(double /*delta*/) {}
+    // The defaults do nothing and take the node off the tree's lists for the step or the frame;
+    // overrides never call them.
+    virtual void physics_process(double delta);
+    virtual void process(double delta);
 
 protected:
     // Hooks when the node joins or leaves a tree (after its parent did).
     virtual void enter_tree() {}
     virtual void exit_tree() {}
+    // The node's place in the world changed (new parent, or an ancestor moved): 3D nodes drop
+    // their cached world transforms. The default passes it to the children.
+    virtual void world_moved();
 
 private:
+    friend class Node3D;
     friend class SceneTree;
+    static constexpr size_t NO_SLOT = static_cast<size_t>(-1);
     void _set_tree(SceneTree* tree);
 
     std::string _name;
@@ -83,7 +93,14 @@ private:
     std::vector<std::unique_ptr<Node>> _children;
     std::vector<std::string> _groups;
     std::shared_ptr<Node*> _anchor;
+    size_t _free_slot = NO_SLOT;  // index in the tree's list of frees while queued there
+    size_t _walk_slot = NO_SLOT;  // index in the walk under way
+    bool _is_3d = false;
     bool _physics_on = true;
     bool _process_on = true;
+    bool _physics_empty = false;  // physics_process is the default one
+    bool _process_empty = false;
     bool _queued_free = false;
+    bool _has_dying = false;  // some children are to be destroyed by the frees under way
+    size_t _dying_slot = NO_SLOT;  // detached by the frees under way: order of destruction
 };

@@ -34,15 +34,24 @@ std::vector<Node*> SceneTree::nodes_in_group(std::string_view group) {
     return out;
 }
 
-void SceneTree::_collect(Node& from, bool physics) {
-    if (from.is_queued_for_deletion()) return;
-    if (physics ? from.is_physics_processing() : from.is_processing()) _walk.push_back(&from);
-    for (const auto& c : from.children()) _collect(*c, physics);
+void SceneTree::_collect(Node& from, bool physics, std::vector<Node*>& out) {
+    if (from._queued_free) return;
+    const bool on = physics ? from._physics_on && !from._physics_empty : from._process_on && !from._process_empty;
+    if (on) out.push_back(&from);
+    for (const auto& c : from._children) _collect(*c, physics, out);
 }
 
 void SceneTree::_run_walk(bool physics, double delta) {
-    _walk.clear();
-    _collect(*_root, physics);
+    std::vector<Node*>& list = physics ? _physics_list : _process_list;
+    bool& stale = physics ? _physics_list_stale : _process_list_stale;
+    if (stale) {
+        list.clear();
+        _collect(*_root, physics, list);
+        stale = false;
+    }
+    // A copy: the walk may change the tree, and with it the list for the next walk.
+    _walk.assign(list.begin(), list.end());
+    for (size_t i = 0; i < _walk.size(); ++i) _walk[i]->_walk_slot = i;
     _walking = true;
     for (size_t i = 0; i < _walk.size(); ++i) {
         Node* n = _walk[i];
@@ -76,23 +85,78 @@ void SceneTree::frame_update(double delta) {
 }
 
 void SceneTree::_queue_free(Node* node) {
-    if (std::find(_to_free.begin(), _to_free.end(), node) == _to_free.end()) _to_free.push_back(node);
+    if (node->_free_slot != Node::NO_SLOT) return;
+    node->_free_slot = _to_free.size();
+    _to_free.push_back(node);
+    _lists_changed();
 }
 
 void SceneTree::_forget(Node* node) {
-    std::erase(_to_free, node);
-    if (_walking) std::replace(_walk.begin(), _walk.end(), node, static_cast<Node*>(nullptr));
+    // Slots instead of searches: forgetting a whole level stays linear.
+    const size_t slot = node->_free_slot;
+    if (slot < _to_free.size() && _to_free[slot] == node) _to_free[slot] = nullptr;
+    node->_free_slot = Node::NO_SLOT;
+    const size_t walk = node->_walk_slot;
+    if (_walking && walk < _walk.size() && _walk[walk] == node) _walk[walk] = nullptr;
     if (_screen == node) _screen = nullptr;
+    _lists_changed();
+}
+
+void SceneTree::_detach_queued(size_t from, std::vector<std::shared_ptr<Node*>>& parents, size_t& dying) {
+    for (size_t i = from; i < _to_free.size(); ++i) {
+        Node* n = _to_free[i];
+        if (!n) continue;  // left the tree with an ancestor freed before it
+        _to_free[i] = nullptr;
+        n->_free_slot = Node::NO_SLOT;
+        Node* parent = n->_parent;
+        if (!parent) continue;
+        // The node stays in its parent's list until every queued node is out of the tree, so
+        // each parent's list is compacted once, not once per freed child.
+        n->_dying_slot = dying++;
+        if (!parent->_has_dying) {
+            parent->_has_dying = true;
+            parents.push_back(parent->_anchor);
+        }
+        n->_parent = nullptr;
+        n->world_moved();
+        n->_set_tree(nullptr);
+    }
 }
 
 void SceneTree::_run_frees() {
-    while (!_to_free.empty()) {
-        Node* n = _to_free.front();
-        _to_free.erase(_to_free.begin());
-        if (Node* parent = n->parent()) {
-            parent->remove_child(n);  // the returned owner goes out of scope here
+    std::vector<std::shared_ptr<Node*>> parents;
+    std::vector<std::unique_ptr<Node>> grave;
+    size_t done = 0;
+    // Exit hooks may queue more frees, destructors too: those go in the next round.
+    while (done < _to_free.size()) {
+        size_t dying = 0;
+        parents.clear();
+        _detach_queued(done, parents, dying);
+        done = _to_free.size();
+        grave.clear();
+        grave.resize(dying);
+        for (const auto& cell : parents) {
+            Node* p = *cell;
+            if (!p) continue;  // destroyed by an exit hook, with its children
+            p->_has_dying = false;
+            auto& kids = p->_children;
+            size_t kept = 0;
+            for (auto& c : kids) {
+                if (c->_dying_slot == Node::NO_SLOT) {
+                    if (&kids[kept] != &c) kids[kept] = std::move(c);
+                    ++kept;
+                    continue;
+                }
+                const size_t at = c->_dying_slot;
+                c->_dying_slot = Node::NO_SLOT;
+                grave[at] = std::move(c);
+            }
+            kids.resize(kept);
         }
+        // Destroyed in the order they were queued.
+        for (auto& owned : grave) owned.reset();
     }
+    _to_free.clear();
 }
 
 void SceneTree::end_frame() {

@@ -69,11 +69,20 @@ private:
     friend class Node;
     void _queue_free(Node* node);
     void _forget(Node* node);
-    void _collect(Node& from, bool physics);
-    // One pass of physics_process (or process) over the nodes collected now, in pre-order.
+    // The lists of nodes for the step and the frame are made again before their next use.
+    void _lists_changed() {
+        _physics_list_stale = true;
+        _process_list_stale = true;
+    }
+    void _collect(Node& from, bool physics, std::vector<Node*>& out);
+    // One pass of physics_process (or process) over the listed nodes, in pre-order.
     void _run_walk(bool physics, double delta);
     void _run_frees();
+    // Takes the queued nodes from `from` on out of the tree, in queue order (frees queued by
+    // their exit hooks too), and lists their parents.
+    void _detach_queued(size_t from, std::vector<std::shared_ptr<Node*>>& parents, size_t& dying);
     void _added(Node& node) {
+        _lists_changed();
         if (_node_added) _node_added(node);
     }
 
@@ -87,9 +96,14 @@ private:
     ScreenFactory _screen_factory;
     ScreenFactory _pending_screen;
     std::vector<std::function<void()>> _deferred;
-    std::vector<Node*> _to_free;
-    std::vector<Node*> _walk;  // the nodes of the step under way; a destroyed one reads null
+    std::vector<Node*> _to_free;  // a node that left the tree since it was queued reads null
+    std::vector<Node*> _walk;     // the nodes of the step under way; a destroyed one reads null
     bool _walking = false;
+    // In pre-order: the nodes whose step (frame update) is switched on and not the default.
+    std::vector<Node*> _physics_list;
+    std::vector<Node*> _process_list;
+    bool _physics_list_stale = true;
+    bool _process_list_stale = true;
     std::vector<Timer> _timers;
     std::function<void(Node&)> _node_added;
     Random _rng;

@@ -62,19 +62,25 @@ void Area::exit_tree() {
 }
 
 void Area::_register() {
+    PhysicsWorld::Local& l = _world->local();
     _registered = true;
-    _world->local().areas.push_back(this);
+    _serial = l.next_serial++;
+    l.add_area(this);
     _place();
 }
 
 void Area::_unregister() {
-    std::erase(_world->local().areas, this);
+    _world->local().remove_area(this);
     _registered = false;
     _inside.clear();
 }
 
 void Area::_place() {
     if (_slots.empty()) return;
+    // Most areas never move: placing them again would give the same transforms.
+    const uint64_t stamp = global_stamp();
+    if (stamp == _placed_stamp) return;
+    _placed_stamp = stamp;
     const glm::mat4 g = global_transform();
     for (auto& s : _slots) place_slot(*s, g);
 }
@@ -84,18 +90,27 @@ void Area::_refresh() {
     PhysicsWorld::Local& l = _world->local();
     _scratch.clear();
     OverlapCollector collect(_mask, _scratch);
+    const PhysicsWorld::Local::Candidates* few = l.few_candidates(_mask);
     for (auto& s : _slots) {
         collect.self = &s->object;
-        l.world.contactTest(&s->object, collect);
+        if (few) {
+            l.contact_each(*s, *few, collect);
+        } else {
+            l.world.contactTest(&s->object, collect);
+        }
     }
     std::sort(_scratch.begin(), _scratch.end(),
               [](const CollisionBody* a, const CollisionBody* b) { return a->serial() < b->serial(); });
     for (CollisionBody* body : _scratch) {
-        if (!overlaps(body)) l.events.push_back({NodeRef<Node>(this), NodeRef<Node>(body), true});
+        if (overlaps(body)) continue;
+        l.events.push_back({NodeRef<Node>(this), NodeRef<Node>(body), true});
+        l.link(this, body);
     }
     for (Node* body : _inside) {
         const bool still = std::find(_scratch.begin(), _scratch.end(), body) != _scratch.end();
-        if (!still) l.events.push_back({NodeRef<Node>(this), NodeRef<Node>(body), false});
+        if (still) continue;
+        l.events.push_back({NodeRef<Node>(this), NodeRef<Node>(body), false});
+        l.unlink(this, static_cast<CollisionBody*>(body));
     }
     _inside.assign(_scratch.begin(), _scratch.end());
 }

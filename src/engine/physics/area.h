@@ -58,5 +58,7 @@ private:
     std::vector<Node*> _inside;
     std::vector<CollisionBody*> _scratch;
     uint32_t _mask = LAYER_RACERS;
+    uint64_t _serial = 0;        // join order, shared with the bodies
+    uint64_t _placed_stamp = 0;  // the node's global stamp when the shapes were last placed
     bool _registered = false;
 };

@@ -42,12 +42,14 @@ void CollisionBody::add_slot(std::unique_ptr<ShapeSlot> slot) {
     ShapeSlot& s = *slot;
     _slots.push_back(std::move(slot));
     if (_registered) {
+        ++_world->local().filter_version;
         _world->local().world.addCollisionObject(&s.object, _filter_group(), -1);
         s.in_world = true;
     }
 }
 
 void CollisionBody::clear_slots() {
+    if (_registered) ++_world->local().filter_version;
     for (auto& s : _slots) {
         if (s->in_world) _world->local().world.removeCollisionObject(&s->object);
     }
@@ -83,6 +85,7 @@ void CollisionBody::_unregister() {
 }
 
 void CollisionBody::_apply_filter() {
+    if (_registered) ++_world->local().filter_version;
     const int group = _filter_group();
     for (auto& s : _slots) {
         if (btBroadphaseProxy* proxy = s->object.getBroadphaseHandle()) proxy->m_collisionFilterGroup = group;

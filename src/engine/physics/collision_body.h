@@ -9,6 +9,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 
+class Area;
 struct ShapeSlot;
 
 // Base of every solid body: layer and mask bits, the scripted tag, the on/off switch, and
@@ -66,10 +67,15 @@ private:
     void _apply_filter();
     // The broadphase group: a switched-off body is on no layer.
     int _filter_group() const { return static_cast<int>(_enabled ? _layer : 0u); }
-    void _forget_world() { _world = nullptr; _registered = false; }
+    void _forget_world() {
+        _world = nullptr;
+        _registered = false;
+        _in_areas.clear();
+    }
 
     PhysicsWorld* _world;
     std::vector<std::unique_ptr<ShapeSlot>> _slots;
+    std::vector<Area*> _in_areas;  // the areas whose lists hold this body
     uint32_t _layer;
     uint32_t _mask;
     uint64_t _serial = 0;

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/node_ref.h"
+#include "engine/physics/join_list.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 
@@ -32,6 +33,7 @@ struct ShapeSlot {
     glm::vec3 built_scale{0.0f};
     std::unique_ptr<btCollisionShape> shape;  // convex, or a row of boxes for a long box
     btCollisionObject object;
+    btVector3 box_lo{0, 0, 0}, box_hi{0, 0, 0};  // the shape's world box as last placed
     bool in_world = false;
 };
 
@@ -63,11 +65,12 @@ struct PhysicsWorld::Local {
     btDbvtBroadphase broadphase;
     btCollisionWorld world;
 
-    std::vector<CollisionBody*> bodies;  // registered, in join order
-    std::vector<StaticBody*> moving;
-    std::vector<CollisionBody*> fresh;  // joined since the last refresh: re-read once
-    std::vector<CharacterBody*> characters;
-    std::vector<Area*> areas;
+    // In join order (serials); bodies and areas share one count.
+    JoinList<CollisionBody> bodies;  // registered
+    JoinList<StaticBody> moving;
+    JoinList<CollisionBody> fresh;  // joined since the last refresh: re-read once
+    JoinList<CharacterBody> characters;
+    JoinList<Area> areas;
     struct Switch {
         CollisionBody* body;
         bool on;
@@ -82,8 +85,40 @@ struct PhysicsWorld::Local {
     uint64_t next_serial = 1;
     bool moving_stale = false;
 
+    // The bodies an area with a given mask can meet, when they are few: testing an area
+    // against each of them (the racers, mostly) is cheaper than a walk of the broadphase.
+    static constexpr size_t FEW_SLOTS = 16;
+    struct Box {
+        btVector3 lo, hi;  // the broadphase's box of the slot
+        btBroadphaseProxy* proxy;
+        btCollisionObject* object;
+    };
+    struct Candidates {
+        uint32_t mask = 0;
+        uint64_t version = 0;  // of the filters, when `bodies` was listed
+        uint64_t round = 0;    // of the area refreshes, when `boxes` was read
+        bool few = false;
+        std::vector<CollisionBody*> bodies;
+        std::vector<Box> boxes;
+        btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // around all the boxes
+    };
+    std::vector<Candidates> candidates;
+    uint64_t filter_version = 1;  // bumped when a body joins, leaves, or changes layer or shapes
+    uint64_t refresh_round = 0;   // bumped at each refresh of the areas
+    // The slots an area with this mask can meet, as they stand now; null when too many: the
+    // area then asks the broadphase.
+    const Candidates* few_candidates(uint32_t mask);
+    // contactTest for the slot's object against these slots only.
+    void contact_each(ShapeSlot& slot, const Candidates& among, btCollisionWorld::ContactResultCallback& collect);
+
     void add_body(CollisionBody* body);
     void remove_body(CollisionBody* body);
+    void add_area(Area* area);
+    void remove_area(Area* area);
+    // Keeps each body's list of the areas that hold it.
+    static void link(Area* area, CollisionBody* body);
+    static void unlink(Area* area, CollisionBody* body);
+    void refresh_fresh();
     void apply_deferred();
     // Before a query: re-reads bodies that joined since, and moving bodies once after sync().
     void refresh_before_query();

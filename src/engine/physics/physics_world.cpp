@@ -44,20 +44,90 @@ PhysicsWorld::Local::Local()
 PhysicsWorld::Local::~Local() = default;
 
 void PhysicsWorld::Local::add_body(CollisionBody* body) {
-    bodies.push_back(body);
-    fresh.push_back(body);
-    if (auto* c = dynamic_cast<CharacterBody*>(body)) characters.push_back(c);
-    if (auto* s = dynamic_cast<StaticBody*>(body); s && s->is_moving()) moving.push_back(s);
+    ++filter_version;
+    const uint64_t serial = body->serial();
+    bodies.add(serial, body);
+    fresh.add(serial, body);
+    if (auto* c = dynamic_cast<CharacterBody*>(body)) characters.add(serial, c);
+    if (auto* s = dynamic_cast<StaticBody*>(body); s && s->is_moving()) moving.add(serial, s);
 }
 
 void PhysicsWorld::Local::remove_body(CollisionBody* body) {
-    std::erase(bodies, body);
-    std::erase(fresh, body);
-    std::erase_if(characters, [body](CharacterBody* c) { return c == body; });
-    std::erase_if(moving, [body](StaticBody* s) { return s == body; });
+    ++filter_version;
+    const uint64_t serial = body->serial();
+    bodies.remove(serial);
+    fresh.remove(serial);
+    characters.remove(serial);
+    moving.remove(serial);
     std::erase_if(deferred, [body](const Switch& s) { return s.body == body; });
-    for (Area* area : areas) {
-        std::erase(area->_inside, static_cast<Node*>(body));
+    // Only the areas that list it, not every area.
+    for (Area* area : body->_in_areas) std::erase(area->_inside, static_cast<Node*>(body));
+    body->_in_areas.clear();
+}
+
+void PhysicsWorld::Local::add_area(Area* area) { areas.add(area->_serial, area); }
+
+void PhysicsWorld::Local::remove_area(Area* area) {
+    areas.remove(area->_serial);
+    for (Node* n : area->_inside) unlink(area, static_cast<CollisionBody*>(n));
+}
+
+void PhysicsWorld::Local::link(Area* area, CollisionBody* body) { body->_in_areas.push_back(area); }
+
+void PhysicsWorld::Local::unlink(Area* area, CollisionBody* body) { std::erase(body->_in_areas, area); }
+
+const PhysicsWorld::Local::Candidates* PhysicsWorld::Local::few_candidates(uint32_t mask) {
+    auto it = std::find_if(candidates.begin(), candidates.end(), [mask](const Candidates& c) { return c.mask == mask; });
+    if (it == candidates.end()) {
+        it = candidates.emplace(candidates.end());
+        it->mask = mask;
+    }
+    Candidates& c = *it;
+    if (c.version != filter_version) {
+        c.version = filter_version;
+        c.round = 0;
+        c.bodies.clear();
+        size_t slots = 0;
+        bodies.for_each([&](CollisionBody* b) {
+            if (slots > FEW_SLOTS || (static_cast<uint32_t>(b->_filter_group()) & mask) == 0) return;
+            c.bodies.push_back(b);
+            slots += b->_slots.size();
+        });
+        c.few = slots <= FEW_SLOTS;
+    }
+    if (!c.few) return nullptr;
+    if (c.round != refresh_round) {
+        // Bodies stand still while the areas refresh: their boxes are read once per round.
+        c.round = refresh_round;
+        c.boxes.clear();
+        for (CollisionBody* b : c.bodies) {
+            for (const auto& slot : b->_slots) {
+                btBroadphaseProxy* proxy = slot->in_world ? slot->object.getBroadphaseHandle() : nullptr;
+                if (!proxy) continue;
+                if (c.boxes.empty()) {
+                    c.lo = proxy->m_aabbMin;
+                    c.hi = proxy->m_aabbMax;
+                } else {
+                    c.lo.setMin(proxy->m_aabbMin);
+                    c.hi.setMax(proxy->m_aabbMax);
+                }
+                c.boxes.push_back({proxy->m_aabbMin, proxy->m_aabbMax, proxy, &slot->object});
+            }
+        }
+    }
+    return &c;
+}
+
+void PhysicsWorld::Local::contact_each(ShapeSlot& slot, const Candidates& among,
+                                       btCollisionWorld::ContactResultCallback& collect) {
+    // The pairs the broadphase would test, less those whose boxes are apart (and so cannot
+    // touch): the same pair tests, so the same contacts.
+    if (among.boxes.empty() || !TestAabbAgainstAabb2(slot.box_lo, slot.box_hi, among.lo, among.hi)) return;
+    for (const Box& box : among.boxes) {
+        if (!TestAabbAgainstAabb2(slot.box_lo, slot.box_hi, box.lo, box.hi) || !collect.needsCollision(box.proxy)) {
+            continue;
+        }
+        world.contactPairTest(&slot.object, box.object, collect);
     }
 }
 
@@ -66,17 +136,22 @@ void PhysicsWorld::Local::apply_deferred() {
     deferred.clear();
 }
 
+void PhysicsWorld::Local::refresh_fresh() {
+    fresh.for_each([](CollisionBody* b) { b->update_transform(); });
+    fresh.clear();
+}
+
 void PhysicsWorld::Local::refresh_before_query() {
     // A body placed just after it joined (make_child, then set_position) is found here.
-    for (CollisionBody* b : fresh) b->update_transform();
-    fresh.clear();
+    refresh_fresh();
     if (!moving_stale) return;
     moving_stale = false;
-    for (StaticBody* s : moving) s->update_transform();
+    moving.for_each([](StaticBody* s) { s->update_transform(); });
 }
 
 void PhysicsWorld::Local::refresh_areas() {
-    for (Area* area : areas) area->_refresh();
+    ++refresh_round;
+    areas.for_each([](Area* area) { area->_refresh(); });
 }
 
 void PhysicsWorld::Local::fire_events() {
@@ -95,11 +170,11 @@ PhysicsWorld::PhysicsWorld() : _local(std::make_unique<Local>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     // Bodies that outlive the world forget it rather than touching it later.
-    for (CollisionBody* body : std::vector<CollisionBody*>(_local->bodies)) {
+    for (CollisionBody* body : _local->bodies.members()) {
         body->_unregister();
         body->_forget_world();
     }
-    for (Area* area : std::vector<Area*>(_local->areas)) {
+    for (Area* area : _local->areas.members()) {
         area->_unregister();
         area->_forget_world();
     }
@@ -108,10 +183,14 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::sync() {
     Local& l = *_local;
     l.apply_deferred();
-    for (CollisionBody* b : l.fresh) b->update_transform();
-    l.fresh.clear();
-    for (StaticBody* s : l.moving) s->update_transform();
-    for (CharacterBody* c : l.characters) c->update_transform();
+    // Holes left by bodies that went since the last step.
+    l.bodies.tidy();
+    l.moving.tidy();
+    l.characters.tidy();
+    l.areas.tidy();
+    l.refresh_fresh();
+    l.moving.for_each([](StaticBody* s) { s->update_transform(); });
+    l.characters.for_each([](CharacterBody* c) { c->update_transform(); });
     l.moving_stale = true;
     l.refresh_areas();
     l.fire_events();

@@ -109,6 +109,7 @@ bool place_slot(ShapeSlot& slot, const glm::mat4& owner_global) {
     }
     btTransform t(rotation_of(m), btVector3(m[3].x, m[3].y, m[3].z));
     slot.object.setWorldTransform(t);
+    slot.shape->getAabb(t, slot.box_lo, slot.box_hi);
     return rebuilt;
 }
 

@@ -27,6 +27,10 @@ void StaticBody::clear_shapes() { clear_slots(); }
 
 void StaticBody::update_transform() {
     if (slots().empty()) return;
+    // Moving bodies are re-read twice a step, mostly standing still between.
+    const uint64_t stamp = global_stamp();
+    if (stamp == _placed_stamp) return;
+    _placed_stamp = stamp;
     const glm::mat4 g = global_transform();
     for (auto& s : slots()) {
         place_slot(*s, g);
@@ -40,8 +44,8 @@ void StaticBody::set_moving(bool on) {
     if (!is_registered() || !world()) return;
     auto& moving = world()->local().moving;
     if (on) {
-        moving.push_back(this);
+        moving.add(serial(), this);
     } else {
-        std::erase(moving, this);
+        moving.remove(serial());
     }
 }

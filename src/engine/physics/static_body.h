@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -28,5 +29,6 @@ public:
     bool is_moving() const { return _moving; }
 
 private:
+    uint64_t _placed_stamp = 0;  // the node's global stamp when the shapes were last placed
     bool _moving = false;
 };

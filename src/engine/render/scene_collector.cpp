@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/node3d.h"
 #include "engine/render/camera3d.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/frustum.h"
@@ -54,15 +55,7 @@ void SceneCollector::collect(Node& scene, float aspect, const RenderQuality& qua
     _meshes.clear();
     _particles.clear();
     _labels.clear();
-    // The scene sits where its nearest 3D ancestor puts it.
-    glm::mat4 start(1.0f);
-    for (Node* p = scene.parent(); p; p = p->parent()) {
-        if (auto* up = dynamic_cast<Node3D*>(p)) {
-            start = up->global_transform();
-            break;
-        }
-    }
-    _walk(scene, start, out);
+    _walk(scene, out);
     if (_cameras.empty()) return;
 
     const auto current = std::find_if(_cameras.begin(), _cameras.end(),
@@ -82,35 +75,83 @@ void SceneCollector::collect(Node& scene, float aspect, const RenderQuality& qua
     for (const auto& f : _meshes) _add_mesh(f, out);
     for (const auto& f : _particles) _add_billboard(f, false, out);
     for (const auto& f : _labels) _add_billboard(f, true, out);
-    std::sort(out.opaque.begin(), out.opaque.end(), opaque_before);
+    _sort_opaque(out);
     std::stable_sort(out.blended.begin(), out.blended.end(),
                      [](const BlendedDraw& a, const BlendedDraw& b) { return a.depth > b.depth; });
 }
 
-void SceneCollector::_walk(Node& node, const glm::mat4& parent_world, RenderScene& out) {
-    glm::mat4 world = parent_world;
-    if (auto* n3 = dynamic_cast<Node3D*>(&node)) {
-        if (!n3->is_visible()) return;
-        world = parent_world * n3->transform();
-        if (dynamic_cast<MeshInstance*>(&node)) {
-            _meshes.push_back({&node, world});
-        } else if (dynamic_cast<Camera3D*>(&node)) {
-            _cameras.push_back({&node, world});
-        } else if (auto* sun = dynamic_cast<DirectionalLight*>(&node)) {
+void SceneCollector::_sort_opaque(RenderScene& out) {
+    _keys.clear();
+    for (size_t i = 0; i < out.opaque.size(); ++i) {
+        const MeshDraw& d = out.opaque[i];
+        _keys.push_back({shading_key(*d.material), d.material, d.instance->mesh()->id(), static_cast<uint32_t>(i)});
+    }
+    std::sort(_keys.begin(), _keys.end(), [](const OpaqueKey& a, const OpaqueKey& b) {
+        if (a.shading != b.shading) return a.shading < b.shading;
+        if (a.material != b.material) return a.material < b.material;
+        return a.mesh < b.mesh;
+    });
+    _sorted.clear();
+    for (const OpaqueKey& k : _keys) _sorted.push_back(out.opaque[k.index]);
+    out.opaque.swap(_sorted);
+}
+
+SceneCollector::Role SceneCollector::_role_of(Node& node) {
+    const std::type_info* type = &typeid(node);
+    if (auto it = _roles.find(type); it != _roles.end()) return it->second;
+    Role role = Role::NONE;
+    if (dynamic_cast<MeshInstance*>(&node)) {
+        role = Role::MESH;
+    } else if (dynamic_cast<Camera3D*>(&node)) {
+        role = Role::CAMERA;
+    } else if (dynamic_cast<DirectionalLight*>(&node)) {
+        role = Role::SUN;
+    } else if (dynamic_cast<Particles*>(&node)) {
+        role = Role::PARTICLES;
+    } else if (dynamic_cast<Label3D*>(&node)) {
+        role = Role::LABEL;
+    } else if (dynamic_cast<WorldEnvironment*>(&node)) {
+        role = Role::ENVIRONMENT;
+    }
+    _roles.emplace(type, role);
+    return role;
+}
+
+void SceneCollector::_walk(Node& node, RenderScene& out) {
+    Node3D* n3 = as_3d(&node);
+    if (n3 && !n3->is_visible()) return;
+    const Role role = _role_of(node);
+    if (n3) {
+        // The node's kept world matrix: the same product of its 3D ancestors' matrices.
+        switch (role) {
+        case Role::MESH:
+            _meshes.push_back({&node, n3->global_transform()});
+            break;
+        case Role::CAMERA:
+            _cameras.push_back({&node, n3->global_transform()});
+            break;
+        case Role::SUN:
             if (!out.sun) {
-                out.sun = sun;
+                const glm::mat4 world = n3->global_transform();
+                out.sun = static_cast<DirectionalLight*>(n3);
                 const glm::vec3 d = -glm::vec3(world[2]);
                 out.sun_direction = glm::length(d) > 0.0f ? glm::normalize(d) : glm::vec3(0, -1, 0);
             }
-        } else if (dynamic_cast<Particles*>(&node)) {
-            _particles.push_back({&node, world});
-        } else if (dynamic_cast<Label3D*>(&node)) {
-            _labels.push_back({&node, world});
+            break;
+        case Role::PARTICLES:
+            _particles.push_back({&node, n3->global_transform()});
+            break;
+        case Role::LABEL:
+            _labels.push_back({&node, n3->global_transform()});
+            break;
+        case Role::NONE:
+        case Role::ENVIRONMENT:
+            break;
         }
-    } else if (auto* env = dynamic_cast<WorldEnvironment*>(&node)) {
-        if (!out.environment) out.environment = &env->environment();
+    } else if (role == Role::ENVIRONMENT) {
+        if (!out.environment) out.environment = &static_cast<WorldEnvironment&>(node).environment();
     }
-    for (const auto& child : node.children()) _walk(*child, world, out);
+    for (const auto& child : node.children()) _walk(*child, out);
 }
 
 void SceneCollector::_add_mesh(const Found& f, RenderScene& out) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -25,7 +28,19 @@ private:
         Node* node = nullptr;
         glm::mat4 world{1.0f};
     };
-    void _walk(Node& node, const glm::mat4& parent_world, RenderScene& out);
+    // An opaque draw's sort fields, small to move: sorted with the same comparisons as
+    // opaque_before, so in the same order.
+    struct OpaqueKey {
+        int shading;
+        const Material* material;
+        uint64_t mesh;
+        uint32_t index;
+    };
+    void _sort_opaque(RenderScene& out);
+    // What a node is to the drawing, worked out once per class with dynamic_cast.
+    enum class Role : uint8_t { NONE, MESH, CAMERA, SUN, PARTICLES, LABEL, ENVIRONMENT };
+    Role _role_of(Node& node);
+    void _walk(Node& node, RenderScene& out);
     void _add_mesh(const Found& f, RenderScene& out);
     void _add_billboard(const Found& f, bool label, RenderScene& out);
 
@@ -33,5 +48,10 @@ private:
     std::vector<Found> _meshes;
     std::vector<Found> _particles;
     std::vector<Found> _labels;
+    // By the address of the class's type_info: a class met under two addresses is simply
+    // worked out twice.
+    std::unordered_map<const std::type_info*, Role> _roles;
+    std::vector<OpaqueKey> _keys;
+    std::vector<MeshDraw> _sorted;
     Frustum _frustum;
 };

@@ -172,4 +172,92 @@ TEST_F(AreaTest, AHandlerMayFreeTheBodyItIsTold) {
     (void)c;
 }
 
+TEST_F(AreaTest, SeesTheSameBodiesWhetherFewOrManyShareTheirLayer) {
+    // With a few bodies on its mask an area tests each of them; with many it asks the
+    // broadphase. Both must agree, near the edges too: the pad spans x and z in [-1, 1] and y
+    // in [0, 1]; the capsule is 0.4 m round, from 0.025 m to 1.275 m above its feet.
+    struct Case {
+        glm::vec3 feet;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, true},        {{1.32f, 0, 0}, true},      {{1.48f, 0, 0}, false},   {{0, 0, -1.32f}, true},
+        {{0, 0, 1.48f}, false},   {{1.2f, 0, 1.2f}, true},    {{1.32f, 0, 1.32f}, false}, {{0, 0.92f, 0}, true},
+        {{0, 1.08f, 0}, false},   {{0, -1.2f, 0}, true},      {{0, -1.36f, 0}, false},
+    };
+    constexpr int CROWD = 24;  // bodies on the racers' layer far away: more than a few slots
+    for (const Case& k : cases) {
+        for (bool crowded : {false, true}) {
+            SCOPED_TRACE(testing::Message() << k.feet.x << " " << k.feet.y << " " << k.feet.z
+                                            << (crowded ? " crowded" : " alone"));
+            PhysicsScene s;
+            auto* a = s.tree.root().make_child<Area>(s.world, "pad");
+            a->set_position({0, 0.5f, 0});
+            a->add_box({1, 0.5f, 1});
+            if (crowded) {
+                for (int i = 0; i < CROWD; ++i) s.character({100.0f + 3.0f * static_cast<float>(i), 0, 100});
+            }
+            CharacterBody* c = s.character(k.feet);
+            s.world.sync();
+            EXPECT_EQ(a->overlaps(c), k.inside);
+            EXPECT_EQ(a->overlapping_bodies().size(), k.inside ? 1u : 0u);
+        }
+    }
+}
+
+TEST_F(AreaTest, AnAreaOnTheWorldLayerSeesALongSplitWallAlongItsLength) {
+    // One long wall is one body of several pieces; the area meets it wherever it stands.
+    for (float x : {-38.0f, -15.0f, 0.0f, 14.9f, 30.0f, 39.0f}) {
+        SCOPED_TRACE(x);
+        PhysicsScene s;
+        StaticBody* wall = s.box({0, 1, 0}, {40, 1, 0.2f});
+        auto* a = s.tree.root().make_child<Area>(s.world, "probe");
+        a->set_collision_mask(LAYER_WORLD);
+        a->set_position({x, 1, 0.5f});
+        a->add_box({0.5f, 0.5f, 0.4f});
+        s.world.sync();
+        EXPECT_TRUE(a->overlaps(wall));
+        a->set_position({x, 1, 1.5f});
+        s.world.sync();
+        EXPECT_FALSE(a->overlaps(wall));
+    }
+}
+
+TEST_F(AreaTest, FreeingALevelLeavesNoBodyInAnyList) {
+    auto* level = tree.root().make_child<Node3D>("level");
+    Area* outside = area_box({0, 0.5f, 0}, {3, 1, 3});
+    std::vector<Area*> inner;
+    for (int i = 0; i < 300; ++i) {
+        auto* b = level->make_child<StaticBody>(world, "box");
+        b->set_position({static_cast<float>(i % 20) * 3.0f, -0.5f, static_cast<float>(i / 20) * 3.0f});
+        b->add_box({1, 0.5f, 1});
+    }
+    for (int i = 0; i < 40; ++i) {
+        auto* a = level->make_child<Area>(world, "inner");
+        a->set_position({0, 0.5f, 0});
+        a->add_box({2, 1, 2});
+        inner.push_back(a);
+    }
+    auto* racer = level->make_child<CharacterBody>(world, STANDING, CROUCHED, "racer");
+    CharacterBody* stays = character({0.5f, 0, 0}, "stays");
+    world.sync();
+    ASSERT_EQ(names(*outside), (std::vector<std::string>{"racer", "stays"}));
+    ASSERT_TRUE(inner.front()->overlaps(stays));
+    (void)racer;
+    level->queue_free();
+    tree.end_frame();
+    EXPECT_EQ(names(*outside), (std::vector<std::string>{"stays"}));
+    EXPECT_EQ(world.body_count(), 1u);
+    EXPECT_EQ(world.area_count(), 1u);
+    // The body that stays was listed by the freed areas: it moves on with no trace of them.
+    for (int i = 0; i < 3; ++i) {
+        place(stays, {0.5f + static_cast<float>(i) * 5.0f, 0, 0});
+        world.sync();
+    }
+    EXPECT_TRUE(outside->overlapping_bodies().empty());
+    place(stays, {0, 0, 0});
+    world.sync();
+    EXPECT_EQ(names(*outside), (std::vector<std::string>{"stays"}));
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
 #include "engine/render/scene_collector.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/render/camera3d.h"
@@ -135,4 +139,74 @@ TEST_F(SceneCollectorTest, ShadowCastersOnlyWhenTheSunAndQualityAllow) {
     const RenderScene s = collect(RenderQuality::high());
     ASSERT_EQ(s.casters.size(), 2u);
     EXPECT_EQ(s.casters[0].instance->name(), "caster");
+}
+
+namespace {
+
+// A game-side kind of mesh: still drawn as a mesh.
+class Decor final : public MeshInstance {
+public:
+    using MeshInstance::MeshInstance;
+};
+
+}  // namespace
+
+TEST_F(SceneCollectorTest, MeshesFollowTheirParentsBetweenFramesAndSubclassesCount) {
+    auto* arm = root.make_child<Node3D>("arm");
+    auto* holder = arm->make_child<Node>("plain holder");
+    auto* piece = holder->make_child<Decor>(cube, opaque, "piece");
+    piece->set_position({1, 0, 0});
+    RenderScene s = collect();
+    ASSERT_EQ(s.opaque.size(), 1u);
+    EXPECT_EQ(s.opaque[0].instance, piece);
+    EXPECT_NEAR(s.opaque[0].model[3].x, 1.0f, 1e-6);
+
+    struct Move {
+        const char* what;
+        std::function<void()> apply;
+        glm::vec3 at;
+    };
+    const Move moves[] = {
+        {"arm moved", [&] { arm->set_position({0, 2, 0}); }, {1, 2, 0}},
+        {"arm turned", [&] { arm->set_rotation({0, static_cast<float>(M_PI / 2), 0}); }, {0, 2, -1}},
+        {"root moved", [&] { root.set_position({0, 0, -3}); }, {0, 2, -4}},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        m.apply();
+        s = collect();
+        ASSERT_EQ(s.opaque.size(), 1u);
+        EXPECT_NEAR(s.opaque[0].model[3].x, m.at.x, 1e-5);
+        EXPECT_NEAR(s.opaque[0].model[3].y, m.at.y, 1e-5);
+        EXPECT_NEAR(s.opaque[0].model[3].z, m.at.z, 1e-5);
+        const glm::mat4 world = piece->global_transform();
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(s.opaque[0].model[c], world[c]);
+    }
+    arm->hide();
+    EXPECT_TRUE(collect().opaque.empty()) << "a hidden ancestor hides the subtree";
+}
+
+TEST_F(SceneCollectorTest, OpaqueOrderIsTheOneSortingTheDrawsGives) {
+    // Many ties (same material and mesh) and mixed kinds: the list comes out exactly as sorting
+    // the draws, in the order the walk meets them, with opaque_before would leave it.
+    auto textured = std::make_shared<Material>();
+    textured->two_sided = true;
+    auto flat = std::make_shared<Material>();
+    flat->shading = Material::Shading::UNSHADED;
+    const MaterialPtr materials[] = {opaque, textured, flat};
+    const MeshPtr meshes[] = {cube, std::make_shared<const Mesh>(PrimitiveMeshes::cube())};
+    std::vector<MeshDraw> walked;
+    for (int i = 0; i < 90; ++i) {
+        const MaterialPtr& m = materials[(i * 7) % 3];
+        auto* inst = root.make_child<MeshInstance>(meshes[(i / 3) % 2], m, "m");
+        inst->set_position({static_cast<float>(i % 9) - 4.0f, static_cast<float>(i / 9) * 0.3f - 1.0f, 0});
+        MeshDraw d;
+        d.instance = inst;
+        d.material = m.get();
+        walked.push_back(d);
+    }
+    const RenderScene s = collect();
+    ASSERT_EQ(s.opaque.size(), walked.size());
+    std::sort(walked.begin(), walked.end(), SceneCollector::opaque_before);
+    for (size_t i = 0; i < walked.size(); ++i) EXPECT_EQ(s.opaque[i].instance, walked[i].instance) << i;
 }
