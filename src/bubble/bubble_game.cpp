@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 
 BubbleGame::BubbleGame(Random& global, BubbleFx* fx, BubbleFlow* flow)
-    : _global(global), _fx(fx ? *fx : _null_fx), _flow(flow) {}
+    : _global(global), _fx(fx ? fx : &_null_fx), _flow(flow) {}
 
 uint32_t BubbleGame::daily_seed(std::string_view day_id) {
     uint32_t h = 2166136261u;
@@ -55,11 +55,11 @@ void BubbleGame::start_daily() {
 
 void BubbleGame::_start_level() {
     discard_shot();
-    _fx.board_cleared();
+    _fx->board_cleared();
     board.balls.clear();
     board.geo.set_par(0);
     state = BubbleState::PLAY;
-    _fx.set_sad(false);
+    _fx->set_sad(false);
     _score_start = score;
 
     const LevelParams p = LevelTable::params(level);
@@ -71,21 +71,21 @@ void BubbleGame::_start_level() {
     combo_t = 0.0f;
 
     LevelTable::build(board, _rng, p);
-    for (const GridEntry& e : board.balls.entries()) _fx.ball_put(e.cell, e.ball.kind, e.ball.col, std::nullopt);
+    for (const GridEntry& e : board.balls.entries()) _fx->ball_put(e.cell, e.ball.kind, e.ball.col, std::nullopt);
 
     shots_max = p.shots_max;
     shots = shots_max;
     cur = _random_ball();
     nxt = _random_ball();
     power = NO_POWER;
-    _fx.loaded_changed();
+    _fx->loaded_changed();
 
     if (_flow) _flow->level_started();
     _hud();
     if (mode == BubbleMode::DAILY) {
-        _fx.popup("Provocarea zilei!", {0.0f, 8.5f, 1.0f}, bubble_looks::GOLD, 64);
+        _fx->popup("Provocarea zilei!", {0.0f, 8.5f, 1.0f}, bubble_looks::GOLD, 64);
     } else if (level > 1 || score > 0) {
-        _fx.popup(strf("Nivelul %d", level), {0.0f, 8.5f, 1.0f}, bubble_looks::GOLD, 70);
+        _fx->popup(strf("Nivelul %d", level), {0.0f, 8.5f, 1.0f}, bubble_looks::GOLD, 70);
     }
 }
 
@@ -97,7 +97,7 @@ Ball BubbleGame::_random_ball() {
 
 bool BubbleGame::_put(Cell k, BallKind kind, int col, std::optional<glm::vec3> from) {
     if (!board.balls.put(k, {kind, col})) return false;
-    _fx.ball_put(k, kind, col, from);
+    _fx->ball_put(k, kind, col, from);
     return true;
 }
 
@@ -130,7 +130,7 @@ glm::vec3 BubbleGame::_dot_color() const {
 void BubbleGame::discard_shot() {
     if (!_shot) return;
     _shot.reset();
-    _fx.shot_ended();
+    _fx->shot_ended();
 }
 
 void BubbleGame::_cycle_power() {
@@ -153,7 +153,7 @@ void BubbleGame::_select_power(BallKind k) {
     } else if (powers[static_cast<size_t>(k)] > 0) {
         power = k;
     } else {
-        _fx.sound("bonk", -8.0f, 1.0f);
+        _fx->sound("bonk", -8.0f, 1.0f);
         return;
     }
     _after_power_change();
@@ -161,18 +161,18 @@ void BubbleGame::_select_power(BallKind k) {
 
 void BubbleGame::_after_power_change() {
     if (power >= 0) {
-        _fx.sound("powerup", 0.0f, 1.0f);
+        _fx->sound("powerup", 0.0f, 1.0f);
     } else {
-        _fx.sound("tick", -5.0f, 1.0f);
+        _fx->sound("tick", -5.0f, 1.0f);
     }
-    _fx.loaded_changed();
+    _fx->loaded_changed();
     _hud();
 }
 
 void BubbleGame::_swap() {
     if (power >= 0 || _shot) return;
     std::swap(cur, nxt);
-    _fx.sound("select", -5.0f, 1.2f);
-    _fx.loaded_changed();
-    _fx.loaded_swapped();
+    _fx->sound("select", -5.0f, 1.2f);
+    _fx->loaded_changed();
+    _fx->loaded_swapped();
 }

@@ -48,6 +48,10 @@ public:
     static constexpr std::array<int, KIND_COUNT> DAILY_POWERS = {0, 2, 1, 1};
 
     BubbleGame(Random& global, BubbleFx* fx = nullptr, BubbleFlow* flow = nullptr);
+    BubbleGame(const BubbleGame&) = delete;
+    BubbleGame& operator=(const BubbleGame&) = delete;
+    // The scene is made after the game (it draws its decor from the game's generator).
+    void set_fx(BubbleFx* fx) { _fx = fx ? fx : &_null_fx; }
 
     // The 32-bit hash of "zibo-bule-" + day (FNV-1a), the daily board's seed.
     static uint32_t daily_seed(std::string_view day_id);
@@ -132,6 +136,6 @@ private:
 
     Random& _global;
     BubbleFx _null_fx;
-    BubbleFx& _fx;
+    BubbleFx* _fx;
     BubbleFlow* _flow;
 };

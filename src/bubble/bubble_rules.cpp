@@ -47,17 +47,17 @@ void BubbleGame::_after_shot(const ShotTally& tally, glm::vec3 at) {
         static_cast<int64_t>(POINTS_POP * tally.pop + POINTS_DROP * tally.drop + POINTS_BOMB * tally.bomb) * std::max(1, streak);
     score += points;
     if (points > 0) {
-        _fx.popup(strf("+%lld", static_cast<long long>(points)), at + glm::vec3(0.0f, 0.4f, 1.0f), bubble_looks::PALE_YELLOW, 44);
+        _fx->popup(strf("+%lld", static_cast<long long>(points)), at + glm::vec3(0.0f, 0.4f, 1.0f), bubble_looks::PALE_YELLOW, 44);
     }
-    if (streak >= 2) _fx.popup(strf("Combo x%d!", streak), {0.0f, 6.5f, 1.5f}, bubble_looks::ORANGE, 64);
-    if (hit) _fx.cheer(streak >= BIG_HIT_STREAK || tally.pop + tally.drop >= BIG_HIT_BALLS);
+    if (streak >= 2) _fx->popup(strf("Combo x%d!", streak), {0.0f, 6.5f, 1.5f}, bubble_looks::ORANGE, 64);
+    if (hit) _fx->cheer(streak >= BIG_HIT_STREAK || tally.pop + tally.drop >= BIG_HIT_BALLS);
     if (hit && streak % AWARD_EVERY == 0) _award_power();
     if (!hit && misses >= descend_every) {
         misses = 0;
         _descend();
     }
     _keep_loaded_in_play();
-    if (state == BubbleState::PLAY) _fx.loaded_changed();
+    if (state == BubbleState::PLAY) _fx->loaded_changed();
     _check_end();
     _hud();
 }
@@ -66,8 +66,8 @@ void BubbleGame::_award_power() {
     constexpr std::array<BallKind, 3> KINDS = {K_BOMB, K_RAINBOW, K_CRYSTAL};
     const BallKind k = KINDS[_rng.next_u32() % 3u];
     ++powers[static_cast<size_t>(k)];
-    _fx.sound("powerup", -3.0f, 1.0f);
-    _fx.popup("+1 " + lower(POWER_NAMES[static_cast<size_t>(k)]), {0.0f, 5.6f, 1.5f}, bubble_looks::ICE_BLUE, 40);
+    _fx->sound("powerup", -3.0f, 1.0f);
+    _fx->popup("+1 " + lower(POWER_NAMES[static_cast<size_t>(k)]), {0.0f, 5.6f, 1.5f}, bubble_looks::ICE_BLUE, 40);
 }
 
 void BubbleGame::_keep_loaded_in_play() {
@@ -80,7 +80,7 @@ void BubbleGame::_keep_loaded_in_play() {
 void BubbleGame::_descend() {
     board.balls.shift_down();
     board.geo.flip();
-    _fx.board_shifted();
+    _fx->board_shifted();
     std::vector<int> left = _colors_left();
     if (left.empty()) left = {0};
     for (int c = 0; c < board.geo.cols_in(0); ++c) {
@@ -88,8 +88,8 @@ void BubbleGame::_descend() {
         const int col = left[_rng.next_u32() % static_cast<uint32_t>(left.size())];
         _put(k, K_COLOR, col, board.geo.cell_pos(k) + glm::vec3(0.0f, 1.5f * ROW_H, 0.0f));
     }
-    _fx.sound("door", -4.0f, 0.8f);
-    _fx.popup("Rand nou!", {0.0f, TOP_Y - 2.5f, 1.5f}, bubble_looks::SALMON, 48);
+    _fx->sound("door", -4.0f, 0.8f);
+    _fx->popup("Rand nou!", {0.0f, TOP_Y - 2.5f, 1.5f}, bubble_looks::SALMON, 48);
 }
 
 void BubbleGame::_check_end() {
@@ -120,18 +120,18 @@ void BubbleGame::_win() {
     } else if (left >= 0.15 * shots_max) {
         stars = 2;
     }
-    _fx.sound("fanfare", -2.0f, 1.0f);
-    _fx.sound("cheer", -4.0f, 1.0f);
-    _fx.player_voice("win");
-    _fx.celebrate();
+    _fx->sound("fanfare", -2.0f, 1.0f);
+    _fx->sound("cheer", -4.0f, 1.0f);
+    _fx->player_voice("win");
+    _fx->celebrate();
     if (_flow) _flow->level_ended({true, "", bonus, stars, XP_BASE + XP_PER_LEVEL * level});
 }
 
 void BubbleGame::_lose(std::string_view why) {
     state = BubbleState::LOST;
-    _fx.set_sad(true);
-    _fx.sound("womp", -2.0f, 1.0f);
-    _fx.player_voice("lose");
+    _fx->set_sad(true);
+    _fx->sound("womp", -2.0f, 1.0f);
+    _fx->player_voice("lose");
     if (_flow) _flow->level_ended({false, std::string(why), 0, 0});
 }
 

@@ -98,3 +98,5 @@ void BubbleScene::celebrate() {
     _jellies.celebrate();
     _effects.confetti();
 }
+
+Camera3D* BubbleScene::camera() const { return _world.camera.get(); }

@@ -26,7 +26,7 @@ public:
     ~BubbleScene() override;
 
     void attach(const BubbleGame& game) { _game = &game; }
-    Camera3D* camera() const { return _world.camera.get(); }
+    Camera3D* camera() const;
     BubbleBalls& balls() { return _balls; }
     BubbleEffects& effects() { return _effects; }
     BubbleJellies& jellies() { return _jellies; }

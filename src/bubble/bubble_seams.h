@@ -120,6 +120,9 @@ public:
 // Everything the bubble screen is given. The references must outlive the screen; null seams
 // fall back to silent or plain behaviour.
 struct BubbleServices {
+    BubbleServices(Input& in, const Os& o, const DataDir& d, const Clock& c, BallMeshes& m)
+        : input(in), os(o), data(d), clock(c), meshes(m) {}
+
     Input& input;
     const Os& os;
     const DataDir& data;
@@ -139,4 +142,10 @@ struct BubbleServices {
     std::function<bool(std::string_view)> save_shot;
     // Adds the title logo at 46 px to a HUD column at (18, 2); null draws a plain title.
     std::function<void(Node&)> make_logo;
+    // Creates the game's input actions; null uses the bubble game's own table of the same keys.
+    std::function<void(Input&)> setup_input;
+    // Today's UTC date as year, month, day; null reads the system clock.
+    std::function<glm::ivec3()> today;
+    // The clock reading at program start (for the test player's four-minute limit).
+    double started_at = 0.0;
 };

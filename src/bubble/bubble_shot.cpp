@@ -15,7 +15,7 @@ void BubbleGame::fire() {
     s.cell = path.cell;
     s.hits = path.hits;
     _shot = std::move(s);
-    _fx.shot_launched();
+    _fx->shot_launched();
     if (power >= 0) {
         int& left = powers[static_cast<size_t>(power)];
         left = std::max(0, left - 1);
@@ -25,8 +25,8 @@ void BubbleGame::fire() {
         nxt = _random_ball();
     }
     --shots;
-    _fx.sound("dive", -4.0f, 1.3f);
-    _fx.player_squash();
+    _fx->sound("dive", -4.0f, 1.3f);
+    _fx->player_squash();
     _hud();
 }
 
@@ -42,7 +42,7 @@ void BubbleGame::_move_shot(float delta) {
             dist -= rest;
             ++s.seg;
             s.t = 0.0f;
-            if (s.seg < last) _fx.sound("bonk", -10.0f, 1.4f);
+            if (s.seg < last) _fx->sound("bonk", -10.0f, 1.4f);
         } else {
             s.t += dist / std::max(len, 0.0001f);
             dist = 0.0f;
@@ -55,7 +55,7 @@ void BubbleGame::_move_shot(float delta) {
     } else {
         s.pos = glm::mix(s.path[s.seg], s.path[s.seg + 1], s.t);
     }
-    _fx.shot_moved(s.pos);
+    _fx->shot_moved(s.pos);
     if (s.kind == K_CRYSTAL) _pierce_near();
     if (_shot && _shot->seg >= last) _land();
 }
@@ -72,7 +72,7 @@ void BubbleGame::_pierce_near() {
         std::erase(s.hits, k);
         ShotTally dropped;
         _remove_cells({k}, dropped);
-        _fx.sound("crack", -4.0f, 1.0f + 0.05f * static_cast<float>(s.n));
+        _fx->sound("crack", -4.0f, 1.0f + 0.05f * static_cast<float>(s.n));
         ++s.n;
         ++s.count;
     }
@@ -93,8 +93,8 @@ void BubbleGame::_land() {
 void BubbleGame::_land_crystal(ShotTally& tally) {
     const Shot s = *_shot;
     _shot.reset();
-    _fx.shot_ended();
-    _fx.spark(s.pos, bubble_looks::PALE_BLUE, 14);
+    _fx->shot_ended();
+    _fx->spark(s.pos, bubble_looks::PALE_BLUE, 14);
     tally.pop = s.count;
     _drop_floating(tally);
 }
@@ -106,17 +106,17 @@ void BubbleGame::_land_ball(ShotTally& tally) {
     Cell k = s.cell ? *s.cell : _snap(s.pos, std::nullopt);
     if (board.balls.has(k)) k = _snap(s.pos, std::nullopt);
     const int colour = s.kind == K_RAINBOW ? _best_color(k) : s.col;
-    _fx.shot_ended();
+    _fx->shot_ended();
     const bool bomb = s.kind == K_BOMB;
     _put(k, bomb ? K_BOMB : K_COLOR, bomb ? 0 : colour, s.pos);
     if (bomb) {
-        _fx.sound("boom", -2.0f, 1.0f);
+        _fx->sound("boom", -2.0f, 1.0f);
         _remove_cells(_blast(k), tally);
     } else if (const std::vector<Cell> group = _cluster(k, colour); group.size() >= 3) {
         _remove_cells(group, tally);
     } else {
-        _fx.sound("tick", -4.0f, 1.4f);
-        _fx.ball_squashed(k);
+        _fx->sound("tick", -4.0f, 1.4f);
+        _fx->ball_squashed(k);
     }
     _drop_floating(tally);
 }
@@ -147,8 +147,8 @@ ShotTally& BubbleGame::_remove_cells(const std::vector<Cell>& cells, ShotTally& 
         removed.push_back(k);
         if (b->kind == K_BOMB) {
             ++tally.bomb;
-            _fx.sound("boom", -3.0f, static_cast<float>(_global.randf_range(0.9, 1.1)));
-            _fx.spark(board.geo.cell_pos(k), bubble_looks::ORANGE, 24);
+            _fx->sound("boom", -3.0f, static_cast<float>(_global.randf_range(0.9, 1.1)));
+            _fx->spark(board.geo.cell_pos(k), bubble_looks::ORANGE, 24);
             for (const Cell c : _blast(k)) queue.push_back(c);
         }
         for (const Cell n : board.geo.neighbors(k)) {
@@ -162,24 +162,24 @@ ShotTally& BubbleGame::_remove_cells(const std::vector<Cell>& cells, ShotTally& 
         const glm::vec3 at = board.geo.cell_pos(k);
         if (b.kind == K_RAINBOW) {
             ++powers[K_RAINBOW];
-            _fx.popup("+1 curcubeu", at + glm::vec3(0.0f, 0.6f, 0.5f), bubble_looks::GOLD, 36);
+            _fx->popup("+1 curcubeu", at + glm::vec3(0.0f, 0.6f, 0.5f), bubble_looks::GOLD, 36);
         } else if (b.kind == K_CRYSTAL) {
-            _fx.sound("crack", -6.0f, static_cast<float>(_global.randf_range(1.0, 1.3)));
+            _fx->sound("crack", -6.0f, static_cast<float>(_global.randf_range(1.0, 1.3)));
         }
-        _fx.ball_popped(k, b.kind, b.col, static_cast<int>(i));
+        _fx->ball_popped(k, b.kind, b.col, static_cast<int>(i));
         board.balls.erase(k);
     }
     tally.pop += static_cast<int>(removed.size());
-    if (!removed.empty()) _fx.sound("pop", -1.0f, 0.9f + 0.08f * static_cast<float>(std::min(streak, 8)));
+    if (!removed.empty()) _fx->sound("pop", -1.0f, 0.9f + 0.08f * static_cast<float>(std::min(streak, 8)));
     return tally;
 }
 
 void BubbleGame::_drop_floating(ShotTally& tally) {
     const std::vector<Cell> loose = board.floating();
     for (const Cell k : loose) {
-        _fx.ball_fell(k);
+        _fx->ball_fell(k);
         board.balls.erase(k);
     }
     tally.drop += static_cast<int>(loose.size());
-    if (!loose.empty()) _fx.sound(loose.size() >= 4 ? "wee" : "boing", -6.0f, 1.2f);
+    if (!loose.empty()) _fx->sound(loose.size() >= 4 ? "wee" : "boing", -6.0f, 1.2f);
 }
