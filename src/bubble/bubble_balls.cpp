@@ -129,6 +129,8 @@ void BubbleBalls::refresh_loaded(const BubbleGame& game) {
     _dot_mat->albedo = glm::vec4(game._dot_color(), 1.0f);
 }
 
+bool BubbleBalls::has_loaded() const { return _cur.get() != nullptr; }
+
 void BubbleBalls::swapped() {
     if (MeshInstance* cur = _cur.get()) cur->set_scale(glm::vec3(0.6f));
 }

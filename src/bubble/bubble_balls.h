@@ -51,7 +51,7 @@ public:
     void launch();
     void move_shot(glm::vec3 pos);
     void end_shot();
-    bool has_loaded() const { return static_cast<bool>(_cur); }
+    bool has_loaded() const;
 
     // The aim guide along the path the shot would take, or hidden.
     void update_dots(const BubbleGame& game);

@@ -39,6 +39,10 @@ BubbleIcon* icon(Node& parent, const char* kind, glm::vec2 pos, float size) {
 
 BubbleHud::BubbleHud(Node& screen, FontCache* fonts) : _screen(screen), _w(fonts) {}
 
+bool BubbleHud::is_built() const { return _layer.get() != nullptr; }
+
+CanvasLayer* BubbleHud::layer() const { return _layer.get(); }
+
 void BubbleHud::build(const std::string& hint, const std::function<void(Node&)>& logo) {
     auto* layer = add<CanvasLayer>(_screen, LAYER, "hud");
     layer->set_full_width(true);

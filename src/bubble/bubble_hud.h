@@ -41,8 +41,8 @@ public:
 
     // Builds the layer and its columns; `logo` adds the title logo to the left column.
     void build(const std::string& hint, const std::function<void(Node&)>& logo);
-    bool is_built() const { return static_cast<bool>(_layer); }
-    CanvasLayer* layer() const { return _layer.get(); }
+    bool is_built() const;
+    CanvasLayer* layer() const;
     const BubbleWidgets& widgets() const { return _w; }
     void layout(const LayoutResult& r);
 
