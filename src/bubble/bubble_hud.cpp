@@ -63,6 +63,7 @@ void BubbleHud::_build_left(const std::function<void(Node&)>& logo) {
         _w.text(col, "ZIBO", {18.0f, 2.0f}, 46, BubbleWidgets::GOLD);
     }
     auto* mode = add<Panel>(col, "mode_panel");
+    _panels.emplace_back(mode);
     mode->set_position({10.0f, 62.0f});
     mode->set_size({160.0f, 46.0f});
     mode->set_fill_color(VIOLET);
@@ -73,6 +74,7 @@ void BubbleHud::_build_left(const std::function<void(Node&)>& logo) {
     _mode = NodeRef<Label>(_w.text(*mode, "BUBBLE SHOOTER", {0.0f, 19.0f}, 19, BubbleWidgets::GOLD, {160.0f, 24.0f}, HAlign::CENTER));
 
     BubblePanel* score = _w.panel(col, {10.0f, 116.0f}, {160.0f, 150.0f});
+    _panels.emplace_back(score);
     icon(*score, "star", {8.0f, 8.0f}, 36.0f);
     _w.text(*score, "Scor", {54.0f, 6.0f}, 13);
     _score = NodeRef<Label>(_w.text(*score, "0", {54.0f, 20.0f}, 24, BubbleWidgets::GOLD));
@@ -86,12 +88,14 @@ void BubbleHud::_build_left(const std::function<void(Node&)>& logo) {
 void BubbleHud::_build_right() {
     CanvasItem& col = *_right.get();
     BubblePanel* balls = _w.panel(col, {470.0f, 8.0f}, {160.0f, 84.0f});
+    _panels.emplace_back(balls);
     icon(*balls, "balls", {6.0f, 16.0f}, 52.0f);
     _w.text(*balls, "Bule ramase", {64.0f, 8.0f}, 14);
     _shots = NodeRef<Label>(_w.text(*balls, "0", {64.0f, 24.0f}, 32));
     _row = NodeRef<Label>(_w.text(*balls, "", {64.0f, 64.0f}, 11, PALE_BLUE));
 
     BubblePanel* combo = _w.panel(col, {470.0f, 100.0f}, {160.0f, 62.0f});
+    _panels.emplace_back(combo);
     _combo = NodeRef<Label>(_w.text(*combo, "Combo x1", {12.0f, 6.0f}, 22, BubbleWidgets::GOLD));
     auto* track = add<Panel>(*combo, "combo_track");
     track->set_position({12.0f, 38.0f});
@@ -107,6 +111,7 @@ void BubbleHud::_build_right() {
 
     BubblePanel* powers = _w.panel(col, {470.0f, 170.0f}, {160.0f, 92.0f});
     _power_panel = NodeRef<Panel>(powers);
+    _panels.emplace_back(powers);
     _w.text(*powers, "Power-up-uri", {12.0f, 6.0f}, 15);
     for (int i = 0; i < 3; ++i) {
         auto* slot = add<Panel>(*powers, "slot");
@@ -182,6 +187,13 @@ void BubbleHud::tick(const BubbleGame& game) {
         f->set_size({w, 10.0f});
         f->set_visible(w > 0.5f);
     }
+}
+
+bool BubbleHud::covers(glm::vec2 pos) const {
+    for (const auto& p : _panels) {
+        if (CanvasItem::hit(p.get(), pos)) return true;
+    }
+    return false;
 }
 
 float BubbleHud::combo_width() const {

@@ -59,6 +59,8 @@ public:
     Label* rank_label() const { return _rank.get(); }
     const std::array<Slot, 3>& slots() const { return _slots; }
     Label* label(std::string_view which) const;
+    // True when the point falls on one of the columns' panels (which take mouse presses).
+    bool covers(glm::vec2 pos) const;
     float combo_width() const;
     bool hint_visible() const;
 
@@ -73,6 +75,7 @@ private:
     NodeRef<Label> _mode, _score, _time, _level, _shots, _row, _combo, _hint;
     NodeRef<Panel> _combo_fill, _power_panel;
     std::array<Slot, 3> _slots{};
+    std::vector<NodeRef<Panel>> _panels;
     NodeRef<Panel> _results;
     NodeRef<Label> _rank;
 };

@@ -69,6 +69,7 @@ void Bubble::mouse_button(int button, glm::vec2 pos) {
         _game->_swap();
     } else if (button == MOUSE_LEFT) {
         if (_hud_press(pos)) return;
+        if (_hud->covers(pos)) return;  // the rest of a panel takes the press
         _aim_at(pos);
         _game->fire();
     }

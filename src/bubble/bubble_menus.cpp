@@ -44,8 +44,10 @@ void BubbleMenus::refresh() {
         const bool sel = static_cast<int>(i) == _sel;
         if (Panel* r = _rows[i].get()) r->set_fill_color(sel ? ROW_GOLD : ROW_BLUE);
         if (Label* l = _labels[i].get()) {
+            // Dark text on gold reads best without the dark outline.
             l->set_color(sel ? ROW_DARK_TEXT : BubbleWidgets::WHITE);
             l->set_shadow_color(sel ? glm::vec4(0.0f) : BubbleWidgets::SHADOW);
+            _w.set_px(*l, 16, sel ? 0 : -1);
         }
     }
 }

@@ -30,8 +30,8 @@ BubblePanel* BubbleWidgets::panel(Node& parent, glm::vec2 pos, glm::vec2 size) c
     return p;
 }
 
-void BubbleWidgets::set_px(Label& label, int px) const {
-    if (_fonts) label.set_font(_fonts->font(px));
+void BubbleWidgets::set_px(Label& label, int px, int outline) const {
+    if (_fonts) label.set_font(_fonts->font(px, outline));
 }
 
 Label* BubbleWidgets::text(Node& parent, const std::string& txt, glm::vec2 pos, int px, glm::vec4 col, glm::vec2 size,

@@ -38,7 +38,8 @@ public:
     // With a size the label takes it and aligns inside it; without one it fits its text.
     Label* text(Node& parent, const std::string& txt, glm::vec2 pos, int px, glm::vec4 col = WHITE,
                 glm::vec2 size = glm::vec2(0.0f), HAlign align = HAlign::LEFT) const;
-    void set_px(Label& label, int px) const;
+    // A negative outline takes the font's default width.
+    void set_px(Label& label, int px, int outline = -1) const;
 
     // Digits with "." before every full group of three from the right: 1234567 gives 1.234.567.
     static std::string fmt_score(int64_t n);

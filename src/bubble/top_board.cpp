@@ -160,6 +160,7 @@ void TopBoard::open(Node& parent, const std::string& board, const std::string& m
     _back = NodeRef<Panel>(back);
     Label* bl = _w.text(*back, "Inapoi", {0.0f, 0.0f}, 16, {0.12f, 0.08f, 0.2f, 1.0f}, {130.0f, 26.0f}, HAlign::CENTER);
     bl->set_shadow_color(glm::vec4(0.0f));
+    _w.set_px(*bl, 16, 0);
     _back_label = NodeRef<Label>(bl);
     const char* hint = _touch ? "Atinge titlul = alt clasament, restul = perioada"
                               : "Stanga/Dreapta = perioada   Sus/Jos = clasic / ziua   B = inapoi";

@@ -280,6 +280,11 @@ TEST(Bubble, APressOnAPowerSlotSelectsIt) {
     s.bubble->mouse_button(MOUSE_LEFT, r.pos + r.size * 0.5f);
     EXPECT_EQ(s.game().power, K_CRYSTAL);
     EXPECT_FALSE(s.game()._shot);
+    // A press on the rest of a panel does nothing; one on the open board fires.
+    s.bubble->mouse_button(MOUSE_LEFT, {60.0f, 200.0f});
+    EXPECT_FALSE(s.game()._shot);
+    s.bubble->mouse_button(MOUSE_LEFT, {320.0f, 150.0f});
+    EXPECT_TRUE(s.game()._shot);
 }
 
 TEST(Bubble, ThePortraitLayoutMovesTheCameraAndHidesTheHint) {

@@ -38,5 +38,19 @@ for part in "${!allowed[@]}"; do
     esac
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "engine/$part" --include='*.h' --include='*.cpp' | sed -E 's/^([^:]+):[0-9]+:/\1:/')
 done
+# The bubble shooter stands on the engine alone; the program plugs its services into its seams.
+if [ -d bubble ]; then
+  while IFS= read -r line; do
+    file=${line%%:*}
+    target=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"${line#*:}")
+    case $target in
+      engine/*|bubble/*) ;;
+      */*)
+        echo "layers: src/$file includes $target; bubble may use only the engine"
+        status=1
+        ;;
+    esac
+  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' bubble --include='*.h' --include='*.cpp' | sed -E 's/^([^:]+):[0-9]+:/\1:/')
+fi
 [ $status -eq 0 ] && echo "layers: every engine part includes only what it links"
 exit $status
