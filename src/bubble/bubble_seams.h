@@ -15,16 +15,16 @@ class DataDir;
 class DirectionalLight;
 class FontCache;
 class Input;
+class BallMeshes;
 class Node;
 class Node3D;
 class Os;
 class Random;
 class Renderer;
-class BallMeshes;
 struct Environment;
 
-// Where the bubble game plugs into the rest of the program. Each seam is small; the program
-// implements it with its own services, and a null seam (or a plain one) keeps the game whole.
+// Where the bubble game plugs into the program: small seams the program implements with its own
+// services; a null seam (or a plain one) keeps the game whole.
 
 // Named effects, voice lines and music.
 class BubbleSound {
@@ -146,6 +146,5 @@ struct BubbleServices {
     std::function<void(Input&)> setup_input;
     // Today's UTC date as year, month, day; null reads the system clock.
     std::function<glm::ivec3()> today;
-    // The clock reading at program start (for the test player's four-minute limit).
-    double started_at = 0.0;
+    double started_at = 0.0;  // the clock at program start (the test player's four minutes)
 };

@@ -75,13 +75,11 @@ TEST(Bubble, ClassicFromTheMenuPlaysAndTheMenuActionAbandonsTheShotInFlight) {
     s.frame(1.0f / 60.0f, {"jump"});
     ASSERT_TRUE(s.game()._shot);
     const float time = s.game().time;
-    const glm::vec3 at = s.game()._shot->pos;
     s.frame(1.0f / 60.0f, {"menu"});
     // The frame of the menu action moves no shot and advances no timer, then the shot is gone.
     EXPECT_FLOAT_EQ(s.game().time, time);
     EXPECT_FALSE(s.game()._shot);
     EXPECT_EQ(s.game().state, BubbleState::MENU);
-    (void)at;
     EXPECT_EQ(s.game().score, 0);
 }
 
