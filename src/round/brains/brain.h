@@ -21,4 +21,6 @@ public:
     virtual void reset_waypoint(Racer& /*racer*/) {}
     // Offered by brains that react to fake doors; null otherwise.
     virtual DoorAware* door_aware() { return nullptr; }
+    // The network peer whose input drives the racer; 0 for every brain but a remote player's.
+    [[nodiscard]] virtual int remote_peer() const { return 0; }
 };
