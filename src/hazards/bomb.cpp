@@ -82,8 +82,8 @@ MeshInstance* Bomb::_part(Node3D& parent, const MeshPtr& mesh, glm::vec4 color, 
 }
 
 void Bomb::_build_ring() {
-    MeshInstance* r = _part(*this, cyl_mesh(env(), RADIUS, RADIUS, RING_THICK, RING_SIDES), icicle ? RING_ICE : RING_HOT,
-                            true, true);
+    const MeshPtr disc = cyl_mesh(env(), RADIUS, RADIUS, RING_THICK, RING_SIDES);
+    MeshInstance* r = _part(*this, disc, icicle ? RING_ICE : RING_HOT, true, true);
     r->set_position({0.0f, RING_UP, 0.0f});
     r->set_casts_shadow(false);
     ring = r;

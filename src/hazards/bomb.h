@@ -62,8 +62,7 @@ private:
     void _fall();
     void _land();
     void _hit(Racer& r, glm::vec3 rel, float dist) const;
-    [[nodiscard]] MeshInstance* _part(Node3D& parent, const MeshPtr& mesh, glm::vec4 color, bool unshaded,
-                                      bool transparent);
+    MeshInstance* _part(Node3D& parent, const MeshPtr& mesh, glm::vec4 color, bool unshaded, bool transparent);
 
     float _t = 0.0f;
     bool _exploded = false;

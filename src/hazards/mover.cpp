@@ -128,7 +128,8 @@ void Mover::net_set(float v) {
 void Mover::physics_process(double delta) {
     const glm::vec3 before = global_position();
     set_clock(clock + delta);
-    vel = kind == Kind::SLIDE && delta > 0.0 ? (global_position() - before) / static_cast<float>(delta) : glm::vec3(0.0f);
+    const bool slides = kind == Kind::SLIDE && delta > 0.0;
+    vel = slides ? (global_position() - before) / static_cast<float>(delta) : glm::vec3(0.0f);
     _carry();
 }
 

@@ -19,7 +19,9 @@ constexpr float MIN_PERIOD = 0.1f;
 constexpr float MAX_PERIOD = 1.0e4f;
 constexpr float HALF_TURN = 0.5f * std::numbers::pi_v<float>;
 
-float checked(float v, float lo, float hi, float fallback) { return std::isfinite(v) && v >= lo && v <= hi ? v : fallback; }
+float checked(float v, float lo, float hi, float fallback) {
+    return std::isfinite(v) && v >= lo && v <= hi ? v : fallback;
+}
 
 }  // namespace
 
@@ -59,7 +61,8 @@ void Train::_build() {
         // Axles along z: the cylinder's up axis turned onto +z.
         for (const float wx : {-0.8f, 0.8f}) {
             for (const float wz : {-0.85f, 0.85f}) {
-                wheels.cyl({x + wx, 0.3f, wz - 0.075f}, 0.3f, 0.3f, 0.15f, glm::vec4(1.0f), 10, {HALF_TURN, 0.0f, 0.0f});
+                wheels.cyl({x + wx, 0.3f, wz - 0.075f}, 0.3f, 0.3f, 0.15f, glm::vec4(1.0f), 10,
+                           {HALF_TURN, 0.0f, 0.0f});
             }
         }
     }

@@ -23,7 +23,9 @@ float u(Random& rng, float a, float b) { return static_cast<float>(rng.randf_ran
 
 bool has_clouds(int w) { return w != 4 && w != 5 && w != 9; }
 
-float finite_or(float v, float fallback) { return std::isfinite(v) ? std::clamp(v, -MAX_EXTENT, MAX_EXTENT) : fallback; }
+float finite_or(float v, float fallback) {
+    return std::isfinite(v) ? std::clamp(v, -MAX_EXTENT, MAX_EXTENT) : fallback;
+}
 
 }  // namespace
 

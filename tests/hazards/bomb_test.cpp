@@ -65,7 +65,9 @@ TEST(Bomb, ExplosiveThrowsOutwardWeakerWithDistanceAndSetsFire) {
         EXPECT_NEAR(r->velocity.z, c.side, 1e-4f) << "11 x lerp(1, 0.6, 0.5) x scale, away from the bomb";
         EXPECT_NEAR(r->velocity.y, c.up, 1e-4f);
         EXPECT_EQ(r->fx, c.fx);
-        if (c.sets_fire) EXPECT_NEAR(r->fx_t, 1.6f, 1e-6f);
+        if (c.sets_fire) {
+            EXPECT_NEAR(r->fx_t, 1.6f, 1e-6f);
+        }
     }
 }
 
@@ -111,7 +113,9 @@ TEST(Bomb, EveryVariantMeasuresHeightFromItsLandingPoint) {
         land(level, *b);
         const bool hit = r->velocity != glm::vec3(0.0f) || r->fx != Racer::FX_NONE;
         EXPECT_EQ(hit, c.hit);
-        if (c.hit && c.v.heavy) EXPECT_EQ(r->fx, Racer::FX_FLAT);
+        if (c.hit && c.v.heavy) {
+            EXPECT_EQ(r->fx, Racer::FX_FLAT);
+        }
         if (c.hit && c.v.icicle) {
             EXPECT_EQ(r->fx, Racer::FX_ICE);
             EXPECT_FLOAT_EQ(r->fx_t, 2.2f);

@@ -250,7 +250,9 @@ TEST(Themes, FarLandmarksStandOnlyInTheirWorlds) {
         Themes::_far(p, gl, v, {0.0f, -1.0f, 50.0f}, rng);
         const bool none = v == 0 || v == 2 || v == 6;
         EXPECT_EQ(p.tris() + gl.tris() == 0, none);
-        if (none) EXPECT_EQ(rng.state(), Random(9).state());
+        if (none) {
+            EXPECT_EQ(rng.state(), Random(9).state());
+        }
     }
     Props p = single(), gl = single();
     Random rng(9);

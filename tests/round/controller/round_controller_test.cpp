@@ -292,8 +292,12 @@ TEST(Main, DiagnosticsTellRespawnsAndEliminationsOnlyWhenAskedFor) {
         EXPECT_EQ(console.count("CADE "), debug ? 1 : 0);
         EXPECT_EQ(console.count("ELIM "), debug ? 1 : 0);
         for (const std::string& l : console.lines) {
-            if (l.rfind("CADE ", 0) == 0) EXPECT_NE(l.find(" pos=(0.0, -20.0, -50.0)"), std::string::npos) << l;
-            if (l.rfind("ELIM ", 0) == 0) EXPECT_NE(l.find(" t="), std::string::npos) << l;
+            if (l.rfind("CADE ", 0) == 0) {
+                EXPECT_NE(l.find(" pos=(0.0, -20.0, -50.0)"), std::string::npos) << l;
+            }
+            if (l.rfind("ELIM ", 0) == 0) {
+                EXPECT_NE(l.find(" t="), std::string::npos) << l;
+            }
         }
     }
 }
