@@ -42,6 +42,20 @@ MeshInstance* commit_part(Props& p, Node& parent, glm::vec4 color, bool unshaded
 
 MeshPtr cube_mesh(const HazardEnv& env) { return MeshCache::cube_of(env.meshes); }
 
+MeshPtr sphere_mesh(const HazardEnv& env) {
+    if (env.meshes) return env.meshes->sphere();
+    Props p(Props::Options{.single = true});
+    p.sphere(glm::vec3(0.0f), 1.0f, glm::vec4(1.0f), 10, 6);
+    return p.mesh();
+}
+
+MeshPtr cylinder_mesh(const HazardEnv& env) {
+    if (env.meshes) return env.meshes->cylinder();
+    Props p(Props::Options{.single = true});
+    p.cyl({0.0f, -1.0f, 0.0f}, 1.0f, 1.0f, 2.0f, glm::vec4(1.0f), 10);
+    return p.mesh();
+}
+
 MaterialPtr shared_mat(const HazardEnv& env, glm::vec4 color, bool unshaded) {
     if (env.meshes) return env.meshes->mat(color, unshaded);
     auto mat = std::make_shared<Material>();
@@ -50,13 +64,18 @@ MaterialPtr shared_mat(const HazardEnv& env, glm::vec4 color, bool unshaded) {
     return mat;
 }
 
-MeshInstance* shared_cube(const HazardEnv& env, Node& parent, glm::vec3 pos, glm::vec3 size, glm::vec4 color,
-                          glm::vec3 rot, bool unshaded) {
-    auto* part = parent.make_child<MeshInstance>(cube_mesh(env), shared_mat(env, color, unshaded));
+MeshInstance* shared_part(const HazardEnv& env, Node& parent, MeshPtr mesh, glm::vec3 pos, glm::vec3 size,
+                          glm::vec4 color, glm::vec3 rot, bool unshaded) {
+    auto* part = parent.make_child<MeshInstance>(std::move(mesh), shared_mat(env, color, unshaded));
     part->set_position(pos);
     part->set_rotation(rot);
     part->set_scale(size);
     return part;
+}
+
+MeshInstance* shared_cube(const HazardEnv& env, Node& parent, glm::vec3 pos, glm::vec3 size, glm::vec4 color,
+                          glm::vec3 rot, bool unshaded) {
+    return shared_part(env, parent, cube_mesh(env), pos, size, color, rot, unshaded);
 }
 
 void play(const HazardEnv& env, std::string_view name, float volume_db, float pitch) {

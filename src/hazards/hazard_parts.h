@@ -11,6 +11,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "hazards/hazard_env.h"
+#include "kit/mesh_cache.h"
 
 class Area;
 class MeshInstance;
@@ -32,8 +33,18 @@ Area* add_area_cylinder(const HazardEnv& env, Node3D& parent, float radius, floa
 MeshInstance* commit_part(Props& p, Node& parent, glm::vec4 color, bool unshaded = false);
 // The unit cube: the cache's, or one of the hazard's own without a cache.
 [[nodiscard]] MeshPtr cube_mesh(const HazardEnv& env);
+// The cache's unit sphere (radius 1) and cylinder (radius 1, height 2, centred), or fresh ones.
+[[nodiscard]] MeshPtr sphere_mesh(const HazardEnv& env);
+[[nodiscard]] MeshPtr cylinder_mesh(const HazardEnv& env);
+// The mesh the cache keeps under `key`, made by `make` and stored on first use; made afresh
+// without a cache.
+template <class Make>
+[[nodiscard]] MeshPtr cached_mesh(const HazardEnv& env, const std::string& key, Make&& make);
 // The cache's shared material of `color`, or a fresh one without a cache (never recolour it).
 [[nodiscard]] MaterialPtr shared_mat(const HazardEnv& env, glm::vec4 color, bool unshaded = false);
+// A part drawn from a shared mesh, scaled to `size`, in a shared material (never recoloured).
+MeshInstance* shared_part(const HazardEnv& env, Node& parent, MeshPtr mesh, glm::vec3 pos, glm::vec3 size,
+                          glm::vec4 color, glm::vec3 rot = glm::vec3(0.0f), bool unshaded = false);
 // A part drawn from the shared unit cube, scaled to `size`, in a shared material (never recoloured).
 MeshInstance* shared_cube(const HazardEnv& env, Node& parent, glm::vec3 pos, glm::vec3 size, glm::vec4 color,
                           glm::vec3 rot = glm::vec3(0.0f), bool unshaded = false);
@@ -66,3 +77,12 @@ template <class F>
 }
 
 }  // namespace hazard_parts
+
+template <class Make>
+MeshPtr hazard_parts::cached_mesh(const HazardEnv& env, const std::string& key, Make&& make) {
+    if (!env.meshes) return make();
+    if (MeshPtr kept = env.meshes->fetch(key)) return kept;
+    MeshPtr made = make();
+    if (made) (void)env.meshes->store(key, made);
+    return made;
+}

@@ -77,6 +77,17 @@ TEST(Geyser, DangerStartsWithTheWarningAndIgnoresFarVents) {
     }
 }
 
+TEST(Geyser, DangerMeasuresVentsFromTheGeysersOrigin) {
+    Level level;
+    Geyser* g = level.add<Geyser>({6.0f, 0.0f, -12.0f});
+    const std::array<float, 2> xs = {-2.0f, 3.0f}, periods = {4.0f, 4.0f}, phases = {0.0f, 0.0f};
+    g->setup(xs, periods, phases);
+    EXPECT_TRUE(g->danger(4.0f, 2.0f, 2.5f)) << "the vent at 6 - 2";
+    EXPECT_TRUE(g->danger(9.0f + 1.4f, 2.0f, 2.5f)) << "the vent at 6 + 3";
+    EXPECT_FALSE(g->danger(-2.0f, 2.0f, 2.5f)) << "no vent sits at world x -2";
+    EXPECT_FALSE(g->danger(6.5f, 2.0f, 2.5f));
+}
+
 TEST(Geyser, PlumeShowsOnlyWhileErupting) {
     Level level;
     Geyser* g = one_vent(level, true);

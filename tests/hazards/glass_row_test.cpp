@@ -58,6 +58,16 @@ TEST(GlassRow, SetupLaysThePanesWithOneRealAndTheirTopsLevelWithTheRow) {
     EXPECT_NE(g->doors[0].mat(), g->doors[1].mat());
 }
 
+TEST(GlassRow, PanePositionsAreMeasuredFromTheRowsOrigin) {
+    Level level;
+    GlassRow* g = level.add<GlassRow>({7.0f, ROW_Y, ROW_Z});
+    g->setup(DESERT_XS, 1, &level.main);
+    EXPECT_FLOAT_EQ(g->door_x(0), 7.0f - 1.4f);
+    EXPECT_FLOAT_EQ(g->door_x(1), 7.0f + 1.4f);
+    EXPECT_TRUE(solid_at(level, g->door_x(1)));
+    EXPECT_FALSE(solid_at(level, 1.4f)) << "nothing stands at the unshifted x";
+}
+
 TEST(GlassRow, BadSetupIsClampedAndLogged) {
     struct Case {
         const char* what;

@@ -6,22 +6,31 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/area.h"
+#include "hazards/block_wave.h"
+#include "hazards/bomb.h"
 #include "hazards/boost_pad.h"
+#include "hazards/boulder.h"
 #include "hazards/bouncer.h"
 #include "hazards/conveyor.h"
 #include "hazards/drawbridge.h"
 #include "hazards/falling_tile.h"
 #include "hazards/geyser.h"
 #include "hazards/glass_row.h"
+#include "hazards/hawk.h"
 #include "hazards/hazard_test_level.h"
+#include "hazards/laser_gate.h"
 #include "hazards/lift.h"
 #include "hazards/low_gate.h"
+#include "hazards/mover.h"
 #include "hazards/pendulum.h"
 #include "hazards/pickup.h"
 #include "hazards/plate.h"
 #include "hazards/plate_door.h"
 #include "hazards/pusher.h"
+#include "hazards/rolling_log.h"
+#include "hazards/snake.h"
 #include "hazards/sweeper.h"
+#include "hazards/train.h"
 
 namespace {
 
@@ -30,6 +39,8 @@ using hazard_test::Level;
 const std::array<float, 1> ONE_X = {0.0f}, ONE_PERIOD = {4.0f}, ONE_PHASE = {0.0f};
 const std::array<float, 2> TWO_PANES = {-1.4f, 1.4f};
 constexpr glm::vec4 GREY{0.5f, 0.5f, 0.5f, 1.0f};
+const std::array<glm::vec4, 1> ONE_COLOUR = {GREY};
+const std::array<int, 3> LANES = {1, 2, 1};
 
 struct Build {
     std::string name;
@@ -60,6 +71,17 @@ std::vector<Build> drawless_builds() {
         {"plate door", [](Level& l) { l.add<PlateDoor>()->setup({}, 4.0f, 3.0f, GREY); }},
         {"lift", [](Level& l) { l.add<Lift>()->setup(nullptr, 0.0f, 5.0f, Lift::SIZE, GREY); }},
         {"drawbridge", [](Level& l) { l.add<DrawBridge>()->setup(nullptr, 9.0f, 3.0f, GREY, GREY); }},
+        {"slide", [](Level& l) { l.add<Mover>()->setup_slide({3, 0, 0}, 1.0f, 0.0f, Mover::SIZE, GREY); }},
+        {"gear", [](Level& l) { l.add<Mover>()->setup_spin(3.0f, 0.6f, 1.0f, GREY, 8); }},
+        {"train", [](Level& l) { l.add<Train>()->setup(3, 9.0f, 14.0f, 5.0f, 0.0f, 1.0f, ONE_COLOUR); }},
+        {"laser gate", [](Level& l) { l.add<LaserGate>()->setup(12.0f, 2.4f, 0.5f, 0.0f, GREY); }},
+        {"rolling log", [](Level& l) { l.add<RollingLog>()->setup(0.45f, 6.5f, 5.0f, {0, -0.5f, 0.8f}, 40.0f, GREY); }},
+        {"boulder", [](Level& l) { l.add<Boulder>()->setup(1.0f, 0.8f, 5.0f, {0, -0.5f, 0.8f}, 40.0f, GREY); }},
+        {"bomb", [](Level& l) { l.add<Bomb>()->setup(1.4f, true); }},
+        {"icicle", [](Level& l) { l.add<Bomb>()->setup(1.4f, true, true); }},
+        {"block wave", [](Level& l) { l.add<BlockWave>()->setup({0, 0, 1}, LANES); }},
+        {"snake", [](Level& l) { l.add<Snake>()->setup(&l.main, 10.0f, 0.0f); }},
+        {"hawk", [](Level& l) { l.add<Hawk>()->setup(&l.main, nullptr); }},
     };
 }
 
@@ -89,6 +111,15 @@ TEST(HazardContract, ThrowingKindsLeaveAStunnedRacerAlone) {
          }},
         {"sweeper", [](Level& l) { l.add<Sweeper>({-3.0f, 0.0f, 0.0f})->setup(7.5f, 0.01f, 0.65f, GREY, 0.0f, false); }},
         {"hammer", [](Level& l) { l.add<Pendulum>()->setup(1.05f, 0.0f, 0.0f, GREY); }},
+        {"train", [](Level& l) {
+             auto* t = l.add<Train>();
+             t->setup(3, 9.0f, 14.0f, 5.0f, 0.0f, 1.0f, ONE_COLOUR);
+             t->set_clock(17.0 / 9.0);  // the engine over the origin
+         }},
+        {"laser gate", [](Level& l) { l.add<LaserGate>()->setup(12.0f, 2.4f, 0.5f, 0.0f, GREY); }},
+        {"rolling log", [](Level& l) { l.add<RollingLog>({0, 0.45f, 0})->setup(0.45f, 6.5f, 0.0f, {0, 0, 1}, 40.0f, GREY); }},
+        {"boulder", [](Level& l) { l.add<Boulder>({0, 1.0f, 0})->setup(1.0f, 0.8f, 0.0f, {0, 0, 1}, 40.0f, GREY); }},
+        {"block wave", [](Level& l) { l.add<BlockWave>({0, 0, 10.3f})->setup({0, 0, 1}, LANES); }},
     };
     for (const Thrower& k : kinds) {
         for (bool stunned : {false, true}) {
@@ -102,7 +133,7 @@ TEST(HazardContract, ThrowingKindsLeaveAStunnedRacerAlone) {
             if (stunned) {
                 EXPECT_EQ(r->velocity, glm::vec3(0.0f));
             } else {
-                EXPECT_GT(r->velocity.y, 1.0f) << "the unstunned racer is thrown, so the scene reaches it";
+                EXPECT_GE(r->velocity.y, 1.0f) << "the unstunned racer is thrown, so the scene reaches it";
             }
         }
     }

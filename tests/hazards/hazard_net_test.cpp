@@ -16,13 +16,16 @@
 #include "hazards/glass_row.h"
 #include "hazards/gum.h"
 #include "hazards/hazard_test_level.h"
+#include "hazards/laser_gate.h"
 #include "hazards/lift.h"
+#include "hazards/mover.h"
 #include "hazards/pendulum.h"
 #include "hazards/pickup.h"
 #include "hazards/plate.h"
 #include "hazards/plate_door.h"
 #include "hazards/pusher.h"
 #include "hazards/sweeper.h"
+#include "hazards/train.h"
 
 namespace {
 
@@ -42,6 +45,7 @@ struct Kind {
 const std::array<float, 1> ONE_X = {0.0f}, ONE_PERIOD = {4.0f}, ONE_PHASE = {0.0f};
 const std::array<float, 2> TWO_PANES = {-1.4f, 1.4f};
 constexpr glm::vec4 GREY{0.5f, 0.5f, 0.5f, 1.0f};
+const std::array<glm::vec4, 1> ONE_COLOUR = {GREY};
 
 std::vector<Kind> kinds() {
     // Clocks and angles from the network are held to ten million.
@@ -62,6 +66,9 @@ std::vector<Kind> kinds() {
         {"plate door", [](Level& l) { auto* h = l.add<PlateDoor>(); h->setup({}, 4.0f, 3.0f, GREY); return static_cast<NetSynced*>(h); }, 0.0f, 3.1f},
         {"lift", [](Level& l) { auto* h = l.add<Lift>(); h->setup(nullptr, 0.0f, 5.0f, Lift::SIZE, GREY); return static_cast<NetSynced*>(h); }, 0.0f, 5.0f},
         {"drawbridge", [](Level& l) { auto* h = l.add<DrawBridge>(); h->setup(nullptr, 9.0f, 3.0f, GREY, GREY); return static_cast<NetSynced*>(h); }, 0.0f, DrawBridge::UP},
+        {"mover", [](Level& l) { auto* h = l.add<Mover>(); h->setup_slide({3, 1, 0}, 1.0f, 0.0f, Mover::SIZE, GREY); return static_cast<NetSynced*>(h); }, 0.0f, CLOCK_MAX},
+        {"train", [](Level& l) { auto* h = l.add<Train>(); h->setup(3, 9.0f, 14.0f, 5.0f, 0.0f, 1.0f, ONE_COLOUR); return static_cast<NetSynced*>(h); }, 0.0f, CLOCK_MAX},
+        {"laser gate", [](Level& l) { auto* h = l.add<LaserGate>(); h->setup(12.0f, 2.4f, 0.5f, 0.0f, GREY); return static_cast<NetSynced*>(h); }, 0.0f, CLOCK_MAX},
     };
 }
 

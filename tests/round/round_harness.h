@@ -75,6 +75,7 @@ struct RoundHarness {
         s.plan = &plan;
         s.levels = &levels;
         s.net_facts = facts;
+        s.net = net;
         s.extras = extras;
         return s;
     }
@@ -115,6 +116,7 @@ struct RoundHarness {
     LevelRegistry levels;
     NetFacts facts;
     RaceExtras* extras = nullptr;  // the caller's, outliving the round
+    Session* net = nullptr;        // null: the round works offline
     SceneTree tree;  // last: the round goes before the services it uses
     Main* main = nullptr;
 };

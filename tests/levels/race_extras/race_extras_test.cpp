@@ -1,9 +1,12 @@
 #include "levels/race_extras/race_extras.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/physics/static_body.h"
 #include "hazards/boost_pad.h"
 #include "hazards/falling_tile.h"
@@ -63,6 +66,31 @@ TEST(CourseExtras, PlacesFivePadsTwoPickupsAndTwoGatesOnAPlainFloor) {
     EXPECT_EQ(pads, 5);
     EXPECT_EQ(pickups, 2);
     EXPECT_EQ(gates, 2);
+}
+
+void keep_line(std::string_view line, void* user) { static_cast<std::vector<std::string>*>(user)->emplace_back(line); }
+
+TEST(CourseExtras, EachGateIsLoggedOnlyWithDiagnostics) {
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug);
+        std::vector<std::string> lines;
+        zlog::set_sink(&keep_line, &lines);
+        zlog::set_debug(debug);
+        Stage s(path(20));
+        CourseExtras extras;
+        extras.add(s.h.main, *s.level, true);
+        zlog::set_debug(false);
+        zlog::set_sink(nullptr, nullptr);
+        std::vector<std::string> gates;
+        for (const std::string& l : lines) {
+            if (l.rfind("POARTA ", 0) == 0) gates.push_back(l);
+        }
+        ASSERT_EQ(gates.size(), debug ? 2u : 0u);
+        if (debug) {
+            EXPECT_NE(gates[0].find("-62.0) lat "), std::string::npos) << gates[0];
+            EXPECT_NE(gates[0].find(" lat 4.0"), std::string::npos) << "lane 3 m + 1, at least 4";
+        }
+    }
 }
 
 TEST(CourseExtras, CandidatesSpreadOverThePathAndAlternateSides) {

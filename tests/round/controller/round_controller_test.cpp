@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics_types.h"
 #include "round/controller/racer_checks.h"
@@ -55,6 +56,20 @@ std::vector<float> spawn_xs(const Main& m) {
     for (const Racer* r : m.racers) out.push_back(r->global_position().x);
     return out;
 }
+void keep_line(std::string_view line, void* user) { static_cast<std::vector<std::string>*>(user)->emplace_back(line); }
+
+// The console lines beginning with `tag`, kept while it lives.
+struct Console {
+    Console() { zlog::set_sink(&keep_line, &lines); }
+    ~Console() {
+        zlog::set_sink(nullptr, nullptr);
+        zlog::set_debug(false);
+    }
+    int count(std::string_view tag) const {
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [tag](const std::string& l) { return l.rfind(tag, 0) == 0; }));
+    }
+    std::vector<std::string> lines;
+};
 
 }  // namespace
 
@@ -304,6 +319,41 @@ TEST(Main, HurtWithoutLivesEliminatesAtOnce) {
     EXPECT_EQ(r.collision_layer(), 0u);
     EXPECT_GE(r.out_time, 0.0f);
     EXPECT_EQ(m._alive(), std::vector<Racer*>{m.racers[0]});
+}
+
+TEST(Main, DiagnosticsTellRespawnsAndEliminationsOnlyWhenAskedFor) {
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug);
+        Console console;
+        zlog::set_debug(debug);
+        {
+            TestSetup s;
+            s.scripts = {stand_still()};
+            RoundHarness h(s);
+            seat_count(h, 1);
+            Main& m = h.start();
+            run_to_running(h);
+            m.racers[0]->set_position({0.0f, -20.0f, -50.0f});
+            h.step();
+        }
+        {
+            RoundHarness h(survival(0, 60.0));
+            seat_count(h, 2);
+            Main& m = h.start();
+            run_to_running(h);
+            EXPECT_TRUE(m.hurt(*m.racers[1]));
+        }
+        EXPECT_EQ(console.count("CADE "), debug ? 1 : 0);
+        EXPECT_EQ(console.count("ELIM "), debug ? 1 : 0);
+        for (const std::string& l : console.lines) {
+            if (l.rfind("CADE ", 0) == 0) {
+                EXPECT_NE(l.find(" pos=(0.0, -20.0, -50.0)"), std::string::npos) << l;
+            }
+            if (l.rfind("ELIM ", 0) == 0) {
+                EXPECT_NE(l.find(" t="), std::string::npos) << l;
+            }
+        }
+    }
 }
 
 TEST(Main, HurtWithTwoLivesRevivesOnceThenEliminates) {

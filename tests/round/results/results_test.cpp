@@ -9,6 +9,8 @@
 #include "round/results/records.h"
 #include "round/results/results_record.h"
 #include "round/results/results_vote.h"
+#include "round/services/score_listeners.h"
+#include "round/services/session.h"
 #include "temp_path.h"
 
 using namespace hud_test;
@@ -43,6 +45,38 @@ void player_finishes_first(HudHarness& h, float time) {
     m.first_finish_t = time;
     m._show_results();
 }
+
+// An offline session that remembers the score posts it was asked for.
+class PostLog final : public Session {
+public:
+    bool active() const override { return false; }
+    bool is_host() const override { return false; }
+    bool is_client() const override { return false; }
+    int my_id() const override { return 1; }
+    bool is_dedicated() const override { return false; }
+    std::vector<int> seated_players() const override { return {}; }
+    const PeerProfile* peer_profile(int) const override { return nullptr; }
+    void set_accepting(bool) override {}
+    void send_round(const Value&) override {}
+    void send_event(const Value&) override {}
+    void send_results(const Value&) override {}
+    void back_to_lobby() override {}
+    void close() override {}
+    void post_score(std::string_view level, double time) override {
+        posts.emplace_back(std::string(level), time);
+        ScoreReply r;
+        r.improved = true;
+        r.place = 3;
+        _listeners.emit(r);
+    }
+    int connect_score_posted(ScoreListener listener) override { return _listeners.connect(std::move(listener)); }
+    void disconnect_score_posted(int handle) override { _listeners.disconnect(handle); }
+
+    std::vector<std::pair<std::string, double>> posts;
+
+private:
+    ScoreListeners _listeners;
+};
 
 struct TempDir {
     TempDir() {
@@ -276,6 +310,49 @@ TEST(Results, XpTestShowsALevelUpToFourAndKeepsTheProfile) {
         EXPECT_TRUE(r.xp_gold);
         EXPECT_EQ(h.show.xp_adds, 0);
         EXPECT_EQ(h.show.xp, 45);
+    }
+}
+
+TEST(Results, PostScoreInAutotestPostsTheFirstRankedTimeOnce) {
+    struct Case {
+        const char* what;
+        bool with_switch;
+        bool winner_finished;
+        size_t posts;
+    };
+    const Case cases[] = {
+        {"switch given, winner over the line", true, true, 1},
+        {"no switch", false, true, 0},
+        {"nobody finished", true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Os os(c.with_switch ? std::vector<std::string>{"zibo", "--autotest", "--post-score"}
+                                  : std::vector<std::string>{"zibo", "--autotest"},
+                    {});
+        PostLog net;
+        HudHarness h;
+        h.os = &os;
+        h.round.plan.autotest_on = true;
+        h.round.plan.seats[0].is_player = false;
+        h.round.net = &net;
+        Main& m = h.start();
+        to_running(h);
+        Racer* first = m.racers[2];
+        if (c.winner_finished) {
+            first->finished = true;
+            first->finish_time = 42.5f;
+            m.finish_order = {first};
+            m.first_finish_t = 42.5;
+        }
+        m._show_results();
+        h.frames(3);
+        ASSERT_EQ(net.posts.size(), c.posts);
+        if (c.posts == 1) {
+            EXPECT_EQ(net.posts[0].first, h.show.score_id());
+            EXPECT_DOUBLE_EQ(net.posts[0].second, 42.5);
+        }
+        EXPECT_EQ(h.show.xp_adds, 0) << "an unattended round awards nothing";
     }
 }
 
