@@ -73,6 +73,8 @@ public:
     const std::map<int, int64_t>& ready_round() const { return _round.ready_round(); }
     const std::optional<Value>& latest_snap() const { return _round.latest_snap(); }
     const std::vector<FoundHost>& hosts() const { return _discovery.hosts(); }
+    // The program's HTTP requests (null in a build without them).
+    HttpRequests* http() const { return _links ? _links->http() : nullptr; }
     // The first private address of this machine; "?" when it has none.
     std::string local_ip() const;
 

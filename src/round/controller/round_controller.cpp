@@ -260,6 +260,7 @@ void Main::process(double delta) {
     // High quality draws everything.
     if (!_svc.gfx || !_svc.gfx->hq()) _cull->frame(*this, delta);
     if (_svc.test_switches) _svc.test_switches->frame(*this, delta);
+    if (_svc.net_link) _svc.net_link->frame(*this, delta);
     if (state == State::RESULTS) {
         if (_svc.results) _svc.results->frame(*this, delta);
     } else if (_svc.hud) {

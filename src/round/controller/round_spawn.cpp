@@ -10,6 +10,7 @@
 #include "round/level/level_base.h"
 #include "round/racer/racer.h"
 #include "round/racer/racer_visual.h"
+#include "round/services/session.h"
 #include "round/show/round_plan.h"
 
 namespace {
@@ -87,7 +88,8 @@ void Main::_give_brain(Racer& r, int seat, bool is_player) {
         return;
     }
     if (_facts.active && e.peer != 0 && e.peer != _facts.my_id) {
-        // The remote player's brain comes with the network round; until then the racer stands.
+        // A remote player's racer follows that peer's input; without a session it stands.
+        if (_svc.net) r.own_brain(_svc.net->make_remote_brain(e.peer));
         return;
     }
     r.own_brain(level->make_brain(*this, std::min(MAX_SKILL, e.skill + _svc.plan->skill_bonus())));
