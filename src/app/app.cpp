@@ -135,7 +135,8 @@ void App::_wire_loop() {
     };
     hooks.draw = [this](double delta) { _draw(delta); };
     _loop.set_hooks(std::move(hooks));
-    _loop.set_max_fps(_unseen ? 0 : 120);
+    // Unseen play on the virtual clock runs flat out; on the real clock it would only spin.
+    _loop.set_max_fps(_unseen && _clock == &_virtual_clock ? 0 : 120);
     if (_os.has("--dedicated")) _loop.set_max_fps(30);
 }
 

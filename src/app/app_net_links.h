@@ -1,11 +1,18 @@
 #pragma once
 
+#include <memory>
+
 #include "net/net_links.h"
 
-// The program's sockets for the network session: the LAN and WebSocket transports, the discovery
-// datagrams and the HTTP requests of the engine.
+class HttpClient;
+
+// The program's sockets for the network session: ENet on the LAN, WebSockets for online rooms,
+// broadcast datagrams for discovery and the engine's HTTP client.
 class AppNetLinks final : public NetLinks {
 public:
+    // A room server admits this many connections: eight players and those it refuses.
+    static constexpr int ROOM_CONNECTIONS = 16;
+
     AppNetLinks();
     ~AppNetLinks() override;
 
@@ -17,4 +24,8 @@ public:
     std::unique_ptr<DatagramSocket> discovery_listener(int port) override;
     std::vector<std::string> local_addresses() const override;
     HttpRequests* http() override;
+
+private:
+    class Http;
+    std::unique_ptr<Http> _http;
 };

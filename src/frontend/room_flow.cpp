@@ -76,19 +76,18 @@ void RoomFlow::join(std::string code) {
 
 bool RoomFlow::_send(bool creation) {
     if (!_http) return false;
-    HttpCall call;
+    HttpRequest call;
     call.timeout = TIMEOUT;
     if (creation) {
-        call.method = "POST";
+        call.method = HttpMethod::POST;
         call.url = _url + "/api/rooms";
         call.body = "{}";
     } else {
-        call.method = "GET";
         call.url = _url + "/api/rooms/" + _wait_code;
     }
     const uint64_t generation = _generation;
     std::weak_ptr<RoomFlow*> alive = _alive;
-    return _http->start(call, [alive, generation](const HttpAnswer& a) {
+    return _http->start(std::move(call), [alive, generation](const HttpAnswer& a) {
         auto self = alive.lock();
         if (self && *self) (*self)->_answer(generation, a);
     });
@@ -100,7 +99,7 @@ void RoomFlow::_answer(uint64_t generation, const HttpAnswer& a) {
         ++_generation;
         if (_hooks.fail) _hooks.fail(std::move(text));
     };
-    if (!a.ok) return fail(_tr(NO_ANSWER));
+    if (a.error != HttpError::OK) return fail(_tr(NO_ANSWER));
     const Reply r = read(a.body);
     if (a.status != 200) {
         if (r.has_error) return fail(r.error);

@@ -251,7 +251,7 @@ void Net::frame(double now) {
     }
     _room_timers(delta);
     _discovery_tick(delta);
-    if (_links && _links->http()) _links->http()->poll();
+    if (_links && _links->http()) _links->http()->poll(now);
 }
 
 void Net::_room_timers(double delta) {

@@ -152,6 +152,7 @@ bool Net::_on_hello(int from, const Value::Array& args) {
     }
     _ever_joined = true;
     _guard.seated(from);
+    _transport->seat(from);
     _roster.seat(from, hello->profile);
     _send_lobby();
     _lobby_changed.emit();

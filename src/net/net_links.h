@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/http_client.h"
 #include "engine/net/transport.h"
+#include "engine/net/udp_broadcast.h"
 
 // Why a role could not be opened.
 enum class NetOpen { OK, NO_TRANSPORT, CANNOT_LISTEN, CANNOT_CONNECT, BAD_ADDRESS };
@@ -20,12 +22,6 @@ struct OpenedLink {
     std::function<std::string(int peer)> address_of;
 };
 
-// One datagram read from a socket, with its sender's address.
-struct Datagram {
-    std::string from;
-    std::vector<uint8_t> data;
-};
-
 // The discovery socket: a broadcasting sender or a bound listener.
 class DatagramSocket {
 public:
@@ -36,29 +32,15 @@ public:
     virtual void receive(std::vector<Datagram>& out) = 0;
 };
 
-// One HTTP request and its answer; `ok` is false on a transport failure or a time-out.
-struct HttpCall {
-    std::string method = "GET";
-    std::string url;
-    std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;
-    double timeout = 10.0;
-};
-struct HttpAnswer {
-    bool ok = false;
-    int status = 0;
-    std::string body;
-};
-
 // Requests that answer later, between frames.
 class HttpRequests {
 public:
     using Done = std::function<void(const HttpAnswer&)>;
     virtual ~HttpRequests() = default;
     // False when the request cannot be started; `done` is then never called.
-    [[nodiscard]] virtual bool start(const HttpCall& call, Done done) = 0;
-    // Delivers the answers that arrived.
-    virtual void poll() = 0;
+    [[nodiscard]] virtual bool start(HttpRequest request, Done done) = 0;
+    // Delivers the answers that arrived; `now` is the loop's clock in seconds.
+    virtual void poll(double now) = 0;
 };
 
 // Where the session gets its sockets: the real transports in the program, in-process ones in

@@ -45,18 +45,13 @@ ScoreReply ScorePoster::reply(std::string_view body) {
 }
 
 void ScorePoster::post(const Post& post) {
-    HttpCall call;
-    call.method = "POST";
-    call.url = post.server_url + "/api/score";
-    call.headers = {{"Content-Type", "application/json"}};
-    call.body = body(post);
+    HttpRequest call = HttpRequest::post_json(post.server_url + "/api/score", body(post));
     call.timeout = TIMEOUT;
     std::weak_ptr<ScorePoster*> alive = _alive;
     const bool started = _http && _http->start(call, [alive](const HttpAnswer& a) {
         auto self = alive.lock();
         if (!self || !*self) return;
-        const bool good = a.ok && a.status == 200;
-        (*self)->_listeners.emit(good ? reply(a.body) : ScoreReply{});
+        (*self)->_listeners.emit(a.ok() ? reply(a.body) : ScoreReply{});
     });
     if (!started) _listeners.emit(ScoreReply{});
 }

@@ -27,7 +27,7 @@ public:
         }
         ~Socket() override { std::erase(_air._listeners, this); }
         void send(std::span<const uint8_t> bytes) override {
-            for (Socket* s : _air._listeners) s->inbox.push_back(Datagram{_address, {bytes.begin(), bytes.end()}});
+            for (Socket* s : _air._listeners) s->inbox.push_back(Datagram{_address, 47601, {bytes.begin(), bytes.end()}});
             ++_air.sent;
         }
         void receive(std::vector<Datagram>& out) override {
@@ -43,7 +43,7 @@ public:
 
     // A datagram from anyone, as a stranger on the network could send it.
     void inject(const std::string& from, std::string_view text) {
-        for (Socket* s : _listeners) s->inbox.push_back(Datagram{from, {text.begin(), text.end()}});
+        for (Socket* s : _listeners) s->inbox.push_back(Datagram{from, 47601, {text.begin(), text.end()}});
     }
     [[nodiscard]] size_t listeners() const { return _listeners.size(); }
     int sent = 0;
@@ -55,18 +55,18 @@ private:
 // HTTP requests answered when the test says so.
 class FakeHttp final : public HttpRequests {
 public:
-    bool start(const HttpCall& call, Done done) override {
+    bool start(HttpRequest call, Done done) override {
         if (refuse) return false;
-        calls.push_back(call);
+        calls.push_back(std::move(call));
         waiting.push_back(std::move(done));
         return true;
     }
-    void poll() override {}
+    void poll(double) override {}
     void answer(size_t i, HttpAnswer a) {
         if (i < waiting.size() && waiting[i]) std::exchange(waiting[i], nullptr)(a);
     }
     bool refuse = false;
-    std::vector<HttpCall> calls;
+    std::vector<HttpRequest> calls;
     std::vector<Done> waiting;
 };
 

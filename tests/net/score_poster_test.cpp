@@ -14,8 +14,8 @@ TEST(ScorePoster, PostsTheFiveFieldsAsJson) {
     m.show.profile = profile_named("ANA");
     m.net.post_score("bear_3", 61.25);
     ASSERT_EQ(m.links.http_fake.calls.size(), 1u);
-    const HttpCall& c = m.links.http_fake.calls[0];
-    EXPECT_EQ(c.method, "POST");
+    const HttpRequest& c = m.links.http_fake.calls[0];
+    EXPECT_EQ(c.method, HttpMethod::POST);
     EXPECT_EQ(c.url, std::string(Net::DEFAULT_SERVER) + "/api/score");
     EXPECT_EQ(c.timeout, 8.0);
     ASSERT_EQ(c.headers.size(), 1u);
@@ -36,11 +36,12 @@ TEST(ScorePoster, EveryPostAnswersExactlyOnce) {
         bool empty;
     };
     const Case cases[] = {
-        {"a reply", {true, 200, R"({"improved":true,"place":3,"best":61.2,"place_day":1,"place_cc":2})"}, false},
-        {"another status", {true, 500, R"({"place":3})"}, true},
-        {"no connection", {false, 0, ""}, true},
-        {"not json", {true, 200, "<html>"}, true},
-        {"not an object", {true, 200, "[1,2]"}, true},
+        {"a reply", {HttpError::OK, 200, R"({"improved":true,"place":3,"best":61.2,"place_day":1,"place_cc":2})"}, false},
+        {"another status", {HttpError::OK, 500, R"({"place":3})"}, true},
+        {"no connection", {HttpError::CONNECT_FAILED, 0, ""}, true},
+        {"a time-out", {HttpError::TIMEOUT, 0, ""}, true},
+        {"not json", {HttpError::OK, 200, "<html>"}, true},
+        {"not an object", {HttpError::OK, 200, "[1,2]"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,8 +93,8 @@ TEST(ScorePoster, PostsRunIndependentlyAndAListenerMayLeave) {
     m.net.connect_score_posted([&](const ScoreReply&) { ++second; });
     m.net.post_score("race", 1.0);
     m.net.post_score("logs", 2.0);
-    m.links.http_fake.answer(1, {true, 200, "{}"});
-    m.links.http_fake.answer(0, {false, 0, ""});
+    m.links.http_fake.answer(1, {HttpError::OK, 200, "{}"});
+    m.links.http_fake.answer(0, {HttpError::CONNECT_FAILED, 0, ""});
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 2);
 }
@@ -109,6 +110,6 @@ TEST(ScorePoster, AnAnswerAfterTheSessionWentFindsNothing) {
         net.connect_score_posted([&](const ScoreReply&) { ++answers; });
         net.post_score("race", 1.0);
     }
-    links.http_fake.answer(0, {true, 200, "{}"});
+    links.http_fake.answer(0, {HttpError::OK, 200, "{}"});
     EXPECT_EQ(answers, 0);
 }

@@ -17,7 +17,8 @@ Snapshot HostSnaps::make(const Main& main, int64_t round_no) {
     for (const Racer* r : main.racers) s.racers.push_back(racer(main, *r));
     if (main.level) {
         s.net_state = main.level->net_state();
-        if (const Value::Array* own = main.level->net_level().as_array()) s.level = *own;
+        const Value own = main.level->net_level();
+        if (const Value::Array* a = own.as_array()) s.level = *a;
     }
     return s;
 }
