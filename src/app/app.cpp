@@ -181,7 +181,7 @@ TestSwitchesDeps App::_switch_deps() {
 void App::to_round() {
     _tree.change_screen([this] {
         RoundScreen::Parts parts{*_show, _headless ? nullptr : _fonts.get(),
-                                 std::string(Keys::platform(_os, _input, false)),
+                                 Keys::platform(_os, _input, false),
                                  [this] { return _gfx->dx(); }, _data.path(Main::RECORD_FILE), _switch_deps()};
         return std::make_unique<RoundScreen>(_round_services(), std::move(parts));
     });

@@ -18,7 +18,7 @@ namespace hud_test {
 
 class FakeShow final : public ResultsShow {
 public:
-    std::string_view mode() const override { return mode_name; }
+    ShowMode mode() const override { return show_mode; }
     bool party() const override { return party_on; }
     bool is_last_round() const override { return last; }
     int64_t round_no() const override { return 1; }
@@ -61,7 +61,7 @@ public:
     void replay() override { calls.push_back("replay"); }
     void to_menu() override { calls.push_back("to_menu"); }
 
-    std::string mode_name = "single";
+    ShowMode show_mode = ShowMode::SINGLE;
     bool party_on = false;
     bool last = false;
     std::string label;
@@ -109,17 +109,17 @@ private:
 };
 
 struct HudHarness {
-    explicit HudHarness(round_test::TestSetup setup = {}, std::string records = {}, std::string platform = "pad",
+    explicit HudHarness(round_test::TestSetup setup = {}, std::string records = {}, KeyPlatform platform = KeyPlatform::PAD,
                         FontCache* fonts = nullptr)
         : round(std::move(setup)),
-          hud(deps(&show, std::move(platform), fonts)),
+          hud(deps(&show, platform, fonts)),
           results(ResultsDeps{&show, &hud, nullptr, std::move(records)}) {}
 
-    static HudDeps deps(const ResultsShow* show, std::string platform, FontCache* fonts) {
+    static HudDeps deps(const ResultsShow* show, KeyPlatform platform, FontCache* fonts) {
         HudDeps d;
         d.fonts = fonts;
         d.show = show;
-        d.platform = std::move(platform);
+        d.platform = platform;
         return d;
     }
 

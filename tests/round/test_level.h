@@ -52,7 +52,7 @@ public:
 
 // How a TestLevel lays itself out and plays.
 struct TestSetup {
-    std::string mode = "race";
+    LevelMode mode = LevelMode::RACE;
     int lives = 0;
     double round_time = 0.0;
     int spawn_count = 8;
@@ -95,7 +95,7 @@ public:
     }
 
     std::optional<float> finish_z() const override {
-        return mode == "race" ? std::optional<float>(FINISH) : std::nullopt;
+        return mode == LevelMode::RACE ? std::optional<float>(FINISH) : std::nullopt;
     }
 
     std::unique_ptr<Brain> make_brain(Main& /*main*/, double skill) override {

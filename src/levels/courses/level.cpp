@@ -40,7 +40,7 @@ void Level::build() {
 }
 
 void Level::_fields() {
-    mode = "race";
+    mode = LevelMode::RACE;
     title = tr("CURSA ZIBO");
     goal = tr("Ajungi la sosire!");
     setup_env();

@@ -44,14 +44,14 @@ void RacerChecks::check(Racer& r) {
     LevelBase* level = _main.level;
     if (!level || r.out) return;
     if (r.global_position().y < level->KILL_Y) {
-        if (level->mode == "race") {
+        if (level->mode == LevelMode::RACE) {
             _respawn(r);
         } else {
             _main.hurt(r);
         }
         return;
     }
-    if (level->mode != "race") return;
+    if (level->mode != LevelMode::RACE) return;
     _checkpoint(r);
     _finish(r);
 }

@@ -159,7 +159,7 @@ void Main::_build_level() {
 
 void Main::_add_extras() {
     _step("extras");
-    if (!level || !_svc.extras || level->mode != "race") return;
+    if (!level || !_svc.extras || level->mode != LevelMode::RACE) return;
     const std::string_view id = _svc.plan->level_id();
     if (std::find(NO_EXTRAS.begin(), NO_EXTRAS.end(), id) != NO_EXTRAS.end()) return;
     const bool gates = std::find(NO_GATES.begin(), NO_GATES.end(), id) == NO_GATES.end();
@@ -244,7 +244,7 @@ bool Main::_round_over() const { return RoundRules::round_over(*this); }
 int Main::alive_n() const { return RoundRules::alive_n(*this); }
 
 std::string Main::_music_for() const {
-    return RoundRules::music_for(_svc.plan->level_id(), level ? std::string_view(level->mode) : std::string_view(),
+    return RoundRules::music_for(_svc.plan->level_id(), level ? std::optional<LevelMode>(level->mode) : std::nullopt,
                                  _svc.plan->is_cup(), _svc.plan->party());
 }
 

@@ -1,8 +1,6 @@
 #include "round/controller/round_rules.h"
 
 #include <algorithm>
-#include <array>
-#include <functional>
 
 #include "round/controller/round_controller.h"
 #include "round/level/level_base.h"
@@ -12,24 +10,16 @@ namespace {
 
 constexpr double FINISHED_PROGRESS = 100000.0;
 
-struct EndRule {
-    std::string_view mode;
-    bool (*over)(const Main&);
-};
-
 }  // namespace
 
 bool RoundRules::round_over(const Main& main) {
     if (!main.level) return false;
-    static constexpr std::array<EndRule, 3> RULES = {{
-        {"race", &RoundRules::race_over},
-        {"survival", &RoundRules::survival_over},
-        {"final", &RoundRules::final_over},
-    }};
-    for (const EndRule& rule : RULES) {
-        if (rule.mode == main.level->mode) return rule.over(main);
+    switch (main.level->mode) {
+        case LevelMode::RACE: return race_over(main);
+        case LevelMode::SURVIVAL: return survival_over(main);
+        case LevelMode::FINAL: return final_over(main);
     }
-    return false;  // other modes never end by themselves
+    return false;
 }
 
 bool RoundRules::race_over(const Main& main) {
@@ -65,7 +55,7 @@ int RoundRules::alive_n(const Main& main) {
 std::vector<Racer*> RoundRules::ranking(const Main& main) {
     std::vector<Racer*> rank;
     rank.reserve(main.racers.size());
-    const bool race = main.level && main.level->mode == "race";
+    const bool race = main.level && main.level->mode == LevelMode::RACE;
     if (race) {
         auto progress = [&main](const Racer* r) {
             if (r->finished) {
@@ -89,9 +79,10 @@ std::vector<Racer*> RoundRules::ranking(const Main& main) {
     return rank;
 }
 
-std::string RoundRules::music_for(std::string_view level_id, std::string_view level_mode, bool cup, bool party) {
+std::string RoundRules::music_for(std::string_view level_id, std::optional<LevelMode> level_mode, bool cup,
+                                  bool party) {
     if (level_id == "bear") return "music_bear";
     if (cup && party) return "music_party";
-    if (level_mode == "race") return "music_race";
+    if (level_mode == LevelMode::RACE) return "music_race";
     return "music_survival";
 }

@@ -26,15 +26,15 @@ constexpr double FPS_WINDOW = 0.5;
 constexpr int HEART_SIZE = 32;
 
 struct LampRow {
-    std::string_view state;
+    SignalState state;
     glm::vec4 color;
     std::string_view word;
 };
 
 constexpr std::array<LampRow, 3> LAMPS = {{
-    {"go", {0.2f, 0.9f, 0.3f, 1.0f}, "MERGI!"},
-    {"warn", {1.0f, 0.82f, 0.15f, 1.0f}, "ATENTIE!"},
-    {"stop", {1.0f, 0.22f, 0.2f, 1.0f}, "STAI!"},
+    {SignalState::GO, {0.2f, 0.9f, 0.3f, 1.0f}, "MERGI!"},
+    {SignalState::WARN, {1.0f, 0.82f, 0.15f, 1.0f}, "ATENTIE!"},
+    {SignalState::STOP, {1.0f, 0.22f, 0.2f, 1.0f}, "STAI!"},
 }};
 constexpr glm::vec4 LAMP_OFF{0.5f, 0.5f, 0.5f, 1.0f};
 
@@ -85,9 +85,10 @@ void Hud::setup(Main& main) {
     _results = false;
     _camera.build(main);
     const RoundServices& svc = main.services();
-    _platform = _deps.platform;
-    if (_platform.empty()) {
-        _platform = svc.os && svc.input ? std::string(Keys::platform(*svc.os, *svc.input, _deps.touch)) : "pad";
+    if (_deps.platform) {
+        _platform = *_deps.platform;
+    } else {
+        _platform = svc.os && svc.input ? Keys::platform(*svc.os, *svc.input, _deps.touch) : KeyPlatform::PAD;
     }
     const std::string label = _deps.show ? _deps.show->round_label() : (svc.plan ? svc.plan->round_label() : "");
     std::string intro = label;
@@ -157,7 +158,7 @@ void Hud::_update_hud(Main& main, double delta) {
     _update_hearts(main);
     _update_board(main, delta);
     _model.intro.visible = main.race_time < INTRO_TIME && !_model.intro.text.empty();
-    if (main.level && main.level->mode == "race") {
+    if (main.level && main.level->mode == LevelMode::RACE) {
         _race_pills(main);
     } else {
         _other_pills(main);
@@ -254,8 +255,8 @@ void Hud::_panels(const Main& main) {
     const bool running = main.state == Main::State::RUNNING;
     BoardHooks* hooks = main.level ? main.level->board_hooks() : nullptr;
     if (_model.lamp_offered && hooks) {
-        const std::string state = hooks->signal_state();
-        _model.lamp_visible = running && !state.empty();
+        const SignalState state = hooks->signal_state();
+        _model.lamp_visible = running && state != SignalState::NONE;
         _model.lamp_color = LAMP_OFF;
         std::string word;
         for (const LampRow& row : LAMPS) {

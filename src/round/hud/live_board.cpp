@@ -49,7 +49,7 @@ int LiveBoard::lives_left(const Main& main, const Racer& r) {
 std::string LiveBoard::line(const Main& main, const ResultsShow* show, const Racer& r, int place) {
     const LevelBase* level = main.level;
     std::string status;
-    if (level && level->mode == "race" && r.finished) {
+    if (level && level->mode == LevelMode::RACE && r.finished) {
         status = strf(" %.0fs", static_cast<double>(r.finish_time));
     } else if (r.out) {
         status = tr(" afara");
@@ -60,7 +60,7 @@ std::string LiveBoard::line(const Main& main, const ResultsShow* show, const Rac
     if (level && level->lives > 0 && !r.out) {
         status += strf(tr(" [color=#ff6a88]%dv[/color]").c_str(), lives_left(main, r));
     }
-    if (show && show->mode() == "cup") {
+    if (show && show->mode() == ShowMode::CUP) {
         status += strf(" [color=#ffe14d]%lldp[/color]", static_cast<long long>(show->points_of(r.roster_idx)));
     }
     return strf("[color=%s]%d. %s%s[/color]", line_color(main, r), place, r.racer_name.c_str(), status.c_str());

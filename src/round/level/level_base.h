@@ -19,6 +19,7 @@
 #include "round/level/checkpoint.h"
 #include "round/level/level_context.h"
 #include "round/level/level_hooks.h"
+#include "round/level/level_mode.h"
 
 class Anim;
 class Brain;
@@ -56,7 +57,7 @@ public:
     const LevelContext& context() const { return _ctx; }
     Main* main() const { return _ctx.main; }
 
-    std::string mode = "race";
+    LevelMode mode = LevelMode::RACE;
     std::string title;
     std::string goal;
     double round_time = 0.0;

@@ -51,7 +51,7 @@ void Racer::_bot_push(float delta) {
     if (_bot_push_t > 0.0f || !main || push_cd > 0.0f) return;
     _bot_push_t = rt::BOT_PUSH_PERIOD;
     LevelBase* level = main->level;
-    double chance = level && level->mode == "race" ? rt::BOT_PUSH_CHANCE_RACE : rt::BOT_PUSH_CHANCE;
+    double chance = level && level->mode == LevelMode::RACE ? rt::BOT_PUSH_CHANCE_RACE : rt::BOT_PUSH_CHANCE;
     TeamRules* team = level ? level->team_rules() : nullptr;
     const glm::vec3 f = facing();
     const glm::vec2 f2(f.x, f.z);

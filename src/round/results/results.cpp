@@ -33,7 +33,7 @@ bool Results::_vote_running() const { return _deps.vote && _deps.vote->running()
 void Results::present(Main& main) {
     if (_presented) return;
     const std::vector<Racer*> rank = main._ranking();
-    const std::string mode = main.level ? main.level->mode : std::string("race");
+    const LevelMode mode = main.level ? main.level->mode : LevelMode::RACE;
     const std::vector<Racer*> qual = ResultsRules::qualified(rank, mode, main.q);
     if (main.net_host) _send(main, rank, qual);
     _present(main, rank, qual);
@@ -84,12 +84,14 @@ void Results::net_results(Main& main, const Value& data, int from_peer) {
 ResultsText::Facts Results::_facts(const Main& main, const std::vector<Racer*>& rank, const std::vector<Racer*>& qual) {
     ResultsText::Facts f;
     const ResultsShow* show = _deps.show;
-    const std::string_view mode = show ? show->mode() : std::string_view("single");
-    f.kind = mode == "show" ? ResultsText::Kind::SHOW : mode == "cup" ? ResultsText::Kind::CUP : ResultsText::Kind::OTHER;
+    const ShowMode mode = show ? show->mode() : ShowMode::SINGLE;
+    f.kind = mode == ShowMode::SHOW ? ResultsText::Kind::SHOW
+             : mode == ShowMode::CUP ? ResultsText::Kind::CUP
+                                     : ResultsText::Kind::OTHER;
     const bool last = show && show->is_last_round();
     f.party = show && show->party();
     f.client = main.net_client;
-    f.level_mode = main.level ? main.level->mode : std::string("race");
+    f.level_mode = main.level ? main.level->mode : LevelMode::RACE;
     const Racer* p = main.player;
     f.has_local = p && p->is_player;
     f.local_in = f.has_local && std::find(qual.begin(), qual.end(), p) != qual.end();
@@ -147,7 +149,7 @@ std::string Results::_seat_name(const Main& main, int seat) const {
 std::vector<Racer*> Results::_lineup(const Main& main, const std::vector<Racer*>& rank) const {
     const bool cup_end = _cup && _deps.show && _deps.show->is_last_round();
     if (!cup_end) {
-        const bool race = main.level && main.level->mode == "race";
+        const bool race = main.level && main.level->mode == LevelMode::RACE;
         return ResultsRules::podium(rank, race);
     }
     std::vector<Racer*> lineup;
@@ -175,7 +177,7 @@ void Results::_present(Main& main, const std::vector<Racer*>& rank, const std::v
     _since = 0.0;
     _autotest = main.autotest;
     main.qualified = qual;
-    _cup = _deps.show && _deps.show->mode() == "cup";
+    _cup = _deps.show && _deps.show->mode() == ShowMode::CUP;
     if (_cup) {
         std::vector<int> ids;
         for (const Racer* r : rank) ids.push_back(r->roster_idx);
@@ -204,7 +206,7 @@ void Results::_present(Main& main, const std::vector<Racer*>& rank, const std::v
     if (main.net_facts().dedicated) _dedicated_t = 0.0;
     _table(main, rank, f);
     _award_xp(main, f.place);
-    const std::string_view platform = _deps.hud ? _deps.hud->platform() : std::string_view("pad");
+    const KeyPlatform platform = _deps.hud ? _deps.hud->platform() : KeyPlatform::PAD;
     _model.footer_top = ResultsText::footer_top(f, platform);
     _model.footer_bottom = ResultsText::footer_bottom(f, platform);
     _model.visible = true;

@@ -59,7 +59,7 @@ void Results::_table(const Main& main, const std::vector<Racer*>& rank, const Re
 }
 
 void Results::_record_and_post(Main& main, const std::vector<Racer*>& rank, ResultsText::Facts& f) {
-    const bool race = main.level && main.level->mode == "race";
+    const bool race = main.level && main.level->mode == LevelMode::RACE;
     Racer* p = main.player;
     NodeRef<Main> round(&main);
     auto toast = [round](const std::string& text) {

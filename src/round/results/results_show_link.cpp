@@ -3,7 +3,7 @@
 #include "round/show/level_table.h"
 #include "round/show/show.h"
 
-std::string_view ResultsShowLink::mode() const { return Show::mode_name(_show.mode); }
+ShowMode ResultsShowLink::mode() const { return _show.mode; }
 bool ResultsShowLink::party() const { return _show.party; }
 bool ResultsShowLink::is_last_round() const { return _show.is_last_round(); }
 int64_t ResultsShowLink::round_no() const { return _show.round_no; }

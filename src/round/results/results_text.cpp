@@ -53,12 +53,12 @@ Outcome outcome_of(const std::string& title) {
 }
 
 ResultsText::Title level_title(const ResultsText::Facts& f) {
-    if (f.level_mode == "survival") {
+    if (f.level_mode == LevelMode::SURVIVAL) {
         if (f.level_title) return {*f.level_title, outcome_of(*f.level_title)};
         return f.player_out ? ResultsText::Title{tr("ELIMINAT"), Outcome::LOSS}
                             : ResultsText::Title{tr("AI REZISTAT!"), Outcome::PLAIN};
     }
-    if (f.level_mode == "race" && !f.player_finished) return {tr("NU AI AJUNS"), Outcome::LOSS};
+    if (f.level_mode == LevelMode::RACE && !f.player_finished) return {tr("NU AI AJUNS"), Outcome::LOSS};
     if (f.place == 1) return {tr("AI CASTIGAT!"), Outcome::WIN};
     return {place_title(f.place), Outcome::PLAIN};
 }
@@ -66,8 +66,8 @@ ResultsText::Title level_title(const ResultsText::Facts& f) {
 std::string out_at(double out_time) { return strf(tr("cazut la %d s").c_str(), static_cast<int>(out_time)); }
 
 std::string result_of(const ResultsText::Facts& f, const ResultsText::Row& r, bool first) {
-    if (f.level_mode == "race") return r.finished ? strf("%.1f s", r.finish_time) : std::string("-");
-    if (f.level_mode == "final") {
+    if (f.level_mode == LevelMode::RACE) return r.finished ? strf("%.1f s", r.finish_time) : std::string("-");
+    if (f.level_mode == LevelMode::FINAL) {
         if (r.out) return out_at(r.out_time);
         return first ? tr("castigator") : tr("in joc");
     }
@@ -81,7 +81,7 @@ ResultsCell fourth_of(const ResultsText::Facts& f, const ResultsText::Row& r, gl
         if (f.over) return r.qualified ? cell("CAMPION", hud_colors::GOLD) : cell("-", hud_colors::GREY);
         return r.qualified ? cell("calificat", hud_colors::GREEN) : cell("eliminat", hud_colors::RED);
     }
-    if (f.level_mode == "race") return cell(std::to_string(r.falls), row_color);
+    if (f.level_mode == LevelMode::RACE) return cell(std::to_string(r.falls), row_color);
     return cell("", row_color);
 }
 
@@ -112,7 +112,7 @@ ResultsRow ResultsText::header(const Facts& f) {
     std::string fourth;
     if (f.kind == Kind::SHOW) {
         fourth = tr("Status");
-    } else if (f.level_mode == "race") {
+    } else if (f.level_mode == LevelMode::RACE) {
         fourth = tr("Caderi");
     }
     return {cell(tr("Loc"), g), cell(tr("Nume"), g), cell(tr("Rezultat"), g), cell(std::move(fourth), g)};
@@ -142,7 +142,7 @@ std::vector<ResultsRow> ResultsText::cup_rows(const std::vector<CupRow>& seats) 
     return out;
 }
 
-std::string ResultsText::footer_top(const Facts& f, std::string_view platform) {
+std::string ResultsText::footer_top(const Facts& f, KeyPlatform platform) {
     if (f.kind == Kind::CUP) {
         if (f.over) return strf(tr("CAMPION: %s cu %d puncte").c_str(), f.winner_name.c_str(), static_cast<int>(f.winner_points));
         if (f.party) return Keys::t(tr("Votati harta urmatoare (Stanga/Dreapta + A)"), platform, tr);
@@ -151,7 +151,7 @@ std::string ResultsText::footer_top(const Facts& f, std::string_view platform) {
     return f.record_line;
 }
 
-std::string ResultsText::footer_bottom(const Facts& f, std::string_view platform) {
+std::string ResultsText::footer_bottom(const Facts& f, KeyPlatform platform) {
     std::string_view text = "Start = inca o data    Select = meniu";
     if (f.client) {
         text = "Asteapta host-ul...    Select = iesi";
@@ -193,8 +193,9 @@ std::string ResultsText::score_toast(const ScoreReply& reply) {
     return strf(tr("Clasament: locul %d (record %.1f s)").c_str(), place, shown_best(reply.best)) + tail;
 }
 
-std::string ResultsText::console_head(std::string_view level_mode, std::string_view round_label) {
-    return strf("=== REZULTAT %.*s %.*s ===", static_cast<int>(level_mode.size()), level_mode.data(),
+std::string ResultsText::console_head(LevelMode level_mode, std::string_view round_label) {
+    const std::string_view mode = level_mode_name(level_mode);
+    return strf("=== REZULTAT %.*s %.*s ===", static_cast<int>(mode.size()), mode.data(),
                 static_cast<int>(round_label.size()), round_label.data());
 }
 

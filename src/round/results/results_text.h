@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "round/level/level_mode.h"
 #include "round/results/results_model.h"
+#include "round/services/keys.h"
 
 struct ScoreReply;
 
@@ -28,7 +30,7 @@ public:
         bool party = false;
         bool client = false;
         bool can_continue = false;
-        std::string level_mode = "race";
+        LevelMode level_mode = LevelMode::RACE;
         bool has_local = false;
         bool local_in = false;  // qualified
         int place = 0;          // `player`'s place in the ranking, from 1
@@ -74,9 +76,9 @@ public:
     [[nodiscard]] static std::vector<ResultsRow> rows(const Facts& f, const std::vector<Row>& racers);
     [[nodiscard]] static std::vector<ResultsRow> cup_rows(const std::vector<CupRow>& seats);
     // The vote legend comes back with its button name for `platform`.
-    [[nodiscard]] static std::string footer_top(const Facts& f, std::string_view platform);
+    [[nodiscard]] static std::string footer_top(const Facts& f, KeyPlatform platform);
     // Untranslated legends come back translated with their button names for `platform`.
-    [[nodiscard]] static std::string footer_bottom(const Facts& f, std::string_view platform);
+    [[nodiscard]] static std::string footer_bottom(const Facts& f, KeyPlatform platform);
 
     // "+%d XP    Nivelul %d" and its progress, or the level-up line. Sets `gold` on a level-up.
     [[nodiscard]] static std::string xp_line(int xp, int level, long long my_xp, std::optional<long long> next_xp,
@@ -84,6 +86,6 @@ public:
     [[nodiscard]] static std::string score_toast(const ScoreReply& reply);
 
     // Console lines of the results.
-    [[nodiscard]] static std::string console_head(std::string_view level_mode, std::string_view round_label);
+    [[nodiscard]] static std::string console_head(LevelMode level_mode, std::string_view round_label);
     [[nodiscard]] static std::string console_row(int place, const Row& r);
 };

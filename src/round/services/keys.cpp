@@ -79,22 +79,22 @@ std::string rewrite_segment(std::string_view seg, bool touch, const Keys::Transl
 
 }  // namespace
 
-std::string_view Keys::platform(std::string_view os_name, int pad_count, bool touch_on) {
-    if (touch_on) return "touch";
+KeyPlatform Keys::platform(std::string_view os_name, int pad_count, bool touch_on) {
+    if (touch_on) return KeyPlatform::TOUCH;
     // Linux counts as a desktop here, like the other two.
     for (std::string_view d : DESKTOPS) {
-        if (os_name == d && pad_count <= 0) return "kbd";
+        if (os_name == d && pad_count <= 0) return KeyPlatform::KBD;
     }
-    return "pad";
+    return KeyPlatform::PAD;
 }
 
-std::string_view Keys::platform(const Os& os, const Input& input, bool touch_on) {
+KeyPlatform Keys::platform(const Os& os, const Input& input, bool touch_on) {
     return platform(os.name(), static_cast<int>(input.pads().size()), touch_on);
 }
 
-std::string Keys::t(std::string_view text, std::string_view platform, const Translate& translate) {
-    if (platform != "kbd" && platform != "touch") return std::string(text);
-    const bool touch = platform == "touch";
+std::string Keys::t(std::string_view text, KeyPlatform platform, const Translate& translate) {
+    if (platform == KeyPlatform::PAD) return std::string(text);
+    const bool touch = platform == KeyPlatform::TOUCH;
     const Translate tr = translate ? translate : [](std::string_view s) { return std::string(s); };
     const std::string full = tr(text);
     const std::string_view all(full);

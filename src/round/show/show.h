@@ -13,13 +13,12 @@
 #include "round/show/level_table.h"
 #include "round/show/roster_entry.h"
 #include "round/show/round_data.h"
+#include "round/show/show_mode.h"
 
 class DataDir;
 class Session;
 class Os;
 class ShowRouter;
-
-enum class ShowMode { SHOW, CUP, SINGLE };
 
 // One option of a party vote: a level and its world (0 for a level without worlds).
 struct VoteOption {
@@ -79,8 +78,6 @@ public:
     std::vector<int> split_teams(std::span<const int> seats) const;
     Profile& profile() { return _profile; }
     const Profile& profile() const { return _profile; }
-
-    static std::string_view mode_name(ShowMode mode);
 
     ShowMode mode = ShowMode::SHOW;
     bool party = false;

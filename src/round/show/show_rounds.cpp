@@ -20,18 +20,9 @@ constexpr double CUP_SKILL_STEP = 0.07;
 
 }  // namespace
 
-std::string_view Show::mode_name(ShowMode m) {
-    switch (m) {
-        case ShowMode::SHOW: return "show";
-        case ShowMode::CUP: return "cup";
-        case ShowMode::SINGLE: return "single";
-    }
-    return "show";
-}
-
 RoundData Show::round_data() const {
     RoundData d;
-    d.mode = std::string(mode_name(mode));
+    d.mode = std::string(show_mode_name(mode));
     d.round_idx = round_idx;
     d.round_level = round_level;
     d.level_seed = level_seed;
@@ -52,7 +43,8 @@ bool Show::apply_round(const Value& data) {
         to_menu();
         return false;
     }
-    mode = d->mode == "cup" ? ShowMode::CUP : ShowMode::SHOW;
+    // The decoder lets only "show" and "cup" through.
+    mode = show_mode_from(d->mode).value_or(ShowMode::SHOW);
     round_idx = d->round_idx;
     round_level = std::move(d->round_level);
     level_seed = d->level_seed;

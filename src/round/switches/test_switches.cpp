@@ -55,7 +55,7 @@ void TestSwitches::tick(Main& main) {
     if (main.state == Main::State::RESULTS) return;
     if (main.race_time - _last_report > REPORT_EVERY) {
         _last_report = main.race_time;
-        const bool race = main.level && main.level->mode == "race";
+        const bool race = main.level && main.level->mode == LevelMode::RACE;
         RoundReport::autotest_line(main.racers, race, main.race_time, zlog::debug_enabled(), _line);
         zlog::console(_line);
     }
@@ -96,8 +96,8 @@ void TestSwitches::_results_shot(const Main& main, double delta) {
     if (std::isfinite(delta) && delta > 0.0) _results_t += delta;
     if (_results_t < RESULTS_SHOT_AFTER) return;
     _results_shot_done = true;
-    const std::string mode = main.level ? main.level->mode : std::string();
-    (void)_save_shot(std::string(RESULTS_SHOT_PREFIX) + mode);
+    const std::string_view mode = main.level ? level_mode_name(main.level->mode) : std::string_view();
+    (void)_save_shot(std::string(RESULTS_SHOT_PREFIX) + std::string(mode));
     // Continue even when saving failed: the round must not hang on a missing picture.
     if (_deps.on_results_shot) _deps.on_results_shot();
 }

@@ -25,7 +25,7 @@ TestSetup graded_race() {
 
 TestSetup survival(int lives, double round_time) {
     TestSetup s;
-    s.mode = "survival";
+    s.mode = LevelMode::SURVIVAL;
     s.lives = lives;
     s.round_time = round_time;
     s.scripts = {stand_still()};
@@ -210,7 +210,7 @@ TEST(Main, SurvivalWithOneRacerEndsOnlyByTimeOrWhenOut) {
 TEST(Main, FinalEndsWhenOneIsLeftOrAtTheTimeLimit) {
     {
         TestSetup s = survival(0, 30.0);
-        s.mode = "final";
+        s.mode = LevelMode::FINAL;
         RoundHarness h(s);
         seat_count(h, 3);
         Main& m = h.start();
@@ -225,7 +225,7 @@ TEST(Main, FinalEndsWhenOneIsLeftOrAtTheTimeLimit) {
     }
     {
         TestSetup s = survival(0, 30.0);
-        s.mode = "final";
+        s.mode = LevelMode::FINAL;
         RoundHarness h(s);
         seat_count(h, 3);
         Main& m = h.start();
@@ -403,16 +403,16 @@ TEST(Main, ClientRacersOnlyMirror) {
 TEST(Main, MusicFollowsLevelAndShow) {
     struct Case {
         const char* id;
-        const char* mode;
+        std::optional<LevelMode> mode;
         bool cup, party;
         const char* want;
     };
     const Case cases[] = {
-        {"bear", "race", true, true, "music_bear"},
-        {"race", "race", true, true, "music_party"},
-        {"race", "race", true, false, "music_race"},
-        {"wave", "survival", false, false, "music_survival"},
-        {"final", "final", false, false, "music_survival"},
+        {"bear", LevelMode::RACE, true, true, "music_bear"},
+        {"race", LevelMode::RACE, true, true, "music_party"},
+        {"race", LevelMode::RACE, true, false, "music_race"},
+        {"wave", LevelMode::SURVIVAL, false, false, "music_survival"},
+        {"final", LevelMode::FINAL, false, false, "music_survival"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

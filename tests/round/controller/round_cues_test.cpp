@@ -73,7 +73,7 @@ struct CueRound {
 
 TestSetup survival(int lives) {
     TestSetup s;
-    s.mode = "survival";
+    s.mode = LevelMode::SURVIVAL;
     s.lives = lives;
     s.round_time = 60.0;
     s.scripts = {stand_still()};

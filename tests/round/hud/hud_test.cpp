@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "round/hud_fixture.h"
+#include "round/level/level_base.h"
 #include "round/racer/racer.h"
 
 using namespace hud_test;
@@ -12,7 +13,7 @@ namespace {
 
 TestSetup survival(int lives, double round_time) {
     TestSetup s;
-    s.mode = "survival";
+    s.mode = LevelMode::SURVIVAL;
     s.lives = lives;
     s.round_time = round_time;
     s.scripts = {round_test::stand_still()};
@@ -20,6 +21,19 @@ TestSetup survival(int lives, double round_time) {
 }
 
 void seat_player(HudHarness& h) { h.round.plan.seats[0].is_player = true; }
+
+// A flat arena whose signal lamp shows what the test sets.
+class LampLevel final : public LevelBase, public BoardHooks {
+public:
+    void build() override {
+        setup_env();
+        platform(10.0f, -10.0f, 12.0f, 0.0f, {0.6f, 0.8f, 0.5f, 1.0f});
+        for (int i = 0; i < 8; ++i) spawn_points.push_back({i - 3.5f, 0.5f, 0.0f});
+    }
+    BoardHooks* board_hooks() override { return this; }
+    SignalState signal_state() const override { return lamp; }
+    SignalState lamp = SignalState::NONE;
+};
 
 }  // namespace
 
@@ -217,7 +231,7 @@ TEST(Hud, ToastLastsItsTimeAlsoDuringResults) {
 }
 
 TEST(Hud, HintLegendFollowsTheKeyboard) {
-    HudHarness h({}, {}, "kbd");
+    HudHarness h({}, {}, KeyPlatform::KBD);
     h.start();
     EXPECT_EQ(h.hud.model().hint.text.rfind("Spatiu = sari", 0), 0u) << h.hud.model().hint.text;
 }
@@ -233,6 +247,44 @@ TEST(Hud, HeartImageFillsTheMiddleAndLeavesCornersClear) {
     EXPECT_EQ(img.pixel(31, 31)[3], 0);
     // The two lobes leave a notch at the top centre.
     EXPECT_EQ(img.pixel(16, 0)[3], 0);
+}
+
+TEST(Hud, SignalLampShowsTheLevelsStateWhileRunning) {
+    HudHarness h;
+    LampLevel* level = nullptr;
+    h.round.levels.add("lamp", [&level] {
+        auto made = std::make_unique<LampLevel>();
+        level = made.get();
+        return made;
+    });
+    h.round.plan.level = "lamp";
+    Main& m = h.start();
+    ASSERT_NE(level, nullptr);
+    struct Case {
+        SignalState state;
+        bool running;
+        bool visible;
+        const char* word;
+        glm::vec4 color;
+    };
+    const glm::vec4 off{0.5f, 0.5f, 0.5f, 1.0f};
+    const Case cases[] = {
+        {SignalState::GO, true, true, "MERGI!", {0.2f, 0.9f, 0.3f, 1.0f}},
+        {SignalState::WARN, true, true, "ATENTIE!", {1.0f, 0.82f, 0.15f, 1.0f}},
+        {SignalState::STOP, true, true, "STAI!", {1.0f, 0.22f, 0.2f, 1.0f}},
+        {SignalState::NONE, true, false, "", off},
+        {SignalState::STOP, false, false, "STAI!", {1.0f, 0.22f, 0.2f, 1.0f}},  // not during the countdown
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.state) << " running=" << c.running);
+        level->lamp = c.state;
+        m.state = c.running ? Main::State::RUNNING : Main::State::COUNTDOWN;
+        h.hud.update(m, 0.0);
+        EXPECT_TRUE(h.hud.model().lamp_offered);
+        EXPECT_EQ(h.hud.model().lamp_visible, c.visible);
+        EXPECT_EQ(h.hud.model().lamp_word.text, c.word);
+        EXPECT_EQ(h.hud.model().lamp_color, c.color);
+    }
 }
 
 TEST(Hud, HeartPixelsFollowTheCurve) {

@@ -25,7 +25,7 @@ const Label* find_label(Node& root, const std::string& text) {
 
 TEST(HudView, LabelsShowTheModelAndThenTheResults) {
     FontCache fonts = make_test_fonts();
-    HudHarness h({}, {}, "pad", &fonts);
+    HudHarness h({}, {}, KeyPlatform::PAD, &fonts);
     h.round.plan.autotest_on = false;
     Main& m = h.start();
     ASSERT_NE(m.find_child("hud"), nullptr);

@@ -13,7 +13,7 @@ namespace {
 class TeamLevel final : public LevelBase, public BoardHooks {
 public:
     void build() override {
-        mode = "survival";
+        mode = LevelMode::SURVIVAL;
         round_time = 60.0;
         platform(10.0f, -20.0f, 12.0f, 0.0f, {0.6f, 0.8f, 0.5f, 1.0f});
         for (int i = 0; i < 8; ++i) spawn_points.push_back({i - 3.5f, 0.5f, 0.0f});
@@ -56,7 +56,7 @@ TEST(LiveBoard, LinesCarryPlaceNameStatusAndColour) {
 
 TEST(LiveBoard, CupModeAddsPointsInGold) {
     HudHarness h;
-    h.show.mode_name = "cup";
+    h.show.show_mode = ShowMode::CUP;
     Main& m = h.start();
     h.show.points[m.player->roster_idx] = 18;
     EXPECT_EQ(LiveBoard::line(m, &h.show, *m.player, 1),
@@ -113,7 +113,7 @@ TEST(LiveBoard, LivesShowForRacersStillInAndStartFull) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.level_lives << " " << c.lives << (c.out ? " out" : ""));
         round_test::TestSetup s;
-        s.mode = "survival";
+        s.mode = LevelMode::SURVIVAL;
         s.lives = c.level_lives;
         s.round_time = 60.0;
         HudHarness h(s);

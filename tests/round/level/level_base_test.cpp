@@ -64,7 +64,7 @@ bool has_vertex_colour(const Node& root, glm::vec4 c) {
 
 TEST(LevelBase, StartsWithTheRoundDefaults) {
     BareLevel l;
-    EXPECT_EQ(l.mode, "race");
+    EXPECT_EQ(l.mode, LevelMode::RACE);
     EXPECT_FLOAT_EQ(l.KILL_Y, -12.0f);
     EXPECT_EQ(l.lives, 0);
     EXPECT_EQ(l.respawn_spread, glm::vec2(4.0f, 1.0f));

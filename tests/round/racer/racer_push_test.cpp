@@ -36,7 +36,7 @@ class Round {
 public:
     Round() : main(RoundServices{}) {
         main.level = &level;
-        level.mode = "survival";
+        level.mode = LevelMode::SURVIVAL;
     }
     Racer* add(glm::vec3 pos, int seat, bool player = false) {
         Racer* r = stage.add_racer(pos, player);

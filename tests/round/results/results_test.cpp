@@ -108,7 +108,7 @@ TEST(Results, PodiumHoldsOnlyFinishersInARace) {
 
 TEST(Results, KnockoutRaceQualifiesTheFinishersAndContinues) {
     HudHarness h(graded_race());
-    h.show.mode_name = "show";
+    h.show.show_mode = ShowMode::SHOW;
     h.round.plan.q = 5;
     Main& m = h.start();
     ASSERT_TRUE(h.run_to_end());
@@ -173,7 +173,7 @@ TEST(Results, KnockedOutOfAnOfflineShowCannotContinue) {
     h.round.plan.autotest_on = false;
     h.round.plan.seats[0].is_player = true;  // stands: no input, so no brain
     h.round.plan.q = 5;
-    h.show.mode_name = "show";
+    h.show.show_mode = ShowMode::SHOW;
     Main& m = h.start();
     ASSERT_TRUE(h.run_to_end());
     EXPECT_EQ(h.results.model().title, "ELIMINAT");
@@ -202,7 +202,7 @@ TEST(Results, ContinueTakesTheFirstMatchingCase) {
         HudHarness h;
         h.round.facts.dedicated = c.dedicated;
         h.round.plan.autotest_on = c.autotest;
-        h.show.mode_name = c.cup ? "cup" : "show";
+        h.show.show_mode = c.cup ? ShowMode::CUP : ShowMode::SHOW;
         Main& m = h.start();
         to_running(h);
         m._show_results();
@@ -229,7 +229,7 @@ TEST(Results, CupEndPodiumShowsTheBestOfTheStandings) {
         SCOPED_TRACE(c.what);
         HudHarness h(graded_race());
         h.round.plan.autotest_on = false;
-        h.show.mode_name = "cup";
+        h.show.show_mode = ShowMode::CUP;
         h.show.last = c.last;
         h.show.points = {{6, 100}, {4, 90}, {7, 80}};  // one round adds at most 10
         Main& m = h.start();

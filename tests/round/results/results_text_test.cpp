@@ -15,7 +15,7 @@ namespace {
 Facts local_race(int place, bool finished) {
     Facts f;
     f.kind = Kind::OTHER;
-    f.level_mode = "race";
+    f.level_mode = LevelMode::RACE;
     f.has_local = true;
     f.place = place;
     f.player_finished = finished;
@@ -35,14 +35,14 @@ TEST(ResultsText, TitlesAndSoundsByOutcome) {
     Facts third = local_race(3, true);
     Facts late = local_race(6, false);
     Facts out = local_race(4, false);
-    out.level_mode = "survival";
+    out.level_mode = LevelMode::SURVIVAL;
     out.player_out = true;
     Facts held = out;
     held.player_out = false;
     Facts own_title = held;
     own_title.level_title = "AI PRINS 3 STELE";
     Facts final_won = local_race(1, false);
-    final_won.level_mode = "final";
+    final_won.level_mode = LevelMode::FINAL;
     Facts qualified;
     qualified.kind = Kind::SHOW;
     qualified.has_local = qualified.local_in = true;
@@ -109,7 +109,7 @@ TEST(ResultsText, LevelOwnTitleDecidesTheSound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Facts f = local_race(2, false);
-        f.level_mode = "survival";
+        f.level_mode = LevelMode::SURVIVAL;
         f.player_out = c.out;
         f.level_title = c.own;
         const ResultsText::Title t = ResultsText::title(f);
@@ -150,7 +150,7 @@ TEST(ResultsText, RaceTableShowsTimesAndFalls) {
 TEST(ResultsText, ShowTableMarksQualifiersAndChampions) {
     Facts f;
     f.kind = Kind::SHOW;
-    f.level_mode = "survival";
+    f.level_mode = LevelMode::SURVIVAL;
     std::vector<ResultsText::Row> rows(3);
     rows[0].qualified = true;
     rows[1].out = true;
@@ -172,7 +172,7 @@ TEST(ResultsText, ShowTableMarksQualifiersAndChampions) {
     EXPECT_EQ(table[0][3].text, "CAMPION");
     EXPECT_EQ(table[0][3].color, hud_colors::GOLD);
     EXPECT_EQ(table[1][3].text, "-");
-    f.level_mode = "final";
+    f.level_mode = LevelMode::FINAL;
     f.kind = Kind::OTHER;
     rows[1].out = false;
     table = ResultsText::rows(f, rows);
@@ -196,33 +196,33 @@ TEST(ResultsText, CupTableShowsRoundPlaceAndTotals) {
 TEST(ResultsText, FootersFollowTheWayOn) {
     Facts f = local_race(1, true);
     f.record_line = "RECORD NOU: 61.3 s!";
-    EXPECT_EQ(ResultsText::footer_top(f, "kbd"), "RECORD NOU: 61.3 s!");
-    EXPECT_EQ(ResultsText::footer_bottom(f, "pad"), "Start = inca o data    Select = meniu");
-    EXPECT_EQ(ResultsText::footer_bottom(f, "kbd"), "Enter = inca o data    M = meniu");
+    EXPECT_EQ(ResultsText::footer_top(f, KeyPlatform::KBD), "RECORD NOU: 61.3 s!");
+    EXPECT_EQ(ResultsText::footer_bottom(f, KeyPlatform::PAD), "Start = inca o data    Select = meniu");
+    EXPECT_EQ(ResultsText::footer_bottom(f, KeyPlatform::KBD), "Enter = inca o data    M = meniu");
     Facts c;
     c.kind = Kind::CUP;
     c.next_title = "Canionul de foc";
-    EXPECT_EQ(ResultsText::footer_top(c, "kbd"), "Urmeaza: Canionul de foc");
+    EXPECT_EQ(ResultsText::footer_top(c, KeyPlatform::KBD), "Urmeaza: Canionul de foc");
     c.party = true;
     // The vote legend names the button of the device in use.
-    const std::pair<const char*, const char*> votes[] = {
-        {"pad", "Votati harta urmatoare (Stanga/Dreapta + A)"},
-        {"kbd", "Votati harta urmatoare (Stanga/Dreapta + Spatiu)"},
-        {"touch", "Votati harta urmatoare (Stanga/Dreapta + SARI)"},
+    const std::pair<KeyPlatform, const char*> votes[] = {
+        {KeyPlatform::PAD, "Votati harta urmatoare (Stanga/Dreapta + A)"},
+        {KeyPlatform::KBD, "Votati harta urmatoare (Stanga/Dreapta + Spatiu)"},
+        {KeyPlatform::TOUCH, "Votati harta urmatoare (Stanga/Dreapta + SARI)"},
     };
-    for (const auto& [platform, want] : votes) EXPECT_EQ(ResultsText::footer_top(c, platform), want) << platform;
+    for (const auto& [platform, want] : votes) EXPECT_EQ(ResultsText::footer_top(c, platform), want);
     c.over = true;
     c.winner_name = "ZORRO";
     c.winner_points = 44;
-    EXPECT_EQ(ResultsText::footer_top(c, "kbd"), "CAMPION: ZORRO cu 44 puncte");
-    EXPECT_EQ(ResultsText::footer_bottom(c, "pad"), "Start = turneu nou    Select = meniu");
+    EXPECT_EQ(ResultsText::footer_top(c, KeyPlatform::KBD), "CAMPION: ZORRO cu 44 puncte");
+    EXPECT_EQ(ResultsText::footer_bottom(c, KeyPlatform::PAD), "Start = turneu nou    Select = meniu");
     c.can_continue = true;
-    EXPECT_EQ(ResultsText::footer_bottom(c, "pad"), "Start = runda urmatoare    Select = meniu");
+    EXPECT_EQ(ResultsText::footer_bottom(c, KeyPlatform::PAD), "Start = runda urmatoare    Select = meniu");
     c.client = true;
-    EXPECT_EQ(ResultsText::footer_bottom(c, "pad"), "Asteapta host-ul...    Select = iesi");
+    EXPECT_EQ(ResultsText::footer_bottom(c, KeyPlatform::PAD), "Asteapta host-ul...    Select = iesi");
     Facts s;
     s.kind = Kind::SHOW;
-    EXPECT_EQ(ResultsText::footer_bottom(s, "pad"), "Start = show nou    Select = meniu");
+    EXPECT_EQ(ResultsText::footer_bottom(s, KeyPlatform::PAD), "Start = show nou    Select = meniu");
 }
 
 TEST(ResultsText, ExperienceLines) {
@@ -281,7 +281,7 @@ TEST(ResultsText, ScoreToasts) {
 }
 
 TEST(ResultsText, ConsoleLines) {
-    EXPECT_EQ(ResultsText::console_head("race", "Runda 1/3"), "=== REZULTAT race Runda 1/3 ===");
+    EXPECT_EQ(ResultsText::console_head(LevelMode::RACE, "Runda 1/3"), "=== REZULTAT race Runda 1/3 ===");
     ResultsText::Row r;
     r.name = "ZORRO";
     r.finished = true;

@@ -25,7 +25,9 @@ class Arena final : public LevelBase, public SurvivalHooks {
 public:
     explicit Arena(int* before) : _before(before) {}
     void build() override {
-        mode = "arena";
+        // A time limit beyond any test and a count that never falls: no end rule ever holds.
+        mode = LevelMode::SURVIVAL;
+        round_time = 1.0e9;
         setup_env();
         platform(10.0f, -30.0f, 12.0f, 0.0f, {0.6f, 0.8f, 0.5f, 1.0f});
         for (int i = 0; i < 8; ++i) spawn_points.push_back({i - 3.5f, 0.5f, 0.0f});
@@ -179,13 +181,13 @@ TEST(TestSwitches, WithShotsTheResultsShotIsTakenBeforeTheRoundContinues) {
     ASSERT_TRUE(r.run_until([&] { return r.h.tree.is_quitting(); }, 5 * FRAMES_PER_S));
     EXPECT_NEAR(m.race_time - at, TestSwitches::RESULTS_SHOT_AFTER, 3 * RoundHarness::STEP);
     EXPECT_TRUE(r.sw->results_shot_done());
-    EXPECT_TRUE(r.has_file("shot_rezultat_arena.png"));
-    EXPECT_EQ(r.lines_starting("shot "), std::vector<std::string>{"shot rezultat_arena"});
+    EXPECT_TRUE(r.has_file("shot_rezultat_survival.png"));
+    EXPECT_EQ(r.lines_starting("shot "), std::vector<std::string>{"shot rezultat_survival"});
 }
 
 TEST(TestSwitches, WithoutAutotestShotsFollowThePlanButTakeNoResultsShot) {
     TestSetup s;
-    s.mode = "survival";
+    s.mode = LevelMode::SURVIVAL;
     s.round_time = 16.0;
     s.scripts = {stand_still()};
     Rig r({"--shots"}, {}, "final", s);
