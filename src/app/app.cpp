@@ -213,7 +213,7 @@ bool App::save_shot(std::string_view name) {
 
 int App::run() {
     zlog::info("app", "renderer " + _renderer->name() + ", audio " + _audio->name());
-    if (_headless && !_show->autotest && !_os.has("--dedicated")) {
+    if (_headless && !_show->autotest() && !_os.has("--dedicated")) {
         // Nobody could see or steer the menu: say so instead of idling for ever.
         zlog::error("app", "no display to open a window on; for unattended rounds use --autotest");
         return 1;

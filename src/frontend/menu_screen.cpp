@@ -53,7 +53,7 @@ void MenuScreen::_refuse_test(std::string_view why) {
 
 void MenuScreen::_route() {
     Show& show = _svc.show;
-    const StartDecision d = decide_start(_svc.os, show.autotest);
+    const StartDecision d = decide_start(_svc.os, show.autotest());
     switch (d.route) {
         case StartRoute::CUP: show.new_cup(); return;
         case StartRoute::PARTY: show.new_party(); return;
@@ -68,7 +68,7 @@ void MenuScreen::_route() {
         case StartRoute::TOPSHOT:
         case StartRoute::DEDICATED:
         case StartRoute::LOBBY:
-            if (show.autotest || d.route != StartRoute::LOBBY) {
+            if (show.autotest() || d.route != StartRoute::LOBBY) {
                 _refuse_test("the leaderboard, lobby and room server are not part of this build");
                 return;
             }

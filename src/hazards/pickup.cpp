@@ -112,7 +112,7 @@ void Pickup::_apply(Power power, Racer& taker) {
         case Power::SNOWFLAKE: {
             if (!main()) return;
             const glm::vec3 at = taker.global_position();
-            for (Racer* r : main()->racers) {
+            for (Racer* r : main()->racers()) {
                 if (r && r != &taker && !r->out && glm::distance(r->global_position(), at) <= FREEZE_R)
                     r->effect(Racer::FX_ICE);
             }

@@ -144,8 +144,8 @@ struct HudHarness {
         for (int i = 0; i < n; ++i) step();
     }
     bool run_to_end(int max_steps = 60 * 400) {
-        for (int i = 0; i < max_steps && round.main->state != Main::State::RESULTS; ++i) step();
-        return round.main->state == Main::State::RESULTS;
+        for (int i = 0; i < max_steps && round.main->state() != Main::State::RESULTS; ++i) step();
+        return round.main->state() == Main::State::RESULTS;
     }
     Main& main() { return *round.main; }
 

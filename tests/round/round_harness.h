@@ -86,7 +86,7 @@ struct RoundHarness {
         return *main;
     }
 
-    TestLevel& level() { return *static_cast<TestLevel*>(main->level); }
+    TestLevel& level() { return *static_cast<TestLevel*>(main->level()); }
 
     void step() {
         clock.advance(STEP);
@@ -104,7 +104,7 @@ struct RoundHarness {
     }
 
     bool run_to_end(int max_steps = 60 * 400) {
-        return run_until([this] { return main->state == Main::State::RESULTS; }, max_steps);
+        return run_until([this] { return main->state() == Main::State::RESULTS; }, max_steps);
     }
 
     TestSetup setup;

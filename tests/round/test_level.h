@@ -111,7 +111,7 @@ public:
     SurvivalHooks* survival_hooks() override { return _setup.revive_at ? this : nullptr; }
     int alive_count() const override {
         int n = 0;
-        for (Racer* r : main()->racers) n += r->out ? 0 : 1;
+        for (Racer* r : main()->racers()) n += r->out ? 0 : 1;
         return n;
     }
     std::optional<glm::vec3> revive_point(const Racer& /*r*/) override { return _setup.revive_at; }

@@ -33,7 +33,7 @@ int main() {
 
     std::vector<double> costs;
     costs.reserve(MAX_STEPS);
-    for (int i = 0; i < MAX_STEPS && main->state != Main::State::RESULTS; ++i) {
+    for (int i = 0; i < MAX_STEPS && main->state() != Main::State::RESULTS; ++i) {
         h.clock.advance(STEP);
         const auto t0 = std::chrono::steady_clock::now();
         h.tree.physics_step(STEP);
@@ -48,7 +48,7 @@ int main() {
     std::sort(sorted.begin(), sorted.end());
     const double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
     std::printf("basic race, 8 bots: build %.1f ms, %zu steps (%.1f s of race), %zu finished\n", build_ms,
-                costs.size(), main->race_time, main->finish_order.size());
+                costs.size(), main->race_time(), main->finish_order().size());
     std::printf("physics step: mean %.1f us, p99 %.1f us, worst %.1f us (budget at 60 Hz: 16667 us)\n",
                 sum / static_cast<double>(costs.size()), p99, sorted.back());
     return 0;

@@ -80,7 +80,7 @@ void Main::_reseed_from_clock() {
 
 void Main::_copy_autotest() {
     _step("autotest");
-    autotest = _svc.plan->autotest();
+    _autotest = _svc.plan->autotest();
 }
 
 void Main::_cap_dedicated_fps() {
@@ -102,8 +102,8 @@ void Main::_make_textures() {
     _step("textures");
     if (!_svc.make_texture) return;
     // The racers' own spot, so a racer without a round draws the same shadow.
-    shadow_tex = _svc.make_texture(RacerVisual::shadow_image({0.0f, 0.0f, 0.0f, 1.0f}, 0.75f));
-    dust_tex = _svc.make_texture(RacerVisual::shadow_image({1.0f, 1.0f, 1.0f, 1.0f}, 0.8f));
+    _shadow_tex = _svc.make_texture(RacerVisual::shadow_image({0.0f, 0.0f, 0.0f, 1.0f}, 0.75f));
+    _dust_tex = _svc.make_texture(RacerVisual::shadow_image({1.0f, 1.0f, 1.0f, 1.0f}, 0.8f));
 }
 
 void Main::_restore_music_volume() {
@@ -113,8 +113,8 @@ void Main::_restore_music_volume() {
 
 void Main::_take_net_roles() {
     _step("net_roles");
-    net_host = _facts.is_host;
-    net_client = _facts.is_client;
+    _net_host = _facts.is_host;
+    _net_client = _facts.is_client;
 }
 
 void Main::_create_level() {
@@ -144,7 +144,7 @@ void Main::_create_level() {
     ctx.meshes = _svc.meshes;
     ctx.make_texture = _svc.make_texture;
     made->set_context(std::move(ctx));
-    level = add(std::move(made), 0);
+    _level = add(std::move(made), 0);
 }
 
 void Main::_seed_level() {
@@ -154,26 +154,26 @@ void Main::_seed_level() {
 
 void Main::_build_level() {
     _step("build");
-    if (level) level->build();
+    if (_level) _level->build();
 }
 
 void Main::_add_extras() {
     _step("extras");
-    if (!level || !_svc.extras || level->mode != LevelMode::RACE) return;
+    if (!_level || !_svc.extras || _level->mode != LevelMode::RACE) return;
     const std::string_view id = _svc.plan->level_id();
     if (std::find(NO_EXTRAS.begin(), NO_EXTRAS.end(), id) != NO_EXTRAS.end()) return;
     const bool gates = std::find(NO_GATES.begin(), NO_GATES.end(), id) == NO_GATES.end();
-    _svc.extras->add(*this, *level, gates);
+    _svc.extras->add(*this, *_level, gates);
 }
 
 void Main::_enhance_level() {
     _step("enhance");
-    if (level && _svc.gfx) _svc.gfx->enhance(*level);
+    if (_level && _svc.gfx) _svc.gfx->enhance(*_level);
 }
 
 void Main::_start_music() {
     _step("music");
-    if (_svc.music && level) _svc.music->play_music(_music_for());
+    if (_svc.music && _level) _svc.music->play_music(_music_for());
 }
 
 void Main::_reseed_after_build() {
@@ -183,14 +183,14 @@ void Main::_reseed_after_build() {
 
 void Main::_collect_net_nodes() {
     _step("collect_net_nodes");
-    if (!level) return;
-    level->collect_net_nodes();
-    if (net_client) level->net_client();
+    if (!_level) return;
+    _level->collect_net_nodes();
+    if (_net_client) _level->net_client();
 }
 
 void Main::_set_q() {
     _step("q");
-    q = std::max(0, _svc.plan->qualify_count());
+    _q = std::max(0, _svc.plan->qualify_count());
 }
 
 void Main::_build_display() {
@@ -205,7 +205,7 @@ void Main::_prepare_switches() {
 
 void Main::_send_client_ready() {
     _step("client_ready");
-    if (net_client && _svc.net_link) _svc.net_link->send_client_ready(_svc.plan->round_no());
+    if (_net_client && _svc.net_link) _svc.net_link->send_client_ready(_svc.plan->round_no());
 }
 
 void Main::toast(std::string_view text) {
@@ -214,8 +214,8 @@ void Main::toast(std::string_view text) {
 
 std::vector<Racer*> Main::_alive() const {
     std::vector<Racer*> out;
-    out.reserve(racers.size());
-    for (Racer* r : racers) {
+    out.reserve(_racers.size());
+    for (Racer* r : _racers) {
         if (!r->out) out.push_back(r);
     }
     return out;
@@ -227,10 +227,10 @@ void Main::net_results(const Value& data, int from_peer) {
 
 glm::vec2 Main::cam_input(glm::vec2 v) const {
     if (_svc.hud) return _svc.hud->cam_input(*this, v);
-    const CameraHooks* hooks = level ? level->camera_hooks() : nullptr;
-    if (!hooks || !player) return v;
+    const CameraHooks* hooks = _level ? _level->camera_hooks() : nullptr;
+    if (!hooks || !_player) return v;
     // The stick's forward is -z for the usual camera behind the racer; turn it by the camera's yaw.
-    const glm::vec3 off = hooks->cam_offset_for(player->global_position());
+    const glm::vec3 off = hooks->cam_offset_for(_player->global_position());
     const float yaw = std::atan2(off.x, off.z);
     const float c = std::cos(yaw), s = std::sin(yaw);
     const float x = v.x, z = -v.y;
@@ -244,7 +244,7 @@ bool Main::_round_over() const { return RoundRules::round_over(*this); }
 int Main::alive_n() const { return RoundRules::alive_n(*this); }
 
 std::string Main::_music_for() const {
-    return RoundRules::music_for(_svc.plan->level_id(), level ? std::optional<LevelMode>(level->mode) : std::nullopt,
+    return RoundRules::music_for(_svc.plan->level_id(), _level ? std::optional<LevelMode>(_level->mode) : std::nullopt,
                                  _svc.plan->is_cup(), _svc.plan->party());
 }
 
@@ -260,7 +260,7 @@ void Main::process(double delta) {
     // High quality draws everything.
     if (!_svc.gfx || !_svc.gfx->hq()) _cull->frame(*this, delta);
     if (_svc.test_switches) _svc.test_switches->frame(*this, delta);
-    if (state == State::RESULTS) {
+    if (_state == State::RESULTS) {
         if (_svc.results) _svc.results->frame(*this, delta);
     } else if (_svc.hud) {
         _svc.hud->update(*this, delta);
@@ -272,19 +272,19 @@ void Main::_frame_keys() {
     Input* in = _svc.input;
     if (!in) return;
     auto pressed = [in](std::string_view action) { return in->has_action(action) && in->is_just_pressed(action); };
-    const bool offline_or_host = !net_client;
+    const bool offline_or_host = !_net_client;
     const bool network = _facts.active;
-    if (state == State::RESULTS) {
+    if (_state == State::RESULTS) {
         // Continuing the show ("restart", "jump") belongs to the results screen. While the party
         // vote runs its keys choose a level, so only "menu" leaves.
         if (_svc.results && _svc.results->vote_running()) {
             if (pressed("menu")) _svc.plan->to_menu();
-        } else if (!autotest && (pressed("menu") || (offline_or_host && pressed("dive")))) {
+        } else if (!_autotest && (pressed("menu") || (offline_or_host && pressed("dive")))) {
             _svc.plan->to_menu();
         }
     } else {
-        if (pressed("restart") && !network && !autotest && _svc.tree) _svc.tree->reload_screen();
-        if (pressed("menu") && !autotest) _svc.plan->to_menu();
+        if (pressed("restart") && !network && !_autotest && _svc.tree) _svc.tree->reload_screen();
+        if (pressed("menu") && !_autotest) _svc.plan->to_menu();
     }
     if (pressed("quit") && _svc.tree) _svc.tree->quit();
 }

@@ -229,7 +229,7 @@ void Racer::_move(const StepState& s, glm::vec3 carry, float delta) {
     _floor_now = CharacterBody::is_on_floor();
 }
 
-LevelBase* Racer::_level() const { return main ? main->level : nullptr; }
+LevelBase* Racer::_level() const { return main ? main->level() : nullptr; }
 
 float Racer::_friction() const {
     const LevelBase* level = _level();

@@ -77,7 +77,7 @@ void Racer::say(std::string_view event, double chance) {
         if (_sound) _sound->voice(set, event, 0.0f, pitch, true);
         return;
     }
-    const Racer* player = main ? main->player : nullptr;
+    const Racer* player = main ? main->player() : nullptr;
     if (!player || glm::distance(player->global_position(), global_position()) > rt::VOICE_RANGE) return;
     _voice_t = now + rt::OTHER_VOICE_GAP;
     if (_sound) _sound->voice(set, event, rt::OTHER_VOICE_DB, pitch, false);
@@ -88,7 +88,7 @@ void Racer::cue(std::string_view name, float pitch) {
         if (_sound) _sound->play(name, 0.0f, pitch);
         return;
     }
-    const Racer* player = main ? main->player : nullptr;
+    const Racer* player = main ? main->player() : nullptr;
     if (!player || glm::distance(player->global_position(), global_position()) > rt::CUE_RANGE) return;
     const float jitter = static_cast<float>(_rng.randf_range(0.9, 1.2));
     if (_sound) _sound->play(name, rt::OTHER_CUE_DB, pitch * jitter);

@@ -33,9 +33,9 @@ bool Results::_vote_running() const { return _deps.vote && _deps.vote->running()
 void Results::present(Main& main) {
     if (_presented) return;
     const std::vector<Racer*> rank = main._ranking();
-    const LevelMode mode = main.level ? main.level->mode : LevelMode::RACE;
-    const std::vector<Racer*> qual = ResultsRules::qualified(rank, mode, main.q);
-    if (main.net_host) _send(main, rank, qual);
+    const LevelMode mode = main.level() ? main.level()->mode : LevelMode::RACE;
+    const std::vector<Racer*> qual = ResultsRules::qualified(rank, mode, main.q());
+    if (main.net_host()) _send(main, rank, qual);
     _present(main, rank, qual);
 }
 
@@ -44,7 +44,7 @@ void Results::_send(Main& main, const std::vector<Racer*>& rank, const std::vect
     if (!net) return;
     ResultsRecord rec;
     rec.round_no = _deps.show ? _deps.show->round_no() : (main.services().plan ? main.services().plan->round_no() : 0);
-    for (const Racer* r : main.racers) {
+    for (const Racer* r : main.racers()) {
         rec.racers.push_back({r->roster_idx, r->finished, r->finish_time, r->out, r->out_time, r->falls});
     }
     for (const Racer* r : rank) rec.rank.push_back(r->roster_idx);
@@ -53,7 +53,7 @@ void Results::_send(Main& main, const std::vector<Racer*>& rank, const std::vect
 }
 
 void Results::net_results(Main& main, const Value& data, int from_peer) {
-    if (from_peer != 1 || !main.net_client || _presented || main.state == Main::State::RESULTS) return;
+    if (from_peer != 1 || !main.net_client() || _presented || main.state() == Main::State::RESULTS) return;
     const auto rec = ResultsRecord::from_value(data);
     if (!rec) {
         zlog::warn("results", "dropped a malformed results record");
@@ -77,7 +77,7 @@ void Results::net_results(Main& main, const Value& data, int from_peer) {
     for (int idx : rec->qualified) {
         if (Racer* r = _racer_at(main, idx); r && std::find(qual.begin(), qual.end(), r) == qual.end()) qual.push_back(r);
     }
-    main.state = Main::State::RESULTS;
+    main.set_state(Main::State::RESULTS);
     _present(main, rank, qual);
 }
 
@@ -90,9 +90,9 @@ ResultsText::Facts Results::_facts(const Main& main, const std::vector<Racer*>& 
                                      : ResultsText::Kind::OTHER;
     const bool last = show && show->is_last_round();
     f.party = show && show->party();
-    f.client = main.net_client;
-    f.level_mode = main.level ? main.level->mode : LevelMode::RACE;
-    const Racer* p = main.player;
+    f.client = main.net_client();
+    f.level_mode = main.level() ? main.level()->mode : LevelMode::RACE;
+    const Racer* p = main.player();
     f.has_local = p && p->is_player;
     f.local_in = f.has_local && std::find(qual.begin(), qual.end(), p) != qual.end();
     f.place = ResultsRules::place_of(rank, p);
@@ -101,19 +101,19 @@ ResultsText::Facts Results::_facts(const Main& main, const std::vector<Racer*>& 
     if (f.kind == ResultsText::Kind::SHOW) {
         f.over = last || qual.size() <= 1;
         const bool goes_on = !f.over;
-        if (main.net_client) {
+        if (main.net_client()) {
             f.can_continue = false;
-        } else if (main.net_host) {
+        } else if (main.net_host()) {
             f.can_continue = goes_on;
         } else {
-            f.can_continue = goes_on && (f.local_in || main.autotest);
+            f.can_continue = goes_on && (f.local_in || main.autotest());
         }
         const Racer* winner = !qual.empty() ? qual.front() : (!rank.empty() ? rank.front() : nullptr);
         f.winner_name = winner ? winner->racer_name : std::string();
         f.winner_is_local = winner && f.has_local && winner == p;
     } else if (f.kind == ResultsText::Kind::CUP) {
         f.over = last;
-        f.can_continue = !main.net_client && !f.over;
+        f.can_continue = !main.net_client() && !f.over;
         const auto it = p ? _got.find(p->roster_idx) : _got.end();
         f.points_got = it == _got.end() ? 0 : it->second;
         const std::vector<int> standings = show->standings();
@@ -125,16 +125,16 @@ ResultsText::Facts Results::_facts(const Main& main, const std::vector<Racer*>& 
         }
         f.next_title = show->next_cup_title();
     }
-    if (main.level && f.kind == ResultsText::Kind::OTHER) {
-        if (const ResultHooks* hooks = main.level->result_hooks()) f.level_title = hooks->result_title(p);
+    if (main.level() && f.kind == ResultsText::Kind::OTHER) {
+        if (const ResultHooks* hooks = main.level()->result_hooks()) f.level_title = hooks->result_title(p);
     }
     return f;
 }
 
 Racer* Results::_racer_at(const Main& main, int seat) {
-    const auto it = std::find_if(main.racers.begin(), main.racers.end(),
+    const auto it = std::find_if(main.racers().begin(), main.racers().end(),
                                  [seat](const Racer* r) { return r->roster_idx == seat; });
-    return it == main.racers.end() ? nullptr : *it;
+    return it == main.racers().end() ? nullptr : *it;
 }
 
 std::string Results::_seat_name(const Main& main, int seat) const {
@@ -149,12 +149,12 @@ std::string Results::_seat_name(const Main& main, int seat) const {
 std::vector<Racer*> Results::_lineup(const Main& main, const std::vector<Racer*>& rank) const {
     const bool cup_end = _cup && _deps.show && _deps.show->is_last_round();
     if (!cup_end) {
-        const bool race = main.level && main.level->mode == LevelMode::RACE;
+        const bool race = main.level() && main.level()->mode == LevelMode::RACE;
         return ResultsRules::podium(rank, race);
     }
     std::vector<Racer*> lineup;
     for (int seat : _deps.show->standings()) {
-        for (Racer* r : main.racers) {
+        for (Racer* r : main.racers()) {
             if (r->roster_idx == seat) lineup.push_back(r);
         }
     }
@@ -162,7 +162,7 @@ std::vector<Racer*> Results::_lineup(const Main& main, const std::vector<Racer*>
 }
 
 void Results::_stop_racers(Main& main) const {
-    for (Racer* r : main.racers) {
+    for (Racer* r : main.racers()) {
         r->can_control = false;
         r->velocity = glm::vec3(0.0f);
         r->stun = 0.0f;
@@ -175,8 +175,7 @@ void Results::_stop_racers(Main& main) const {
 void Results::_present(Main& main, const std::vector<Racer*>& rank, const std::vector<Racer*>& qual) {
     _presented = true;
     _since = 0.0;
-    _autotest = main.autotest;
-    main.qualified = qual;
+    _autotest = main.autotest();
     _cup = _deps.show && _deps.show->mode() == ShowMode::CUP;
     if (_cup) {
         std::vector<int> ids;
@@ -184,11 +183,11 @@ void Results::_present(Main& main, const std::vector<Racer*>& rank, const std::v
         _got = _deps.show->add_cup_points(ids);
     }
     ResultsText::Facts f = _facts(main, rank, qual);
-    main.can_continue = f.can_continue;
+    main.set_results(qual, f.can_continue);
     SoundSink* sound = main.services().sound;
-    if (main.level) {
-        ResultsPodium::build(*main.level, Main::PODIUM_POS);
-        ResultsPodium::confetti(*main.level, Main::PODIUM_POS, sound);
+    if (main.level()) {
+        ResultsPodium::build(*main.level(), Main::PODIUM_POS);
+        ResultsPodium::confetti(*main.level(), Main::PODIUM_POS, sound);
     }
     _stop_racers(main);
     const std::vector<Racer*> lineup = _lineup(main, rank);
@@ -212,8 +211,8 @@ void Results::_present(Main& main, const std::vector<Racer*>& rank, const std::v
     _model.visible = true;
     if (_deps.hud) _deps.hud->show_results(_model, Main::PODIUM_POS);
     _console(main, rank, f);
-    if (_cup && f.party && !f.over && !main.net_client && _deps.vote) _deps.vote->start(main);
-    _shot_due = main.autotest && _switch(main, "--shots");
+    if (_cup && f.party && !f.over && !main.net_client() && _deps.vote) _deps.vote->start(main);
+    _shot_due = main.autotest() && _switch(main, "--shots");
 }
 
 void Results::frame(Main& main, double delta) {
@@ -234,7 +233,7 @@ void Results::frame(Main& main, double delta) {
 
 void Results::_keys(Main& main) {
     Input* in = main.services().input;
-    if (!in || _vote_running() || main.autotest || main.net_client) return;
+    if (!in || _vote_running() || main.autotest() || main.net_client()) return;
     auto pressed = [in](std::string_view action) { return in->has_action(action) && in->is_just_pressed(action); };
     if (pressed("restart") || pressed("jump")) _continue(main);
 }
@@ -245,28 +244,28 @@ void Results::_automatic(Main& main) {
         if (_since >= Main::ONLINE_RESULTS_WAIT) _continue(main);
         return;
     }
-    if (!main.autotest || _since < AUTOTEST_WAIT) return;
+    if (!main.autotest() || _since < AUTOTEST_WAIT) return;
     if (shot_pending() && _since < SHOT_GIVE_UP) return;
     if (shot_pending()) zlog::warn("results", "results shot never came; continuing");
     _continue(main);
 }
 
 void Results::_continue(Main& main) {
-    if (main.net_client || _continued) return;
+    if (main.net_client() || _continued) return;
     _continued = true;
     ResultsShow* show = _deps.show;
-    if (main.can_continue && _cup && show) {
+    if (main.can_continue() && _cup && show) {
         _next = Next::CUP_ROUND;
         show->next_cup_round();
-    } else if (main.can_continue && show) {
+    } else if (main.can_continue() && show) {
         std::vector<int> seats;
-        for (const Racer* r : main.qualified) seats.push_back(r->roster_idx);
+        for (const Racer* r : main.qualified()) seats.push_back(r->roster_idx);
         _next = Next::NEXT_ROUND;
         show->next_round(seats);
     } else if (main.net_facts().dedicated) {
         _next = Next::LOBBY;
         if (Session* net = main.services().net) net->back_to_lobby();
-    } else if (main.autotest) {
+    } else if (main.autotest()) {
         _next = Next::QUIT;
         if (SceneTree* tree = main.services().tree) tree->quit();
     } else {

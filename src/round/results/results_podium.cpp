@@ -48,7 +48,7 @@ void ResultsPodium::build(LevelBase& level, glm::vec3 pos) {
 void ResultsPodium::place(Main& main, const std::vector<Racer*>& lineup, glm::vec3 pos) {
     _on_podium.clear();
     _hop_t = 0.0;
-    for (Racer* r : main.racers) {
+    for (Racer* r : main.racers()) {
         r->hide();
         r->set_physics_processing(false);
     }

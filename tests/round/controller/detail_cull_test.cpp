@@ -260,8 +260,8 @@ TEST(DetailCull, TheRoundPassesOverRacerDetailsEveryFifteenHundredths) {
     h.tree.root().add_child(std::move(made));
     auto* cam = h.main->make_child<Camera3D>("cam");
     cam->set_current(true);
-    ASSERT_FALSE(h.main->racers.empty());
-    RacerVisual* v = RacerVisual::of(*h.main->racers.front());
+    ASSERT_FALSE(h.main->racers().empty());
+    RacerVisual* v = RacerVisual::of(*h.main->racers().front());
     ASSERT_NE(v, nullptr);
     MeshInstance* foot = v->foot(0);
     ASSERT_NE(foot, nullptr);

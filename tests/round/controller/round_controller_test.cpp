@@ -33,7 +33,7 @@ TestSetup survival(int lives, double round_time) {
 }
 
 void run_to_running(RoundHarness& h) {
-    ASSERT_TRUE(h.run_until([&] { return h.main->state == Main::State::RUNNING; }, 400));
+    ASSERT_TRUE(h.run_until([&] { return h.main->state() == Main::State::RUNNING; }, 400));
 }
 
 void seat_count(RoundHarness& h, int n) { h.plan.alive_list.resize(static_cast<size_t>(n)); }
@@ -52,7 +52,7 @@ TEST(Main, StartUpRunsItsStepsInOrder) {
     ASSERT_FALSE(h.log.empty());
     EXPECT_EQ(h.log.front(), "build");
     EXPECT_EQ(std::count(h.log.begin(), h.log.end(), "make_brain"), 8);
-    EXPECT_EQ(m.level, m.child(0));
+    EXPECT_EQ(m.level(), m.child(0));
 }
 
 TEST(Main, SpawnsOneRacerPerSeatWithBotSkills) {
@@ -60,13 +60,13 @@ TEST(Main, SpawnsOneRacerPerSeatWithBotSkills) {
     h.plan.bonus = 0.6;
     h.plan.alive_list = {3, 1, 7};
     Main& m = h.start();
-    ASSERT_EQ(m.racers.size(), 3u);
-    EXPECT_EQ(m.racers[0]->roster_idx, 3);
-    EXPECT_EQ(m.racers[1]->roster_idx, 1);
-    EXPECT_EQ(m.racers[0]->racer_name, "BOT3");
-    EXPECT_TRUE(m.racers[0]->is_bot);
-    EXPECT_EQ(m.player, m.racers[0]);  // nobody plays here: the first racer is followed
-    EXPECT_FALSE(m.spectator);         // offline
+    ASSERT_EQ(m.racers().size(), 3u);
+    EXPECT_EQ(m.racers()[0]->roster_idx, 3);
+    EXPECT_EQ(m.racers()[1]->roster_idx, 1);
+    EXPECT_EQ(m.racers()[0]->racer_name, "BOT3");
+    EXPECT_TRUE(m.racers()[0]->is_bot);
+    EXPECT_EQ(m.player(), m.racers()[0]);  // nobody plays here: the first racer is followed
+    EXPECT_FALSE(m.spectator());         // offline
     for (double s : h.level().skills) EXPECT_DOUBLE_EQ(s, 0.99);  // 0.5 + 0.6, capped
 }
 
@@ -75,21 +75,21 @@ TEST(Main, FewerSpawnPointsThanRacersReusesThem) {
     s.spawn_count = 3;
     RoundHarness h(s);
     Main& m = h.start();
-    EXPECT_EQ(m.racers.size(), 8u);
+    EXPECT_EQ(m.racers().size(), 8u);
     EXPECT_EQ(m.spawn_wraps(), 5);
 }
 
 TEST(Main, CountdownHoldsRacersUntilTheStart) {
     RoundHarness h;
     Main& m = h.start();
-    EXPECT_DOUBLE_EQ(m.race_time, -Main::COUNTDOWN);
-    const float z0 = m.racers[0]->global_position().z;
-    h.run_until([&] { return m.race_time >= -0.5; }, 400);
-    EXPECT_EQ(m.state, Main::State::COUNTDOWN);
-    EXPECT_FALSE(m.racers[0]->can_control);
-    EXPECT_NEAR(m.racers[0]->global_position().z, z0, 0.05f);
+    EXPECT_DOUBLE_EQ(m.race_time(), -Main::COUNTDOWN);
+    const float z0 = m.racers()[0]->global_position().z;
+    h.run_until([&] { return m.race_time() >= -0.5; }, 400);
+    EXPECT_EQ(m.state(), Main::State::COUNTDOWN);
+    EXPECT_FALSE(m.racers()[0]->can_control);
+    EXPECT_NEAR(m.racers()[0]->global_position().z, z0, 0.05f);
     run_to_running(h);
-    EXPECT_TRUE(std::all_of(m.racers.begin(), m.racers.end(), [](Racer* r) { return r->can_control; }));
+    EXPECT_TRUE(std::all_of(m.racers().begin(), m.racers().end(), [](Racer* r) { return r->can_control; }));
 }
 
 TEST(Main, KnockoutRaceEndsWhenTheFifthRacerFinishes) {
@@ -97,13 +97,13 @@ TEST(Main, KnockoutRaceEndsWhenTheFifthRacerFinishes) {
     h.plan.q = 5;
     Main& m = h.start();
     ASSERT_TRUE(h.run_to_end());
-    EXPECT_EQ(m.finish_order.size(), 5u);
+    EXPECT_EQ(m.finish_order().size(), 5u);
     // Finishers rank first in their finishing order, then the rest by how far they got.
     const auto rank = m._ranking();
-    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(rank[i], m.finish_order[i]);
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(rank[i], m.finish_order()[i]);
     for (size_t i = 5; i + 1 < rank.size(); ++i)
         EXPECT_LE(rank[i]->global_position().z, rank[i + 1]->global_position().z);
-    EXPECT_EQ(m.finish_order[0]->roster_idx, 0);
+    EXPECT_EQ(m.finish_order()[0]->roster_idx, 0);
 }
 
 TEST(Main, RaceWithoutQualifiersEndsFortySecondsAfterTheFirstFinish) {
@@ -113,8 +113,8 @@ TEST(Main, RaceWithoutQualifiersEndsFortySecondsAfterTheFirstFinish) {
     seat_count(h, 3);
     Main& m = h.start();
     ASSERT_TRUE(h.run_to_end());
-    ASSERT_EQ(m.finish_order.size(), 1u);
-    EXPECT_NEAR(m.race_time - m.first_finish_t, Main::GRACE_AFTER_FIRST, 2.0 * RoundHarness::STEP);
+    ASSERT_EQ(m.finish_order().size(), 1u);
+    EXPECT_NEAR(m.race_time() - m.first_finish_t(), Main::GRACE_AFTER_FIRST, 2.0 * RoundHarness::STEP);
 }
 
 TEST(Main, RaceWithoutQualifiersEndsSevenSecondsAfterThePlayerFinishes) {
@@ -128,10 +128,10 @@ TEST(Main, RaceWithoutQualifiersEndsSevenSecondsAfterThePlayerFinishes) {
         h.plan.autotest_on = autotest;
         Main& m = h.start();
         ScriptedBrain runner(run_forward());
-        ASSERT_EQ(m.player, m.racers[0]);
-        m.player->brain = &runner;
+        ASSERT_EQ(m.player(), m.racers()[0]);
+        m.player()->brain = &runner;
         ASSERT_TRUE(h.run_to_end());
-        const double after = m.race_time - m.player->finish_time;
+        const double after = m.race_time() - m.player()->finish_time;
         const double want = autotest ? Main::GRACE_AFTER_FIRST : Main::WAIT_AFTER_PLAYER;
         EXPECT_NEAR(after, want, 2.0 * RoundHarness::STEP);
     }
@@ -142,8 +142,8 @@ TEST(Main, RaceEndsWhenEveryRacerHasFinished) {
     seat_count(h, 4);
     Main& m = h.start();
     ASSERT_TRUE(h.run_to_end());
-    EXPECT_EQ(m.finish_order.size(), 4u);
-    EXPECT_LT(m.race_time - m.first_finish_t, 5.0);
+    EXPECT_EQ(m.finish_order().size(), 4u);
+    EXPECT_LT(m.race_time() - m.first_finish_t(), 5.0);
 }
 
 TEST(Main, ARaceNobodyFinishesRunsOn) {
@@ -153,8 +153,8 @@ TEST(Main, ARaceNobodyFinishesRunsOn) {
     seat_count(h, 2);
     Main& m = h.start();
     EXPECT_FALSE(h.run_to_end(60 * 400));
-    EXPECT_EQ(m.state, Main::State::RUNNING);
-    EXPECT_TRUE(m.finish_order.empty());
+    EXPECT_EQ(m.state(), Main::State::RUNNING);
+    EXPECT_TRUE(m.finish_order().empty());
 }
 
 TEST(Main, SurvivalWithThreeQualifiersEndsWhenTheSecondOfFiveGoesOut) {
@@ -163,16 +163,16 @@ TEST(Main, SurvivalWithThreeQualifiersEndsWhenTheSecondOfFiveGoesOut) {
     h.plan.q = 3;
     Main& m = h.start();
     run_to_running(h);
-    EXPECT_TRUE(m.hurt(*m.racers[4]));
+    EXPECT_TRUE(m.hurt(*m.racers()[4]));
     h.step();
-    EXPECT_EQ(m.state, Main::State::RUNNING);
-    EXPECT_TRUE(m.hurt(*m.racers[2]));
+    EXPECT_EQ(m.state(), Main::State::RUNNING);
+    EXPECT_TRUE(m.hurt(*m.racers()[2]));
     h.step();
-    EXPECT_EQ(m.state, Main::State::RESULTS);
+    EXPECT_EQ(m.state(), Main::State::RESULTS);
     // Standing racers first, then the last one out first.
     const auto rank = m._ranking();
-    EXPECT_EQ(rank[3], m.racers[2]);
-    EXPECT_EQ(rank[4], m.racers[4]);
+    EXPECT_EQ(rank[3], m.racers()[2]);
+    EXPECT_EQ(rank[4], m.racers()[4]);
 }
 
 TEST(Main, SurvivalWithLivesRevivesFallersThenEliminatesThem) {
@@ -181,7 +181,7 @@ TEST(Main, SurvivalWithLivesRevivesFallersThenEliminatesThem) {
     h.plan.q = 1;
     Main& m = h.start();
     run_to_running(h);
-    Racer& faller = *m.racers[0];
+    Racer& faller = *m.racers()[0];
     faller.set_position({0.0f, -13.0f, 0.0f});  // below the fall line
     h.step();
     EXPECT_EQ(faller.lives, 1);
@@ -191,11 +191,11 @@ TEST(Main, SurvivalWithLivesRevivesFallersThenEliminatesThem) {
     faller.set_position({0.0f, -13.0f, 0.0f});
     h.step();
     EXPECT_TRUE(faller.out);
-    EXPECT_EQ(m.state, Main::State::RUNNING);  // two left, more than max(q, 1)
-    EXPECT_EQ(m.out_order, std::vector<Racer*>{&faller});
+    EXPECT_EQ(m.state(), Main::State::RUNNING);  // two left, more than max(q, 1)
+    EXPECT_EQ(m.out_order(), std::vector<Racer*>{&faller});
     EXPECT_EQ(faller.collision_layer(), 0u);
     ASSERT_TRUE(h.run_to_end(60 * 70));
-    EXPECT_NEAR(m.race_time, 60.0, 2.0 * RoundHarness::STEP);  // ended by time
+    EXPECT_NEAR(m.race_time(), 60.0, 2.0 * RoundHarness::STEP);  // ended by time
 }
 
 TEST(Main, SurvivalWithOneRacerEndsOnlyByTimeOrWhenOut) {
@@ -203,8 +203,8 @@ TEST(Main, SurvivalWithOneRacerEndsOnlyByTimeOrWhenOut) {
     seat_count(h, 1);
     Main& m = h.start();
     ASSERT_TRUE(h.run_to_end());
-    EXPECT_NEAR(m.race_time, 10.0, 2.0 * RoundHarness::STEP);
-    EXPECT_FALSE(m.racers[0]->out);
+    EXPECT_NEAR(m.race_time(), 10.0, 2.0 * RoundHarness::STEP);
+    EXPECT_FALSE(m.racers()[0]->out);
 }
 
 TEST(Main, FinalEndsWhenOneIsLeftOrAtTheTimeLimit) {
@@ -215,13 +215,13 @@ TEST(Main, FinalEndsWhenOneIsLeftOrAtTheTimeLimit) {
         seat_count(h, 3);
         Main& m = h.start();
         run_to_running(h);
-        m.hurt(*m.racers[0]);
+        m.hurt(*m.racers()[0]);
         h.step();
-        EXPECT_EQ(m.state, Main::State::RUNNING);
-        m.hurt(*m.racers[1]);
+        EXPECT_EQ(m.state(), Main::State::RUNNING);
+        m.hurt(*m.racers()[1]);
         h.step();
-        EXPECT_EQ(m.state, Main::State::RESULTS);
-        EXPECT_EQ(m._ranking().front(), m.racers[2]);
+        EXPECT_EQ(m.state(), Main::State::RESULTS);
+        EXPECT_EQ(m._ranking().front(), m.racers()[2]);
     }
     {
         TestSetup s = survival(0, 30.0);
@@ -230,7 +230,7 @@ TEST(Main, FinalEndsWhenOneIsLeftOrAtTheTimeLimit) {
         seat_count(h, 3);
         Main& m = h.start();
         ASSERT_TRUE(h.run_to_end());
-        EXPECT_NEAR(m.race_time, 30.0, 2.0 * RoundHarness::STEP);
+        EXPECT_NEAR(m.race_time(), 30.0, 2.0 * RoundHarness::STEP);
     }
 }
 
@@ -239,7 +239,7 @@ TEST(Main, HurtWithoutLivesEliminatesAtOnce) {
     seat_count(h, 2);
     Main& m = h.start();
     run_to_running(h);
-    Racer& r = *m.racers[1];
+    Racer& r = *m.racers()[1];
     const int falls = r.falls;
     EXPECT_TRUE(m.hurt(r));
     EXPECT_TRUE(r.out);
@@ -248,7 +248,7 @@ TEST(Main, HurtWithoutLivesEliminatesAtOnce) {
     EXPECT_FALSE(r.is_physics_processing());
     EXPECT_EQ(r.collision_layer(), 0u);
     EXPECT_GE(r.out_time, 0.0f);
-    EXPECT_EQ(m._alive(), std::vector<Racer*>{m.racers[0]});
+    EXPECT_EQ(m._alive(), std::vector<Racer*>{m.racers()[0]});
 }
 
 TEST(Main, HurtWithTwoLivesRevivesOnceThenEliminates) {
@@ -258,7 +258,7 @@ TEST(Main, HurtWithTwoLivesRevivesOnceThenEliminates) {
     seat_count(h, 2);
     Main& m = h.start();
     run_to_running(h);
-    Racer& r = *m.racers[0];
+    Racer& r = *m.racers()[0];
     EXPECT_FALSE(m.hurt(r));
     EXPECT_EQ(r.lives, 1);
     EXPECT_FALSE(r.out);
@@ -293,14 +293,14 @@ TEST(Main, SeparationPushesCloseRacersApart) {
     Main& m = h.start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Racer& a = *m.racers[0];
-        Racer& b = *m.racers[1];
+        Racer& a = *m.racers()[0];
+        Racer& b = *m.racers()[1];
         a.set_position({0.0f, 5.0f, 0.0f});
         b.set_position(glm::vec3(0.0f, 5.0f, 0.0f) + c.b);
         a.velocity = b.velocity = glm::vec3(0.0f);
         b.out = c.b_out;
         b.finished = c.b_finished;
-        RacerChecks::separate(m.racers);
+        RacerChecks::separate(m.racers());
         EXPECT_NEAR(a.velocity.x, -c.want, 1e-4f);
         EXPECT_NEAR(b.velocity.x, c.want, 1e-4f);
     }
@@ -316,7 +316,7 @@ TEST(Main, FallingRacerRespawnsAtItsCheckpointOnFloor) {
         seat_count(h, 1);
         Main& m = h.start();
         run_to_running(h);
-        Racer& r = *m.racers[0];
+        Racer& r = *m.racers()[0];
         for (int i = 0; i < 40; ++i) {
             r.checkpoint_idx = 1;
             r.set_position({0.0f, -20.0f, -50.0f});
@@ -339,7 +339,7 @@ TEST(Main, CheckpointsAreTakenOnePerStepAndOnlyOnTheFloor) {
     seat_count(h, 1);
     Main& m = h.start();
     run_to_running(h);
-    Racer& r = *m.racers[0];
+    Racer& r = *m.racers()[0];
     r.set_physics_processing(false);  // the test sets where it is and whether it stands
     r.set_position({0.0f, 2.0f, -85.0f});
     r.set_mirrored_floor(false);
@@ -359,7 +359,7 @@ TEST(Main, FinishCountsOnlyAboveTwoMetres) {
     seat_count(h, 2);
     Main& m = h.start();
     run_to_running(h);
-    Racer& r = *m.racers[0];
+    Racer& r = *m.racers()[0];
     r.set_physics_processing(false);
     r.set_position({0.0f, 2.0f, -101.0f});
     h.step();
@@ -367,8 +367,8 @@ TEST(Main, FinishCountsOnlyAboveTwoMetres) {
     r.set_position({0.0f, 2.2f, -101.0f});
     h.step();
     EXPECT_TRUE(r.finished);
-    EXPECT_EQ(m.finish_order, std::vector<Racer*>{&r});
-    EXPECT_NEAR(m.first_finish_t, r.finish_time, 1e-5);
+    EXPECT_EQ(m.finish_order(), std::vector<Racer*>{&r});
+    EXPECT_NEAR(m.first_finish_t(), r.finish_time, 1e-5);
 }
 
 TEST(Main, SameLevelSeedGivesTheSameSyncedNodesOnEveryPeer) {
@@ -377,8 +377,8 @@ TEST(Main, SameLevelSeedGivesTheSameSyncedNodesOnEveryPeer) {
         h.facts = {true, !client, client, client ? 2 : 1, false};
         h.plan.seed = seed;
         Main& m = h.start();
-        EXPECT_EQ(m.net_client, client);
-        return m.level->net_state();
+        EXPECT_EQ(m.net_client(), client);
+        return m.level()->net_state();
     };
     const auto host = state_for(77, false);
     EXPECT_EQ(host.size(), 3u);
@@ -391,13 +391,13 @@ TEST(Main, ClientRacersOnlyMirror) {
     h.facts = {true, false, true, 2, false};
     h.plan.autotest_on = false;
     Main& m = h.start();
-    for (Racer* r : m.racers) {
+    for (Racer* r : m.racers()) {
         EXPECT_EQ(r->brain, nullptr);
         EXPECT_EQ(r->collision_layer(), 0u);
         EXPECT_FALSE(r->is_physics_processing());
     }
-    EXPECT_FALSE(m.level->is_physics_processing());
-    EXPECT_TRUE(m.spectator);  // no seat of this peer
+    EXPECT_FALSE(m.level()->is_physics_processing());
+    EXPECT_TRUE(m.spectator());  // no seat of this peer
 }
 
 TEST(Main, MusicFollowsLevelAndShow) {
@@ -425,11 +425,11 @@ TEST(Main, UnknownLevelIdLeavesAnEmptyRound) {
     h.plan.level = "nowhere";
     h.plan.autotest_on = false;
     Main& m = h.start();
-    EXPECT_EQ(m.level, nullptr);
-    EXPECT_TRUE(m.racers.empty());
+    EXPECT_EQ(m.level(), nullptr);
+    EXPECT_TRUE(m.racers().empty());
     EXPECT_EQ(h.plan.menus, 1);
     h.step();
-    EXPECT_EQ(m.state, Main::State::COUNTDOWN);
+    EXPECT_EQ(m.state(), Main::State::COUNTDOWN);
     EXPECT_FALSE(h.tree.is_quitting());
 }
 
@@ -438,7 +438,7 @@ TEST(Main, UnknownLevelIdEndsAnUnattendedRun) {
     h.plan.level = "nowhere";
     h.plan.autotest_on = true;
     Main& m = h.start();
-    EXPECT_EQ(m.level, nullptr);
+    EXPECT_EQ(m.level(), nullptr);
     EXPECT_EQ(h.plan.menus, 0) << "the menu would start the same test again";
     EXPECT_TRUE(h.tree.is_quitting());
     EXPECT_EQ(h.tree.exit_status(), 2);
@@ -450,5 +450,5 @@ TEST(Main, EmptyRosterAsksThePlanForSeatsFirst) {
     h.plan.alive_list = {0, 5};  // stale seats of no roster are skipped, not read
     Main& m = h.start();
     EXPECT_EQ(h.plan.new_rosters, 1);
-    EXPECT_TRUE(m.racers.empty());
+    EXPECT_TRUE(m.racers().empty());
 }

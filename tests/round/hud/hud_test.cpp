@@ -48,7 +48,7 @@ TEST(Hud, CountdownShowsEachNumberAndBeepsOnce) {
     const Case cases[] = {{-3.0, "3", 1}, {-2.5, "3", 1}, {-2.0, "2", 2}, {-1.2, "2", 2}, {-0.9, "1", 3}, {-0.01, "1", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
-        m.race_time = c.t;
+        m.set_race_time(c.t);
         h.hud.update(m, 1.0 / 60.0);
         EXPECT_EQ(h.hud.model().center.text, c.center);
         EXPECT_EQ(h.hud.beeps(), c.beeps);
@@ -59,9 +59,9 @@ TEST(Hud, CountdownShowsEachNumberAndBeepsOnce) {
 TEST(Hud, ClockJumpBeepsOnceForTheNewNumber) {
     HudHarness h;
     Main& m = h.start();
-    m.race_time = -2.4;
+    m.set_race_time(-2.4);
     h.hud.update(m, 0.0);
-    m.race_time = -1.6;
+    m.set_race_time(-1.6);
     h.hud.update(m, 0.0);
     EXPECT_EQ(h.hud.model().center.text, "2");
     EXPECT_EQ(h.sound.count("beep"), 2);  // "3" then "2"
@@ -70,9 +70,10 @@ TEST(Hud, ClockJumpBeepsOnceForTheNewNumber) {
 TEST(Hud, GraceWarningCountsTheSecondsLeft) {
     HudHarness h;
     Main& m = h.start();
-    m.state = Main::State::RUNNING;
-    m.first_finish_t = 10.0;
-    m.race_time = 35.3;
+    m.set_state(Main::State::RUNNING);
+    m.set_race_time(10.0);
+    m.record_finish(*m.racers()[1]);
+    m.set_race_time(35.3);
     h.hud.update(m, 0.0);
     EXPECT_EQ(h.hud.model().status_pill.text, "Grabeste-te! 15 s");
     EXPECT_TRUE(h.hud.model().status_pill.visible);
@@ -82,8 +83,8 @@ TEST(Hud, QualifierCountShowsInARaceWithoutFinishers) {
     HudHarness h;
     h.round.plan.q = 5;
     Main& m = h.start();
-    m.state = Main::State::RUNNING;
-    m.race_time = 4.0;
+    m.set_state(Main::State::RUNNING);
+    m.set_race_time(4.0);
     h.hud.update(m, 0.0);
     EXPECT_EQ(h.hud.model().status_pill.text, "Calificati: 0/5");
     EXPECT_EQ(h.hud.model().rank_pill.text.rfind("Loc ", 0), 0u);
@@ -93,11 +94,11 @@ TEST(Hud, QualifierCountShowsInARaceWithoutFinishers) {
 TEST(Hud, SurvivalTimeLeftRoundsUp) {
     HudHarness h(survival(0, 60.0));
     Main& m = h.start();
-    m.state = Main::State::RUNNING;
+    m.set_state(Main::State::RUNNING);
     const std::pair<double, const char*> cases[] = {{0.0, "Mai sunt 60 s"}, {59.2, "Mai sunt 1 s"}, {61.0, "Mai sunt 0 s"}};
     for (const auto& [t, want] : cases) {
         SCOPED_TRACE(t);
-        m.race_time = t;
+        m.set_race_time(t);
         h.hud.update(m, 0.0);
         EXPECT_EQ(h.hud.model().time_pill.text, want);
     }
@@ -108,31 +109,31 @@ TEST(Hud, HeartsAndBoardFollowLivesLeft) {
     HudHarness h(survival(3, 60.0));
     seat_player(h);
     Main& m = h.start();
-    ASSERT_TRUE(m.player && m.player->is_player);
-    m.state = Main::State::RUNNING;
-    m.race_time = 1.0;
+    ASSERT_TRUE(m.player() && m.player()->is_player);
+    m.set_state(Main::State::RUNNING);
+    m.set_race_time(1.0);
     h.hud.update(m, 0.0);
     EXPECT_EQ(h.hud.model().hearts, (std::vector<bool>{true, true, true}));
-    EXPECT_FALSE(m.hurt(*m.player));
+    EXPECT_FALSE(m.hurt(*m.player()));
     h.hud.update(m, LiveBoard::REFRESH);
     EXPECT_EQ(h.hud.model().hearts, (std::vector<bool>{true, true, false}));
     const std::string board = h.hud.model().board_text();
     EXPECT_NE(board.find("[color=#ffe14d]"), std::string::npos);
-    EXPECT_NE(board.find(m.player->racer_name + " [color=#ff6a88]2v[/color][/color]"), std::string::npos) << board;
+    EXPECT_NE(board.find(m.player()->racer_name + " [color=#ff6a88]2v[/color][/color]"), std::string::npos) << board;
 }
 
 TEST(Hud, EliminatedPlayerSeesTheWordForTwoSecondsThenTheFollowedName) {
     HudHarness h(survival(0, 60.0));
     seat_player(h);
     Main& m = h.start();
-    m.state = Main::State::RUNNING;
-    m.race_time = 5.0;
-    EXPECT_TRUE(m.hurt(*m.player));
+    m.set_state(Main::State::RUNNING);
+    m.set_race_time(5.0);
+    EXPECT_TRUE(m.hurt(*m.player()));
     h.hud.update(m, 1.0);
     EXPECT_EQ(h.hud.model().center.text, "ELIMINAT");
     h.hud.update(m, 1.1);
     EXPECT_FALSE(h.hud.model().center.visible);
-    const std::string want = "Privesti: " + m.racers[1]->racer_name + "     Select = meniu";
+    const std::string want = "Privesti: " + m.racers()[1]->racer_name + "     Select = meniu";
     EXPECT_EQ(h.hud.model().hint.text, want);
 }
 
@@ -140,23 +141,26 @@ TEST(Hud, HintNamesTheRacerFollowedInTheSameFrame) {
     HudHarness h(survival(0, 60.0));
     seat_player(h);
     Main& m = h.start();
-    m.state = Main::State::RUNNING;
-    m.race_time = 5.0;
-    EXPECT_TRUE(m.hurt(*m.player));
+    m.set_state(Main::State::RUNNING);
+    m.set_race_time(5.0);
+    EXPECT_TRUE(m.hurt(*m.player()));
     h.hud.update(m, 2.5);
-    ASSERT_EQ(h.hud.camera().followed(), m.racers[1]);
+    ASSERT_EQ(h.hud.camera().followed(), m.racers()[1]);
     // The followed racer goes out: the hint moves on with the camera, not a frame later.
-    m.racers[1]->out = true;
+    m.racers()[1]->out = true;
     h.hud.update(m, 1.0 / 60.0);
-    EXPECT_EQ(h.hud.camera().followed(), m.racers[2]);
-    EXPECT_EQ(h.hud.model().hint.text, "Privesti: " + m.racers[2]->racer_name + "     Select = meniu");
+    EXPECT_EQ(h.hud.camera().followed(), m.racers()[2]);
+    EXPECT_EQ(h.hud.model().hint.text, "Privesti: " + m.racers()[2]->racer_name + "     Select = meniu");
 }
 
 TEST(Hud, SpectatorSeesTheCountdownThenNothingAndAlwaysItsHint) {
     HudHarness h;
+    // A network game with no seat of this machine.
+    h.round.facts.active = true;
+    h.round.plan.autotest_on = false;
     Main& m = h.start();
-    m.spectator = true;
-    m.player->out = true;  // the followed racer is the first one still in
+    ASSERT_TRUE(m.spectator());
+    m.player()->out = true;  // the followed racer is the first one still in
     struct Row {
         Main::State state;
         double t;
@@ -164,11 +168,11 @@ TEST(Hud, SpectatorSeesTheCountdownThenNothingAndAlwaysItsHint) {
     };
     const Row rows[] = {{Main::State::COUNTDOWN, -2.5, "3"}, {Main::State::COUNTDOWN, -0.5, "1"},
                         {Main::State::RUNNING, 0.5, ""}, {Main::State::RUNNING, 20.0, ""}};
-    const std::string hint = "Esti eliminat - privesti: " + m.racers[1]->racer_name + "     Select = iesi";
+    const std::string hint = "Esti eliminat - privesti: " + m.racers()[1]->racer_name + "     Select = iesi";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.t);
-        m.state = row.state;
-        m.race_time = row.t;
+        m.set_state(row.state);
+        m.set_race_time(row.t);
         h.hud.update(m, 1.0 / 60.0);
         EXPECT_EQ(h.hud.model().center.text, row.center);
         EXPECT_EQ(h.hud.model().rank_pill.text, "Spectator");
@@ -180,12 +184,11 @@ TEST(Hud, SpectatorSeesTheCountdownThenNothingAndAlwaysItsHint) {
 TEST(Hud, FinishedPlayerSeesItsPlace) {
     HudHarness h;
     Main& m = h.start();
-    m.state = Main::State::RUNNING;
-    m.race_time = 30.0;
-    m.racers[3]->finished = true;
-    m.finish_order = {m.racers[3], m.player};
-    m.player->finished = true;
-    m.player->finish_time = 31.0f;
+    m.set_state(Main::State::RUNNING);
+    m.set_race_time(30.0);
+    m.record_finish(*m.racers()[3]);
+    m.set_race_time(31.0);
+    m.record_finish(*m.player());
     h.hud.update(m, 0.0);
     EXPECT_EQ(h.hud.model().center.text, "SOSIT #2");
     EXPECT_EQ(h.hud.model().time_pill.text, "31.0 s");
@@ -194,12 +197,12 @@ TEST(Hud, FinishedPlayerSeesItsPlace) {
 TEST(Hud, StartTextThenLevelCentreText) {
     HudHarness h;
     Main& m = h.start();
-    m.state = Main::State::RUNNING;
-    m.race_time = 0.5;
+    m.set_state(Main::State::RUNNING);
+    m.set_race_time(0.5);
     h.hud.update(m, 0.0);
     EXPECT_EQ(h.hud.model().center.text, "START!");
     EXPECT_TRUE(h.hud.model().banner_title.visible);
-    m.race_time = 2.5;
+    m.set_race_time(2.5);
     h.hud.update(m, 0.0);
     EXPECT_FALSE(h.hud.model().center.visible);
     EXPECT_FALSE(h.hud.model().banner_title.visible);
@@ -211,7 +214,7 @@ TEST(Hud, IntroNamesTheRoundAndQualifiers) {
     h.show.label = "Runda 1/3";
     h.round.plan.q = 5;
     Main& m = h.start();
-    m.race_time = -2.0;
+    m.set_race_time(-2.0);
     h.hud.update(m, 0.0);
     EXPECT_EQ(h.hud.model().intro.text, "Runda 1/3\nSe califica: 5");
     EXPECT_TRUE(h.hud.model().intro.visible);
@@ -278,7 +281,7 @@ TEST(Hud, SignalLampShowsTheLevelsStateWhileRunning) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.state) << " running=" << c.running);
         level->lamp = c.state;
-        m.state = c.running ? Main::State::RUNNING : Main::State::COUNTDOWN;
+        m.set_state(c.running ? Main::State::RUNNING : Main::State::COUNTDOWN);
         h.hud.update(m, 0.0);
         EXPECT_TRUE(h.hud.model().lamp_offered);
         EXPECT_EQ(h.hud.model().lamp_visible, c.visible);

@@ -30,7 +30,7 @@ TEST(HudView, LabelsShowTheModelAndThenTheResults) {
     Main& m = h.start();
     ASSERT_NE(m.find_child("hud"), nullptr);
     h.frames(200);
-    ASSERT_EQ(m.state, Main::State::RUNNING);
+    ASSERT_EQ(m.state(), Main::State::RUNNING);
     const std::string rank = h.hud.model().rank_pill.text;
     ASSERT_FALSE(rank.empty());
     EXPECT_NE(find_label(m, rank), nullptr) << rank;

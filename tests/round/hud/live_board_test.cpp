@@ -30,10 +30,10 @@ public:
 TEST(LiveBoard, LinesCarryPlaceNameStatusAndColour) {
     HudHarness h;
     Main& m = h.start();
-    Racer& p = *m.player;
-    Racer& other = *m.racers[1];
-    Racer& done = *m.racers[2];
-    Racer& gone = *m.racers[3];
+    Racer& p = *m.player();
+    Racer& other = *m.racers()[1];
+    Racer& done = *m.racers()[2];
+    Racer& gone = *m.racers()[3];
     done.finished = true;
     done.finish_time = 41.6f;
     gone.out = true;
@@ -58,9 +58,9 @@ TEST(LiveBoard, CupModeAddsPointsInGold) {
     HudHarness h;
     h.show.show_mode = ShowMode::CUP;
     Main& m = h.start();
-    h.show.points[m.player->roster_idx] = 18;
-    EXPECT_EQ(LiveBoard::line(m, &h.show, *m.player, 1),
-              "[color=#ffe14d]1. " + m.player->racer_name + " [color=#ffe14d]18p[/color][/color]");
+    h.show.points[m.player()->roster_idx] = 18;
+    EXPECT_EQ(LiveBoard::line(m, &h.show, *m.player(), 1),
+              "[color=#ffe14d]1. " + m.player()->racer_name + " [color=#ffe14d]18p[/color][/color]");
 }
 
 TEST(LiveBoard, RefreshesEveryThreeTenths) {
@@ -69,7 +69,7 @@ TEST(LiveBoard, RefreshesEveryThreeTenths) {
     LiveBoard board;
     std::vector<std::string> lines;
     EXPECT_TRUE(board.tick(m, &h.show, 0.0, lines));
-    EXPECT_EQ(lines.size(), m.racers.size());
+    EXPECT_EQ(lines.size(), m.racers().size());
     EXPECT_FALSE(board.tick(m, &h.show, 0.2, lines));
     EXPECT_TRUE(board.tick(m, &h.show, 0.11, lines));
 }
@@ -79,16 +79,16 @@ TEST(LiveBoard, TeamColoursGiveWayOnlyToThePlayer) {
     h.round.levels.add("teams", [] { return std::make_unique<TeamLevel>(); });
     h.round.plan.level = "teams";
     Main& m = h.start();
-    ASSERT_EQ(m.racers.size(), 8u);
-    Racer& red = *m.racers[2];
+    ASSERT_EQ(m.racers().size(), 8u);
+    Racer& red = *m.racers()[2];
     red.out = true;
     struct Case {
         const Racer* r;
         std::string prefix;
     };
     const Case cases[] = {
-        {m.player, "[color=#ffe14d]"},
-        {m.racers[1], "[color=#80b0ff]"},
+        {m.player(), "[color=#ffe14d]"},
+        {m.racers()[1], "[color=#80b0ff]"},
         {&red, "[color=#ff8080]"},  // out, still in its team colour
     };
     for (const Case& c : cases) {
@@ -118,7 +118,7 @@ TEST(LiveBoard, LivesShowForRacersStillInAndStartFull) {
         s.round_time = 60.0;
         HudHarness h(s);
         Main& m = h.start();
-        Racer& r = *m.racers[1];
+        Racer& r = *m.racers()[1];
         r.lives = c.lives;
         r.out = c.out;
         const std::string colour = c.out ? "#8a8a9a" : "#ffffff";

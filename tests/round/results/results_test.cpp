@@ -29,17 +29,17 @@ TestSetup one_runner() {
 }
 
 void to_running(HudHarness& h) {
-    for (int i = 0; i < 400 && h.main().state != Main::State::RUNNING; ++i) h.step();
-    ASSERT_EQ(h.main().state, Main::State::RUNNING);
+    for (int i = 0; i < 400 && h.main().state() != Main::State::RUNNING; ++i) h.step();
+    ASSERT_EQ(h.main().state(), Main::State::RUNNING);
 }
 
 // Ends the round now with the player first over the line in `time`.
 void player_finishes_first(HudHarness& h, float time) {
     Main& m = h.main();
-    m.player->finished = true;
-    m.player->finish_time = time;
-    m.finish_order = {m.player};
-    m.first_finish_t = time;
+    const double now = m.race_time();
+    m.set_race_time(time);
+    m.record_finish(*m.player());
+    m.set_race_time(now);
     m._show_results();
 }
 
@@ -61,7 +61,7 @@ TEST(Results, FullRaceEndsWithTableConsoleAndPodium) {
     ConsoleLog console;
     HudHarness h(graded_race());
     h.round.plan.autotest_on = false;
-    ASSERT_TRUE(h.start().racers.size() == 8);
+    ASSERT_TRUE(h.start().racers().size() == 8);
     ASSERT_TRUE(h.run_to_end());
     const ResultsModel& r = h.results.model();
     EXPECT_TRUE(r.visible);
@@ -74,7 +74,7 @@ TEST(Results, FullRaceEndsWithTableConsoleAndPodium) {
     EXPECT_TRUE(console.has("=== REZULTAT race"));
     EXPECT_TRUE(console.has("1. BOT0 finished=true"));
     const std::vector<Racer*> podium = h.results.podium();
-    for (Racer* racer : h.main().racers) {
+    for (Racer* racer : h.main().racers()) {
         EXPECT_FALSE(racer->can_control);
         const bool on_podium = std::find(podium.begin(), podium.end(), racer) != podium.end();
         EXPECT_EQ(racer->is_visible(), on_podium);
@@ -112,13 +112,13 @@ TEST(Results, KnockoutRaceQualifiesTheFinishersAndContinues) {
     h.round.plan.q = 5;
     Main& m = h.start();
     ASSERT_TRUE(h.run_to_end());
-    EXPECT_EQ(m.qualified.size(), 5u);
-    for (Racer* r : m.qualified) EXPECT_TRUE(r->finished);
-    EXPECT_TRUE(m.can_continue);  // autotest keeps a show going without a player
+    EXPECT_EQ(m.qualified().size(), 5u);
+    for (Racer* r : m.qualified()) EXPECT_TRUE(r->finished);
+    EXPECT_TRUE(m.can_continue());  // autotest keeps a show going without a player
     h.frames(70);
     EXPECT_EQ(h.results.next(), Results::Next::NEXT_ROUND);
     ASSERT_EQ(h.show.next_seats.size(), 5u);
-    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(h.show.next_seats[i], m.qualified[i]->roster_idx);
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(h.show.next_seats[i], m.qualified()[i]->roster_idx);
 }
 
 TEST(Results, NewRecordAndLevelUpForTheLocalWinner) {
@@ -178,7 +178,7 @@ TEST(Results, KnockedOutOfAnOfflineShowCannotContinue) {
     ASSERT_TRUE(h.run_to_end());
     EXPECT_EQ(h.results.model().title, "ELIMINAT");
     EXPECT_EQ(h.results.model().sound, "womp");
-    EXPECT_FALSE(m.can_continue);
+    EXPECT_FALSE(m.can_continue());
     EXPECT_EQ(h.results.model().footer_bottom, "Start = show nou    Select = meniu");
     h.results._continue(m);
     EXPECT_EQ(h.results.next(), Results::Next::REPLAY);
@@ -206,7 +206,7 @@ TEST(Results, ContinueTakesTheFirstMatchingCase) {
         Main& m = h.start();
         to_running(h);
         m._show_results();
-        m.can_continue = c.can_continue;
+        m.set_results(m.qualified(), c.can_continue);
         h.results._continue(m);
         EXPECT_EQ(h.results.next(), c.want);
         h.results._continue(m);  // a second press changes nothing
@@ -311,7 +311,7 @@ TEST(Results, ClientTakesTheHostsResultsOnce) {
     h.round.facts = {true, false, true, 2, false};
     h.round.plan.autotest_on = false;
     Main& m = h.start();
-    ASSERT_EQ(m.racers.size(), 8u);
+    ASSERT_EQ(m.racers().size(), 8u);
     ResultsRecord rec;
     rec.round_no = 1;
     rec.racers = {{5, true, 48.5, false, 0.0, 3}, {99, true, 1.0, false, 0.0, 0}};
@@ -325,15 +325,15 @@ TEST(Results, ClientTakesTheHostsResultsOnce) {
     EXPECT_FALSE(h.results.is_presented());
     h.results.net_results(m, rec.to_value(), 1);
     ASSERT_TRUE(h.results.is_presented());
-    EXPECT_EQ(m.state, Main::State::RESULTS);
-    Racer* five = m.racers[5];
+    EXPECT_EQ(m.state(), Main::State::RESULTS);
+    Racer* five = m.racers()[5];
     EXPECT_TRUE(five->finished);
     EXPECT_FLOAT_EQ(five->finish_time, 48.5f);
     EXPECT_EQ(five->falls, 3);
-    ASSERT_EQ(m.qualified.size(), 1u);
-    EXPECT_EQ(m.qualified[0], five);
+    ASSERT_EQ(m.qualified().size(), 1u);
+    EXPECT_EQ(m.qualified()[0], five);
     EXPECT_EQ(h.results.model().rows.size(), 3u);  // index 99 has no racer
-    EXPECT_FALSE(m.can_continue);
+    EXPECT_FALSE(m.can_continue());
     EXPECT_EQ(h.results.model().footer_bottom, "Asteapta host-ul...    Select = iesi");
 }
 

@@ -146,7 +146,7 @@ TEST(RoundDataFuzz, AClientKeepsWorkingWithWhateverItApplied) {
         const int ranks[] = {3, -1, 0, 99, 3, 1, 2, 7};
         (void)show.add_cup_points(ranks);
         const std::vector<int> standings = show.standings();
-        EXPECT_EQ(standings.size(), show.points.size());
+        EXPECT_EQ(standings.size(), show.points().size());
         for (const VoteOption& o : show.vote_options(static_cast<int>(dice.below(5)) - 1)) {
             show.set_next(o.level, o.world);
         }

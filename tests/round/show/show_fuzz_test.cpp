@@ -33,9 +33,9 @@ std::string random_id(std::mt19937& gen) {
 
 void expect_known_round(const Show& s) {
     EXPECT_NE(find_level(s.level_id()), nullptr) << s.level_id();
-    for (const std::string& id : s.cup_levels) EXPECT_TRUE(id.empty() || find_level(id)) << id;
-    EXPECT_TRUE(s.cup_variants.size() <= s.cup_levels.size() || s.cup_levels.empty());
-    for (int w : s.cup_variants) EXPECT_TRUE(w >= -1 && w < VARIANTS) << w;
+    for (const std::string& id : s.cup_levels()) EXPECT_TRUE(id.empty() || find_level(id)) << id;
+    EXPECT_TRUE(s.cup_variants().size() <= s.cup_levels().size() || s.cup_levels().empty());
+    for (int w : s.cup_variants()) EXPECT_TRUE(w >= -1 && w < VARIANTS) << w;
 }
 
 }  // namespace
@@ -68,8 +68,8 @@ TEST(ShowFuzz, AnyOnlyListAndStartChoiceGivesAKnownLevel) {
                 const bool known = find_level(id) != nullptr;
                 EXPECT_EQ(show.play_single(id, world), known);
                 if (known) {
-                    EXPECT_EQ(show.single_level, id);
-                    EXPECT_TRUE(show.variant_choice >= -1 && show.variant_choice < VARIANTS);
+                    EXPECT_EQ(show.single_level(), id);
+                    EXPECT_TRUE(show.variant_choice() >= -1 && show.variant_choice() < VARIANTS);
                     const int v = show.pick_variant();
                     EXPECT_TRUE(v >= 0 && v < VARIANTS) << v;
                 } else {
@@ -80,9 +80,9 @@ TEST(ShowFuzz, AnyOnlyListAndStartChoiceGivesAKnownLevel) {
         }
         expect_known_round(show);
         // Play on through the rounds the mode has.
-        for (int r = 0; r < 8 && show.mode != ShowMode::SINGLE; ++r) {
+        for (int r = 0; r < 8 && show.mode() != ShowMode::SINGLE; ++r) {
             const int qualified[] = {0, 1, 2, 3};
-            if (show.mode == ShowMode::CUP) {
+            if (show.mode() == ShowMode::CUP) {
                 show.next_cup_round();
             } else {
                 show.next_round(qualified);
