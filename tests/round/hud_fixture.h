@@ -128,7 +128,7 @@ struct HudHarness {
         s.hud = &hud;
         s.results = &results;
         s.sound = &sound;
-        s.os = os;
+        if (os) s.os = os;
         auto made = std::make_unique<Main>(s);
         round.main = made.get();
         round.tree.root().add_child(std::move(made));

@@ -9,6 +9,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/physics/physics_world.h"
 #include "round/controller/round_controller.h"
+#include "round/fake_session.h"
 #include "round/level/level_registry.h"
 #include "round/show/roster_entry.h"
 #include "round/show/round_plan.h"
@@ -74,8 +75,8 @@ struct RoundHarness {
         s.clock = &clock;
         s.plan = &plan;
         s.levels = &levels;
-        s.net_facts = facts;
-        s.extras = extras;
+        s.net = &session;
+        if (extras) s.extras = extras;
         return s;
     }
 
@@ -113,7 +114,7 @@ struct RoundHarness {
     VirtualClock clock;
     FakePlan plan;
     LevelRegistry levels;
-    NetFacts facts;
+    FakeSession session;  // offline until a test gives it a role
     RaceExtras* extras = nullptr;  // the caller's, outliving the round
     SceneTree tree;  // last: the round goes before the services it uses
     Main* main = nullptr;

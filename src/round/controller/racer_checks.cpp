@@ -110,5 +110,5 @@ void RacerChecks::_finish(Racer& r) {
     if (p.z >= *finish_z || p.y <= Main::FINISH_MIN_Y) return;
     _main.record_finish(r);
     r.say(_main.finish_order().size() == 1 ? "win" : "finish");
-    if (r.is_player && _main.services().sound) _main.services().sound->play("finish", 0.0f, 1.0f);
+    if (r.is_player) _main.services().sound->play("finish", 0.0f, 1.0f);
 }

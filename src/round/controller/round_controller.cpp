@@ -1,7 +1,6 @@
 #include "round/controller/round_controller.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/os.h"
@@ -27,12 +26,7 @@ constexpr int DEDICATED_FPS = 30;
 
 }  // namespace
 
-NetFacts Main::_net_facts(const RoundServices& svc) {
-    if (!svc.net) return svc.net_facts;
-    return {svc.net->active(), svc.net->is_host(), svc.net->is_client(), svc.net->my_id(), svc.net->is_dedicated()};
-}
-
-Main::Main(RoundServices services) : Node3D("Main"), _svc(std::move(services)), _facts(_net_facts(_svc)) {
+Main::Main(RoundServices services) : Node3D("Main"), _svc(std::move(services)) {
     _checks = std::make_unique<RacerChecks>(*this);
     _cull = std::make_unique<DetailCull>();
 }
@@ -85,7 +79,7 @@ void Main::_copy_autotest() {
 
 void Main::_cap_dedicated_fps() {
     _step("cap_fps");
-    if (_facts.dedicated && _svc.cap_fps) _svc.cap_fps(DEDICATED_FPS);
+    if (_svc.net->is_dedicated() && _svc.cap_fps) _svc.cap_fps(DEDICATED_FPS);
 }
 
 void Main::_ensure_roster() {
@@ -108,13 +102,13 @@ void Main::_make_textures() {
 
 void Main::_restore_music_volume() {
     _step("music_volume");
-    if (_svc.music) _svc.music->duck(false);
+    _svc.music->duck(false);
 }
 
 void Main::_take_net_roles() {
     _step("net_roles");
-    _net_host = _facts.is_host;
-    _net_client = _facts.is_client;
+    _net_host = _svc.net->is_host();
+    _net_client = _svc.net->is_client();
 }
 
 void Main::_create_level() {
@@ -131,15 +125,15 @@ void Main::_create_level() {
         }
         return;
     }
-    const NetFacts& f = _facts;
+    Session* net = _svc.net;
     LevelContext ctx;
     ctx.main = this;
     ctx.physics = _svc.physics;
     ctx.rng = _svc.rng;
     ctx.world = std::clamp(_svc.plan->world(), 0, 9);
-    ctx.decor_off = f.dedicated || (_svc.os && _svc.os->has("--nodecor"));
-    ctx.net_host = f.active && f.is_host;
-    if (_svc.net) ctx.send_event = [net = _svc.net](const Value& args) { net->send_event(args); };
+    ctx.decor_off = net->is_dedicated() || _svc.os->has("--nodecor");
+    ctx.net_host = net->active() && net->is_host();
+    ctx.send_event = [net](const Value& args) { net->send_event(args); };
     ctx.gfx = _svc.level_gfx;
     ctx.meshes = _svc.meshes;
     ctx.make_texture = _svc.make_texture;
@@ -149,7 +143,7 @@ void Main::_create_level() {
 
 void Main::_seed_level() {
     _step("seed_level");
-    if (_facts.active) _svc.rng->set_seed(_svc.plan->level_seed());
+    if (_svc.net->active()) _svc.rng->set_seed(_svc.plan->level_seed());
 }
 
 void Main::_build_level() {
@@ -159,7 +153,7 @@ void Main::_build_level() {
 
 void Main::_add_extras() {
     _step("extras");
-    if (!_level || !_svc.extras || _level->mode != LevelMode::RACE) return;
+    if (!_level || _level->mode != LevelMode::RACE) return;
     const std::string_view id = _svc.plan->level_id();
     if (std::find(NO_EXTRAS.begin(), NO_EXTRAS.end(), id) != NO_EXTRAS.end()) return;
     const bool gates = std::find(NO_GATES.begin(), NO_GATES.end(), id) == NO_GATES.end();
@@ -168,17 +162,17 @@ void Main::_add_extras() {
 
 void Main::_enhance_level() {
     _step("enhance");
-    if (_level && _svc.gfx) _svc.gfx->enhance(*_level);
+    if (_level) _svc.gfx->enhance(*_level);
 }
 
 void Main::_start_music() {
     _step("music");
-    if (_svc.music && _level) _svc.music->play_music(_music_for());
+    if (_level) _svc.music->play_music(_music_for());
 }
 
 void Main::_reseed_after_build() {
     _step("reseed_after_build");
-    if (_facts.active) _svc.rng->randomize();
+    if (_svc.net->active()) _svc.rng->randomize();
 }
 
 void Main::_collect_net_nodes() {
@@ -195,21 +189,21 @@ void Main::_set_q() {
 
 void Main::_build_display() {
     _step("display");
-    if (_svc.hud) _svc.hud->setup(*this);
+    _svc.hud->setup(*this);
 }
 
 void Main::_prepare_switches() {
     _step("switches");
-    if (_svc.test_switches) _svc.test_switches->prepare(*this);
+    _svc.test_switches->prepare(*this);
 }
 
 void Main::_send_client_ready() {
     _step("client_ready");
-    if (_net_client && _svc.net_link) _svc.net_link->send_client_ready(_svc.plan->round_no());
+    if (_net_client) _svc.net_link->send_client_ready(_svc.plan->round_no());
 }
 
 void Main::toast(std::string_view text) {
-    if (_svc.hud) _svc.hud->toast(text);
+    _svc.hud->toast(text);
 }
 
 std::vector<Racer*> Main::_alive() const {
@@ -222,20 +216,10 @@ std::vector<Racer*> Main::_alive() const {
 }
 
 void Main::net_results(const Value& data, int from_peer) {
-    if (_svc.results) _svc.results->net_results(*this, data, from_peer);
+    _svc.results->net_results(*this, data, from_peer);
 }
 
-glm::vec2 Main::cam_input(glm::vec2 v) const {
-    if (_svc.hud) return _svc.hud->cam_input(*this, v);
-    const CameraHooks* hooks = _level ? _level->camera_hooks() : nullptr;
-    if (!hooks || !_player) return v;
-    // The stick's forward is -z for the usual camera behind the racer; turn it by the camera's yaw.
-    const glm::vec3 off = hooks->cam_offset_for(_player->global_position());
-    const float yaw = std::atan2(off.x, off.z);
-    const float c = std::cos(yaw), s = std::sin(yaw);
-    const float x = v.x, z = -v.y;
-    return {x * c + z * s, -(-x * s + z * c)};
-}
+glm::vec2 Main::cam_input(glm::vec2 v) const { return _svc.hud->cam_input(*this, v); }
 
 std::vector<Racer*> Main::_ranking() const { return RoundRules::ranking(*this); }
 
@@ -249,20 +233,20 @@ std::string Main::_music_for() const {
 }
 
 void Main::_play(std::string_view name, float volume_db, float pitch) {
-    if (_svc.sound) _svc.sound->play(name, volume_db, pitch);
+    _svc.sound->play(name, volume_db, pitch);
 }
 
 void Main::_center(std::string_view text, double seconds) {
-    if (_svc.hud) _svc.hud->center_text(text, seconds);
+    _svc.hud->center_text(text, seconds);
 }
 
 void Main::process(double delta) {
     // High quality draws everything.
-    if (!_svc.gfx || !_svc.gfx->hq()) _cull->frame(*this, delta);
-    if (_svc.test_switches) _svc.test_switches->frame(*this, delta);
+    if (!_svc.gfx->hq()) _cull->frame(*this, delta);
+    _svc.test_switches->frame(*this, delta);
     if (_state == State::RESULTS) {
-        if (_svc.results) _svc.results->frame(*this, delta);
-    } else if (_svc.hud) {
+        _svc.results->frame(*this, delta);
+    } else {
         _svc.hud->update(*this, delta);
     }
     _frame_keys();
@@ -273,11 +257,11 @@ void Main::_frame_keys() {
     if (!in) return;
     auto pressed = [in](std::string_view action) { return in->has_action(action) && in->is_just_pressed(action); };
     const bool offline_or_host = !_net_client;
-    const bool network = _facts.active;
+    const bool network = _svc.net->active();
     if (_state == State::RESULTS) {
         // Continuing the show ("restart", "jump") belongs to the results screen. While the party
         // vote runs its keys choose a level, so only "menu" leaves.
-        if (_svc.results && _svc.results->vote_running()) {
+        if (_svc.results->vote_running()) {
             if (pressed("menu")) _svc.plan->to_menu();
         } else if (!_autotest && (pressed("menu") || (offline_or_host && pressed("dive")))) {
             _svc.plan->to_menu();

@@ -117,7 +117,6 @@ public:
     void net_results(const Value& data, int from_peer);
 
     const RoundServices& services() const { return _svc; }
-    const NetFacts& net_facts() const { return _facts; }
     // The start-up steps in the order they ran (one name each).
     const std::vector<std::string_view>& startup_steps() const { return _startup_log; }
     // How many spawn points were reused because the level has fewer than racers.
@@ -169,10 +168,7 @@ private:
     void _center(std::string_view text, double seconds);
     void _frame_keys();
 
-    static NetFacts _net_facts(const RoundServices& svc);
-
     RoundServices _svc;
-    NetFacts _facts;
     LevelBase* _level = nullptr;
     std::vector<Racer*> _racers;
     Racer* _player = nullptr;

@@ -10,6 +10,7 @@
 #include "round/level/level_base.h"
 #include "round/racer/racer.h"
 #include "round/racer/racer_visual.h"
+#include "round/services/session.h"
 #include "round/show/round_plan.h"
 
 namespace {
@@ -41,11 +42,11 @@ void Main::_spawn_racers() {
         _give_brain(*r, seat, is_player);
         if (is_player && !_player) _player = r;
         _racers.push_back(r);
-        if (_facts.dedicated) r->set_processing(false);
+        if (_svc.net->is_dedicated()) r->set_processing(false);
     }
     if (!_player && !_racers.empty()) {
         _player = _racers.front();
-        _spectator = _facts.active && !_autotest;
+        _spectator = _svc.net->active() && !_autotest;
     }
 }
 
@@ -61,21 +62,22 @@ void Main::clear_racers() {
 
 std::unique_ptr<Racer> Main::_make_racer(int seat, bool& is_player) {
     const RosterEntry& e = _svc.plan->roster()[static_cast<size_t>(seat)];
-    auto r = std::make_unique<Racer>(*_svc.physics, *_svc.rng, *_svc.clock, _svc.sound);
+    auto r = std::make_unique<Racer>(*_svc.physics, *_svc.rng, *_svc.clock, *_svc.sound);
     r->main = this;
-    is_player = _facts.active ? (e.peer == _facts.my_id && (_net_client || !_autotest)) : e.is_player;
+    const Session& net = *_svc.net;
+    is_player = net.active() ? (e.peer == net.my_id() && (_net_client || !_autotest)) : e.is_player;
     r->is_player = is_player;
     r->racer_name = _svc.plan->display_name(e);
     r->color = glm::vec4(e.rgb(), 1.0f);
     r->skin = e.skin;
     r->look = e.look.to_value();
     r->roster_idx = seat;
-    if (_svc.draw_racers && !_facts.dedicated) {
+    if (_svc.draw_racers && !net.is_dedicated()) {
         RacerVisualOptions vo;
         vo.meshes = _svc.meshes;
         vo.clock = _svc.clock;
         vo.googly_eyes = _svc.googly_eyes;
-        vo.hq = _svc.gfx && _svc.gfx->hq();
+        vo.hq = _svc.gfx->hq();
         vo.glyphs = _svc.name_glyphs;
         vo.make_texture = _svc.make_texture;
         vo.seed = _svc.plan->level_seed();
@@ -96,7 +98,7 @@ void Main::_give_brain(Racer& r, int seat, bool is_player) {
         if (_svc.input) r.brain = add(std::make_unique<PlayerBrain>(*_svc.input));
         return;
     }
-    if (_facts.active && e.peer != 0 && e.peer != _facts.my_id) {
+    if (_svc.net->active() && e.peer != 0 && e.peer != _svc.net->my_id()) {
         // The remote player's brain comes with the network round; until then the racer stands.
         return;
     }

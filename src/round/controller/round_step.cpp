@@ -30,11 +30,11 @@ std::string with_number(std::string text, int n) {
 void Main::physics_process(double delta) {
     if (_svc.physics) _svc.physics->sync();
     if (_net_client) {
-        if (_svc.net_link) _svc.net_link->client_tick(*this, delta);
-        if (_autotest && _svc.test_switches) _svc.test_switches->tick(*this);
+        _svc.net_link->client_tick(*this, delta);
+        if (_autotest) _svc.test_switches->tick(*this);
         return;
     }
-    if (_net_host && _svc.net_link && _svc.net_link->ready_wait(*this, delta)) return;
+    if (_net_host && _svc.net_link->ready_wait(*this, delta)) return;
     _race_time += delta;
     if (_state == State::RESULTS) return;  // continuation is the results' and the autotest's
     if (_state == State::COUNTDOWN && _race_time >= 0.0) _go();
@@ -43,10 +43,10 @@ void Main::physics_process(double delta) {
         if (!r->out) _checks->check(*r);
     }
     if (_state == State::RUNNING && _round_over()) _show_results();
-    if (_autotest && _svc.test_switches) _svc.test_switches->tick(*this);
+    if (_autotest) _svc.test_switches->tick(*this);
     if (_net_host && _state != State::RESULTS) {
         ++_steps;
-        if (_steps % SNAP_EVERY == 0 && _svc.net_link) _svc.net_link->send_snapshot(*this);
+        if (_steps % SNAP_EVERY == 0) _svc.net_link->send_snapshot(*this);
     }
 }
 
@@ -69,7 +69,7 @@ void Main::_show_results() {
 void Main::_present_results() {
     if (_state == State::RESULTS) return;
     _state = State::RESULTS;
-    if (_svc.results) _svc.results->present(*this);
+    _svc.results->present(*this);
 }
 
 bool Main::hurt(Racer& r) {

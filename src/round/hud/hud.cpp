@@ -88,7 +88,7 @@ void Hud::setup(Main& main) {
     if (_deps.platform) {
         _platform = *_deps.platform;
     } else {
-        _platform = svc.os && svc.input ? Keys::platform(*svc.os, *svc.input, _deps.touch) : KeyPlatform::PAD;
+        _platform = svc.input ? Keys::platform(*svc.os, *svc.input, _deps.touch) : KeyPlatform::PAD;
     }
     const std::string label = _deps.show ? _deps.show->round_label() : (svc.plan ? svc.plan->round_label() : "");
     std::string intro = label;
@@ -101,7 +101,7 @@ void Hud::setup(Main& main) {
         _model.lamp_offered = hooks != nullptr;  // the lamp shows only while the state is not empty
         _model.objectives_offered = hooks && hooks->objectives().has_value();
     }
-    set(_model.hint, _legend(main.net_facts().active ? HINT_NETWORK : HINT_OFFLINE));
+    set(_model.hint, _legend(svc.net->active() ? HINT_NETWORK : HINT_OFFLINE));
     _model.hint_transparent = _deps.touch;
     if (_deps.touch && _deps.dx && _deps.dx() < _deps.touch_top_reserved + TOUCH_GAP) _model.layer_shift = TOUCH_SHIFT;
     if (svc.make_texture) {
@@ -222,7 +222,7 @@ void Hud::_center(Main& main) {
         const int n = seconds_up(-main.race_time());
         if (n != _last_count && n <= 3 && n > 0) {
             ++_beeps;
-            if (SoundSink* sound = main.services().sound) sound->play("beep", 0.0f, 1.0f);
+            main.services().sound->play("beep", 0.0f, 1.0f);
         }
         _last_count = n;
         set(_model.center, n > 0 ? std::to_string(n) : std::string());

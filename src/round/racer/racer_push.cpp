@@ -41,9 +41,9 @@ void Racer::_push() {
     }
     const Racer* player = main->player();
     const bool near = player && glm::distance(player->global_position(), here) <= rt::CUE_RANGE;
-    if (!_sound || !(is_player || near)) return;
+    if (!(is_player || near)) return;
     const float pitch = static_cast<float>(_rng.randf_range(0.9, 1.1));
-    _sound->play(hits > 0 ? "bonk" : "dive", is_player ? -2.0f : rt::OTHER_CUE_DB, pitch);
+    _sound.play(hits > 0 ? "bonk" : "dive", is_player ? -2.0f : rt::OTHER_CUE_DB, pitch);
 }
 
 void Racer::_bot_push(float delta) {

@@ -25,7 +25,7 @@ Results::Results(ResultsDeps deps) : _deps(std::move(deps)) {}
 Results::~Results() = default;
 
 bool Results::_switch(const Main& main, std::string_view name) const {
-    return main.services().os && main.services().os->has(name);
+    return main.services().os->has(name);
 }
 
 bool Results::_vote_running() const { return _deps.vote && _deps.vote->running(); }
@@ -40,8 +40,6 @@ void Results::present(Main& main) {
 }
 
 void Results::_send(Main& main, const std::vector<Racer*>& rank, const std::vector<Racer*>& qual) const {
-    Session* net = main.services().net;
-    if (!net) return;
     ResultsRecord rec;
     rec.round_no = _deps.show ? _deps.show->round_no() : (main.services().plan ? main.services().plan->round_no() : 0);
     for (const Racer* r : main.racers()) {
@@ -49,7 +47,7 @@ void Results::_send(Main& main, const std::vector<Racer*>& rank, const std::vect
     }
     for (const Racer* r : rank) rec.rank.push_back(r->roster_idx);
     for (const Racer* r : qual) rec.qualified.push_back(r->roster_idx);
-    net->send_results(rec.to_value());
+    main.services().net->send_results(rec.to_value());
 }
 
 void Results::net_results(Main& main, const Value& data, int from_peer) {
@@ -184,7 +182,7 @@ void Results::_present(Main& main, const std::vector<Racer*>& rank, const std::v
     }
     ResultsText::Facts f = _facts(main, rank, qual);
     main.set_results(qual, f.can_continue);
-    SoundSink* sound = main.services().sound;
+    SoundSink& sound = *main.services().sound;
     if (main.level()) {
         ResultsPodium::build(*main.level(), Main::PODIUM_POS);
         ResultsPodium::confetti(*main.level(), Main::PODIUM_POS, sound);
@@ -197,12 +195,12 @@ void Results::_present(Main& main, const std::vector<Racer*>& rank, const std::v
     _voice_t = lineup.empty() ? -1.0 : VOICE_DELAY;
     const ResultsText::Title title = ResultsText::title(f);
     _model.title = title.text;
-    if (MusicSink* music = main.services().music) music->duck(true);
+    main.services().music->duck(true);
     _model.sound = std::string(ResultsText::sound(f, title.outcome));
-    if (sound && !_model.sound.empty()) sound->play(_model.sound, 0.0f, 1.0f);
+    if (!_model.sound.empty()) sound.play(_model.sound, 0.0f, 1.0f);
     _model.round_label = _deps.show ? _deps.show->round_label() : (main.services().plan ? main.services().plan->round_label() : "");
     _record_and_post(main, rank, f);
-    if (main.net_facts().dedicated) _dedicated_t = 0.0;
+    if (main.services().net->is_dedicated()) _dedicated_t = 0.0;
     _table(main, rank, f);
     _award_xp(main, f.place);
     const KeyPlatform platform = _deps.hud ? _deps.hud->platform() : KeyPlatform::PAD;
@@ -224,7 +222,7 @@ void Results::frame(Main& main, double delta) {
         _voice_t -= delta;
         if (_voice_t < 0.0) {
             const std::vector<Racer*> on = _podium.racers();
-            if (!on.empty() && main.services().sound) main.services().sound->voice(on.front()->voice_set(), "win", -2.0f, 1.0f, true);
+            if (!on.empty()) main.services().sound->voice(on.front()->voice_set(), "win", -2.0f, 1.0f, true);
         }
     }
     _keys(main);
@@ -262,9 +260,9 @@ void Results::_continue(Main& main) {
         for (const Racer* r : main.qualified()) seats.push_back(r->roster_idx);
         _next = Next::NEXT_ROUND;
         show->next_round(seats);
-    } else if (main.net_facts().dedicated) {
+    } else if (main.services().net->is_dedicated()) {
         _next = Next::LOBBY;
-        if (Session* net = main.services().net) net->back_to_lobby();
+        main.services().net->back_to_lobby();
     } else if (main.autotest()) {
         _next = Next::QUIT;
         if (SceneTree* tree = main.services().tree) tree->quit();

@@ -65,15 +65,15 @@ void Results::_record_and_post(Main& main, const std::vector<Racer*>& rank, Resu
     auto toast = [round](const std::string& text) {
         if (Main* m = round.get()) m->toast(text);
     };
-    Session* net = main.services().net;
+    Session& net = *main.services().net;
     if (race && f.has_local && p->finished) {
         const std::string key = Records::key(main.level()->record_key, _deps.show ? _deps.show->level_id() : "",
                                              _deps.show ? _deps.show->variant() : 0);
         f.record_line = Records(_deps.records_path).submit(key, p->finish_time).line;
-        if (!main.autotest() && net) (void)_post.post(*net, _deps.show ? _deps.show->score_id() : "race", p->finish_time, toast);
+        if (!main.autotest()) (void)_post.post(net, _deps.show ? _deps.show->score_id() : "race", p->finish_time, toast);
     }
-    if (main.autotest() && race && _switch(main, "--post-score") && !rank.empty() && rank.front()->finished && net) {
-        (void)_post.post(*net, _deps.show ? _deps.show->score_id() : "race", rank.front()->finish_time, toast);
+    if (main.autotest() && race && _switch(main, "--post-score") && !rank.empty() && rank.front()->finished) {
+        (void)_post.post(net, _deps.show ? _deps.show->score_id() : "race", rank.front()->finish_time, toast);
     }
 }
 
@@ -90,7 +90,7 @@ void Results::_award_xp(Main& main, int place) {
     const long long my_xp = _deps.show ? static_cast<long long>(_deps.show->my_xp()) : 0;
     const std::vector<std::string> news = risen > 0 ? Look::news(risen) : std::vector<std::string>();
     _model.xp_line = ResultsText::xp_line(xp, level, my_xp, ResultsRules::next_level_xp(level), risen, news, _model.xp_gold);
-    if (risen > 0 && main.services().sound) main.services().sound->play("cheer", -4.0f, 1.0f);
+    if (risen > 0) main.services().sound->play("cheer", -4.0f, 1.0f);
 }
 
 void Results::_console(const Main& main, const std::vector<Racer*>& rank, const ResultsText::Facts& f) const {

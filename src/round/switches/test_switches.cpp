@@ -17,10 +17,10 @@ std::span<const PlannedShot> TestSwitches::plan() const {
 }
 
 void TestSwitches::prepare(Main& main) {
-    const Os* os = main.services().os;
+    const Os& os = *main.services().os;
     RoundPlan* show = main.services().plan;
     const std::string_view level_id = show ? show->level_id() : std::string_view();
-    _shots = os && os->has("--shots");
+    _shots = os.has("--shots");
     // One instance may serve round after round: every round starts afresh.
     _plan.clear();
     _next = 0;
@@ -31,7 +31,7 @@ void TestSwitches::prepare(Main& main) {
     _results_t = 0.0;
     if (_shots) _plan = ShotPlans::plan_for(level_id, main.net_client(), show ? show->round_no() : 0);
     _results_shot_due = _shots && main.autotest();
-    if (os) BenchOff::apply(main, os->env("ZIBO_OFF").value_or(""));
+    BenchOff::apply(main, os.env("ZIBO_OFF").value_or(""));
     const std::string label = show ? show->round_label() : std::string();
     RoundReport::StartFacts f;
     f.level_id = level_id;

@@ -16,8 +16,7 @@ struct Race {
         h.plan.level = std::string(Level::ID);
         h.plan.seed = seed;
         // A network host seeds the build from the level seed, so the race is the same every run.
-        h.facts.active = true;
-        h.facts.is_host = true;
+        h.session.play_host();
         RoundServices s = h.services();
         s.extras = &extras;
         auto made = std::make_unique<Main>(s);

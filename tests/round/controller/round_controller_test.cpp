@@ -374,7 +374,11 @@ TEST(Main, FinishCountsOnlyAboveTwoMetres) {
 TEST(Main, SameLevelSeedGivesTheSameSyncedNodesOnEveryPeer) {
     auto state_for = [](uint32_t seed, bool client) {
         RoundHarness h;
-        h.facts = {true, !client, client, client ? 2 : 1, false};
+        if (client) {
+            h.session.play_client(2);
+        } else {
+            h.session.play_host();
+        }
         h.plan.seed = seed;
         Main& m = h.start();
         EXPECT_EQ(m.net_client(), client);
@@ -388,7 +392,7 @@ TEST(Main, SameLevelSeedGivesTheSameSyncedNodesOnEveryPeer) {
 
 TEST(Main, ClientRacersOnlyMirror) {
     RoundHarness h;
-    h.facts = {true, false, true, 2, false};
+    h.session.play_client(2);
     h.plan.autotest_on = false;
     Main& m = h.start();
     for (Racer* r : m.racers()) {

@@ -31,7 +31,7 @@ struct KeyRound {
 
     Main& start(bool autotest, bool client) {
         h.plan.autotest_on = autotest;
-        if (client) h.facts = NetFacts{true, false, true, 2, false};
+        if (client) h.session.play_client(2);
         RoundServices s = h.services();
         s.input = &input;
         s.results = &results;

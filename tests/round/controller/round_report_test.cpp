@@ -44,9 +44,9 @@ TEST(RoundReport, NetRoleFollowsTheRoundsRoles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.want);
         RoundHarness h;
-        h.facts.active = c.host || c.client;
-        h.facts.is_host = c.host;
-        h.facts.is_client = c.client;
+        h.session.is_active = c.host || c.client;
+        h.session.host = c.host;
+        h.session.client = c.client;
         h.start();
         EXPECT_EQ(RoundReport::net_role(*h.main), c.want);
     }

@@ -156,7 +156,7 @@ TEST(Hud, HintNamesTheRacerFollowedInTheSameFrame) {
 TEST(Hud, SpectatorSeesTheCountdownThenNothingAndAlwaysItsHint) {
     HudHarness h;
     // A network game with no seat of this machine.
-    h.round.facts.active = true;
+    h.round.session.is_active = true;
     h.round.plan.autotest_on = false;
     Main& m = h.start();
     ASSERT_TRUE(m.spectator());

@@ -70,7 +70,7 @@ TEST(ResultsRecordFuzz, AClientShowsWhateverRecordItTook) {
     for (int n = 0; n < 40; ++n) {
         SCOPED_TRACE(n);
         hud_test::HudHarness h;
-        h.round.facts = {true, false, true, 2, false};
+        h.round.session.play_client(2);
         h.round.plan.autotest_on = false;
         Main& m = h.start();
         ASSERT_EQ(m.racers().size(), 8u);

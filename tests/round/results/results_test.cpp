@@ -200,7 +200,7 @@ TEST(Results, ContinueTakesTheFirstMatchingCase) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         HudHarness h;
-        h.round.facts.dedicated = c.dedicated;
+        h.round.session.dedicated = c.dedicated;
         h.round.plan.autotest_on = c.autotest;
         h.show.show_mode = c.cup ? ShowMode::CUP : ShowMode::SHOW;
         Main& m = h.start();
@@ -295,7 +295,8 @@ TEST(Results, AutotestWithShotsWaitsForTheResultsShot) {
 
 TEST(Results, DedicatedServerContinuesAfterNineSeconds) {
     HudHarness h;
-    h.round.facts = {true, true, false, 1, true};
+    h.round.session.play_host();
+    h.round.session.dedicated = true;
     h.round.plan.autotest_on = false;
     Main& m = h.start();
     to_running(h);
@@ -308,7 +309,7 @@ TEST(Results, DedicatedServerContinuesAfterNineSeconds) {
 
 TEST(Results, ClientTakesTheHostsResultsOnce) {
     HudHarness h;
-    h.round.facts = {true, false, true, 2, false};
+    h.round.session.play_client(2);
     h.round.plan.autotest_on = false;
     Main& m = h.start();
     ASSERT_EQ(m.racers().size(), 8u);

@@ -238,9 +238,7 @@ TEST(TestSwitches, AtMostOneShotFiresPerFrame) {
 
 TEST(TestSwitches, NetworkClientShootsTwoTimedShotsOfTheRound) {
     Rig r({"--shots"}, {}, "final");
-    r.h.facts.active = true;
-    r.h.facts.is_client = true;
-    r.h.facts.my_id = 2;
+    r.h.session.play_client(2);
     r.start();
     const auto plan = r.sw->plan();
     ASSERT_EQ(plan.size(), 2u);
@@ -251,8 +249,7 @@ TEST(TestSwitches, NetworkClientShootsTwoTimedShotsOfTheRound) {
 
 TEST(TestSwitches, ClientTickReportsButNeverForcesResults) {
     Rig r({}, {}, "arena");
-    r.h.facts.active = true;
-    r.h.facts.is_client = true;
+    r.h.session.is_active = r.h.session.client = true;
     Main& m = r.start();
     m.set_race_time(250.0);
     r.sw->tick(m);
