@@ -77,7 +77,8 @@ void App::_open_services() {
 
     _fonts = std::make_unique<FontCache>(_resources);
     _ui = std::make_unique<UiContext>(*_fonts, _headless ? nullptr : _renderer.get());
-    _ui->set_translator([](std::string_view text) { return tr(text); });
+    _lang = std::make_unique<Lang>(_data);
+    _ui->set_translator([this](std::string_view text) { return _lang->t(text); });
     _drawer = std::make_unique<UiDrawer>(*_ui);
 
     _gfx = std::make_unique<Gfx>(_os, _data, _renderer.get());
@@ -87,9 +88,8 @@ void App::_open_services() {
     _meshes = std::make_unique<MeshCache>([this](Material& m) { _gfx->enhance_material(m); });
 
     _sfx = std::make_unique<Sfx>(*_audio, _resources, _data, _os, *_clock);
-    _lang = std::make_unique<Lang>(_data);
     _net = std::make_unique<Net>(_os);
-    _show = std::make_unique<Show>(_data, _tree.rng(), _os, *_net, *this);
+    _show = std::make_unique<Show>(_data, _tree.rng(), _os, *_net, *this, *_lang);
     _plan = std::make_unique<ShowPlan>(*_show);
     register_levels(_levels);
     _tree.rng().randomize();
@@ -155,6 +155,7 @@ RoundServices App::_round_services() {
     s.music = _sfx.get();
     s.input = &_input;
     s.os = &_os;
+    s.translator = _lang.get();
     s.gfx = _gfx.get();
     s.meshes = _meshes.get();
     s.draw_racers = !_headless;
@@ -189,7 +190,7 @@ void App::to_round() {
 
 void App::to_menu() {
     _tree.change_screen([this] {
-        MenuScreen::Services s{_input, *_show, _os, _sfx.get(),
+        MenuScreen::Services s{_input, *_show, _os, *_lang, _sfx.get(),
                                [this](std::string_view id) { return _levels.has(id); },
                                [this](std::string_view name) { return save_shot(name); }};
         return std::make_unique<MenuScreen>(std::move(s));

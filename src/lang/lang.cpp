@@ -23,7 +23,7 @@ bool plain_code(std::string_view code) {
 
 }  // namespace
 
-std::string Lang::t(std::string_view text) { return std::string(text); }
+std::string Lang::t(std::string_view text) const { return std::string(text); }
 
 std::string Lang::saved_language() const {
     const std::string path = _data.path(SETTINGS_FILE);

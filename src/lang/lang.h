@@ -3,16 +3,18 @@
 #include <string>
 #include <string_view>
 
+#include "engine/ui/translator.h"
+
 class DataDir;
 
 // The language service. Until the translation tables arrive every lookup gives the Romanian
 // source text back; the chosen language is still kept in the shared settings file.
-class Lang {
+class Lang final : public Translator {
 public:
     explicit Lang(const DataDir& data) : _data(data) {}
 
     // The text of the interface language for a source text; unknown texts come back unchanged.
-    static std::string t(std::string_view text);
+    std::string t(std::string_view text) const override;
 
     // The saved language code of [joc] "limba", or "" when none was chosen.
     std::string saved_language() const;
@@ -22,6 +24,3 @@ public:
 private:
     const DataDir& _data;
 };
-
-// Shorthand for `Lang::t`.
-inline std::string tr(std::string_view text) { return Lang::t(text); }

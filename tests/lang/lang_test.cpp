@@ -8,8 +8,11 @@
 #include "engine/files/ini_file.h"
 
 TEST(Lang, LookupGivesTheSourceTextBack) {
-    EXPECT_EQ(Lang::t("Runda %d/%d"), "Runda %d/%d");
-    EXPECT_EQ(tr(""), "");
+    const DataDir data("");
+    const Lang lang(data);
+    const Translator& tr = lang;
+    EXPECT_EQ(tr.t("Runda %d/%d"), "Runda %d/%d");
+    EXPECT_EQ(tr.t(""), "");
 }
 
 TEST(Lang, SavingTheLanguageKeepsTheSoundKey) {

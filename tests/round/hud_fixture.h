@@ -129,6 +129,7 @@ struct HudHarness {
         s.results = &results;
         s.sound = &sound;
         if (os) s.os = os;
+        if (translator) s.translator = translator;
         auto made = std::make_unique<Main>(s);
         round.main = made.get();
         round.tree.root().add_child(std::move(made));
@@ -152,6 +153,7 @@ struct HudHarness {
     FakeShow show;
     SoundLog sound;
     const Os* os = nullptr;
+    const Translator* translator = nullptr;
     round_test::RoundHarness round;
     Hud hud;
     Results results;

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "lang/lang.h"
 #include "levels/course_bot/bot_brain.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
-#include "lang/lang.h"
 #include "round/brains/input_setup.h"
 #include "round/controller/detail_cull.h"
 #include "round/controller/racer_checks.h"
@@ -137,6 +136,7 @@ void Main::_create_level() {
     ctx.gfx = _svc.level_gfx;
     ctx.meshes = _svc.meshes;
     ctx.make_texture = _svc.make_texture;
+    ctx.translator = _svc.translator;
     made->set_context(std::move(ctx));
     _level = add(std::move(made), 0);
 }

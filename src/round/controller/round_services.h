@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/render/texture.h"
+#include "engine/ui/translator.h"
 #include "round/controller/round_nulls.h"
 #include "round/controller/round_seams.h"
 
@@ -33,6 +34,7 @@ struct RoundServices {
     MusicSink* music = &nulls->music;
     Input* input = nullptr;  // null: no local controls (no player brain, no keys)
     const Os* os = &nulls->os;
+    const Translator* translator = &PASS_THROUGH_TRANSLATOR;  // every text shown passes through it
     RoundGfx* gfx = &nulls->gfx;
     MeshCache* meshes = nullptr;  // the shared unit meshes and colour materials
     // Racer looks: built only where frames are drawn (never on a room server or headless).

@@ -5,7 +5,6 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics_world.h"
-#include "lang/lang.h"
 #include "round/brains/brain.h"
 #include "round/controller/racer_checks.h"
 #include "round/controller/round_controller.h"
@@ -88,7 +87,7 @@ bool Main::hurt(Racer& r) {
             if (r.brain) r.brain->reset_waypoint(r);
             if (r.is_player) {
                 _play("uhoh");
-                toast(with_number(tr("Ai pierdut o inima! Mai ai %d"), r.lives));
+                toast(with_number(_svc.translator->t("Ai pierdut o inima! Mai ai %d"), r.lives));
             }
             return false;
         }
@@ -123,7 +122,7 @@ void Main::_eliminate(Racer& r) {
     // Off every layer, so no hazard or area can knock an eliminated racer.
     r.set_collision_layer(0);
     if (r.is_player) {
-        _center(tr("ELIMINAT"), ELIMINATED_TEXT_TIME);
+        _center(_svc.translator->t("ELIMINAT"), ELIMINATED_TEXT_TIME);
         _play("splash");
         _play("womp", -1.0f);
     } else {

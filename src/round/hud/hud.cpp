@@ -5,7 +5,6 @@
 
 #include "engine/core/log.h"
 #include "kit/prop_catalogue.h"
-#include "lang/lang.h"
 #include "round/controller/round_controller.h"
 #include "round/hud/hud_view.h"
 #include "round/level/level_base.h"
@@ -85,6 +84,7 @@ void Hud::setup(Main& main) {
     _results = false;
     _camera.build(main);
     const RoundServices& svc = main.services();
+    _tr = svc.translator;
     if (_deps.platform) {
         _platform = *_deps.platform;
     } else {
@@ -92,11 +92,11 @@ void Hud::setup(Main& main) {
     }
     const std::string label = _deps.show ? _deps.show->round_label() : (svc.plan ? svc.plan->round_label() : "");
     std::string intro = label;
-    if (main.q() > 0) intro += (intro.empty() ? "" : "\n") + strf(tr("Se califica: %d").c_str(), main.q());
+    if (main.q() > 0) intro += (intro.empty() ? "" : "\n") + strf(_tr->t("Se califica: %d").c_str(), main.q());
     _model.intro.text = intro;
     if (main.level()) {
-        _model.banner_title.text = tr("MOD: ") + tr(main.level()->title);
-        _model.banner_goal.text = tr(main.level()->goal);
+        _model.banner_title.text = _tr->t("MOD: ") + _tr->t(main.level()->title);
+        _model.banner_goal.text = _tr->t(main.level()->goal);
         BoardHooks* hooks = main.level()->board_hooks();
         _model.lamp_offered = hooks != nullptr;  // the lamp shows only while the state is not empty
         _model.objectives_offered = hooks && hooks->objectives().has_value();
@@ -114,7 +114,7 @@ void Hud::setup(Main& main) {
     }
 }
 
-std::string Hud::_legend(std::string_view source) const { return Keys::t(tr(source), _platform, tr); }
+std::string Hud::_legend(std::string_view source) const { return Keys::t(_tr->t(source), _platform, *_tr); }
 
 void Hud::toast(std::string_view text) {
     _model.toast.text = std::string(text);
@@ -163,7 +163,7 @@ void Hud::_update_hud(Main& main, double delta) {
     } else {
         _other_pills(main);
     }
-    if (main.spectator()) set(_model.rank_pill, tr("Spectator"));
+    if (main.spectator()) set(_model.rank_pill, _tr->t("Spectator"));
     _out_t = std::max(0.0, _out_t - delta);
     _center(main);
 }
@@ -172,7 +172,7 @@ void Hud::_race_pills(const Main& main) {
     const Racer* p = main.player();
     const int n = static_cast<int>(main.racers().size());
     const std::vector<Racer*> rank = main._ranking();
-    set(_model.rank_pill, strf(tr("Loc %d/%d").c_str(), ResultsRules::place_of(rank, p), n));
+    set(_model.rank_pill, strf(_tr->t("Loc %d/%d").c_str(), ResultsRules::place_of(rank, p), n));
     if (main.race_time() >= 0.0 && p) {
         set(_model.time_pill, strf("%.1f s", p->finished ? static_cast<double>(p->finish_time) : main.race_time()));
     } else {
@@ -182,9 +182,9 @@ void Hud::_race_pills(const Main& main) {
     const bool finished = p && p->finished;
     if (main.first_finish_t() >= 0.0 && !finished) {
         const int left = seconds_up(Main::GRACE_AFTER_FIRST - (main.race_time() - main.first_finish_t()));
-        status = strf(tr("Grabeste-te! %d s").c_str(), left);
+        status = strf(_tr->t("Grabeste-te! %d s").c_str(), left);
     } else if (main.q() > 0) {
-        status = strf(tr("Calificati: %d/%d").c_str(), static_cast<int>(main.finish_order().size()), main.q());
+        status = strf(_tr->t("Calificati: %d/%d").c_str(), static_cast<int>(main.finish_order().size()), main.q());
     } else if (!finished && main.level()) {
         status = main.level()->status_text();
     }
@@ -195,19 +195,19 @@ void Hud::_other_pills(const Main& main) {
     const int n = static_cast<int>(main.racers().size());
     LevelBase* level = main.level();
     const int in_play = static_cast<int>(main._alive().size());
-    std::string rank = strf(tr("In joc: %d/%d").c_str(), in_play, n);
+    std::string rank = strf(_tr->t("In joc: %d/%d").c_str(), in_play, n);
     BoardHooks* board = level ? level->board_hooks() : nullptr;
     const std::optional<std::string> own = board ? board->hud_rank() : std::nullopt;
     if (own) {
         rank = *own;
     } else if (SurvivalHooks* survival = level ? level->survival_hooks() : nullptr) {
-        rank = strf(tr("Curati: %d/%d").c_str(), survival->alive_count(), n);
+        rank = strf(_tr->t("Curati: %d/%d").c_str(), survival->alive_count(), n);
     }
     set(_model.rank_pill, std::move(rank));
     const double round_time = level ? level->round_time : 0.0;
-    set(_model.time_pill, main.race_time() >= 0.0 ? strf(tr("Mai sunt %d s").c_str(), seconds_up(round_time - main.race_time())) : "");
+    set(_model.time_pill, main.race_time() >= 0.0 ? strf(_tr->t("Mai sunt %d s").c_str(), seconds_up(round_time - main.race_time())) : "");
     std::string status = level ? level->status_text() : std::string();
-    if (status.empty() && main.q() > 0) status = strf(tr("Se califica: %d").c_str(), main.q());
+    if (status.empty() && main.q() > 0) status = strf(_tr->t("Se califica: %d").c_str(), main.q());
     set(_model.status_pill, std::move(status));
 }
 
@@ -233,7 +233,7 @@ void Hud::_center(Main& main) {
         return;
     }
     if (_local_out(main)) {
-        set(_model.center, _out_t > 0.0 ? (_out_text.empty() ? tr("ELIMINAT") : _out_text) : std::string());
+        set(_model.center, _out_t > 0.0 ? (_out_text.empty() ? _tr->t("ELIMINAT") : _out_text) : std::string());
         set(_model.hint, strf(_legend("Privesti: %s     Select = meniu").c_str(), followed_name.c_str()));
         return;
     }
@@ -241,11 +241,11 @@ void Hud::_center(Main& main) {
     if (p && p->finished) {
         const auto& order = main.finish_order();
         const int place = static_cast<int>(std::find(order.begin(), order.end(), p) - order.begin()) + 1;
-        set(_model.center, strf(tr("SOSIT #%d").c_str(), place));
+        set(_model.center, strf(_tr->t("SOSIT #%d").c_str(), place));
         return;
     }
     if (main.race_time() < START_TEXT_TIME) {
-        set(_model.center, tr("START!"));
+        set(_model.center, _tr->t("START!"));
     } else {
         set(_model.center, main.level() ? main.level()->center_text() : std::string());
     }
@@ -262,7 +262,7 @@ void Hud::_panels(const Main& main) {
         for (const LampRow& row : LAMPS) {
             if (row.state == state) {
                 _model.lamp_color = row.color;
-                word = tr(row.word);
+                word = _tr->t(row.word);
             }
         }
         set(_model.lamp_word, std::move(word));

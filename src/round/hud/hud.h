@@ -90,6 +90,7 @@ private:
     LiveBoard _board;
     std::unique_ptr<HudView> _view;
     KeyPlatform _platform = KeyPlatform::PAD;
+    const Translator* _tr = &PASS_THROUGH_TRANSLATOR;  // the round's, from `setup`
     double _toast_t = 0.0;
     double _out_t = 0.0;
     std::string _out_text;

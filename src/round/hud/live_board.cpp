@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "lang/lang.h"
 #include "round/controller/round_controller.h"
 #include "round/hud/hud_model.h"
 #include "round/level/level_base.h"
@@ -47,18 +46,19 @@ int LiveBoard::lives_left(const Main& main, const Racer& r) {
 }
 
 std::string LiveBoard::line(const Main& main, const ResultsShow* show, const Racer& r, int place) {
+    const Translator& tr = *main.services().translator;
     const LevelBase* level = main.level();
     std::string status;
     if (level && level->mode == LevelMode::RACE && r.finished) {
         status = strf(" %.0fs", static_cast<double>(r.finish_time));
     } else if (r.out) {
-        status = tr(" afara");
+        status = tr.t(" afara");
     }
     if (BoardHooks* hooks = main.level() ? main.level()->board_hooks() : nullptr) {
         if (const auto own = hooks->live_status(r); own && !own->empty()) status = " " + *own;
     }
     if (level && level->lives > 0 && !r.out) {
-        status += strf(tr(" [color=#ff6a88]%dv[/color]").c_str(), lives_left(main, r));
+        status += strf(tr.t(" [color=#ff6a88]%dv[/color]").c_str(), lives_left(main, r));
     }
     if (show && show->mode() == ShowMode::CUP) {
         status += strf(" [color=#ffe14d]%lldp[/color]", static_cast<long long>(show->points_of(r.roster_idx)));

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -56,6 +57,8 @@ public:
     void set_context(LevelContext context) { _ctx = std::move(context); }
     const LevelContext& context() const { return _ctx; }
     Main* main() const { return _ctx.main; }
+    // A text of the level in the interface language.
+    [[nodiscard]] std::string tr(std::string_view text) const { return _ctx.translator->t(text); }
 
     LevelMode mode = LevelMode::RACE;
     std::string title;

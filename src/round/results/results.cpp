@@ -193,7 +193,8 @@ void Results::_present(Main& main, const std::vector<Racer*>& rank, const std::v
     _model.podium.clear();
     for (const Racer* r : lineup) _model.podium.push_back(r->racer_name);
     _voice_t = lineup.empty() ? -1.0 : VOICE_DELAY;
-    const ResultsText::Title title = ResultsText::title(f);
+    const Translator& tr = *main.services().translator;
+    const ResultsText::Title title = ResultsText::title(f, tr);
     _model.title = title.text;
     main.services().music->duck(true);
     _model.sound = std::string(ResultsText::sound(f, title.outcome));
@@ -204,8 +205,8 @@ void Results::_present(Main& main, const std::vector<Racer*>& rank, const std::v
     _table(main, rank, f);
     _award_xp(main, f.place);
     const KeyPlatform platform = _deps.hud ? _deps.hud->platform() : KeyPlatform::PAD;
-    _model.footer_top = ResultsText::footer_top(f, platform);
-    _model.footer_bottom = ResultsText::footer_bottom(f, platform);
+    _model.footer_top = ResultsText::footer_top(f, platform, tr);
+    _model.footer_bottom = ResultsText::footer_bottom(f, platform, tr);
     _model.visible = true;
     if (_deps.hud) _deps.hud->show_results(_model, Main::PODIUM_POS);
     _console(main, rank, f);

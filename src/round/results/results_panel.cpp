@@ -36,12 +36,13 @@ ResultsText::Row Results::_row(const Main& main, const Racer& r) const {
 }
 
 void Results::_table(const Main& main, const std::vector<Racer*>& rank, const ResultsText::Facts& f) {
-    _model.header = ResultsText::header(f);
+    const Translator& tr = *main.services().translator;
+    _model.header = ResultsText::header(f, tr);
     if (!_cup || !_deps.show) {
         std::vector<ResultsText::Row> rows;
         rows.reserve(rank.size());
         for (const Racer* r : rank) rows.push_back(_row(main, *r));
-        _model.rows = ResultsText::rows(f, rows);
+        _model.rows = ResultsText::rows(f, rows, tr);
         return;
     }
     std::vector<ResultsText::CupRow> seats;
@@ -66,14 +67,15 @@ void Results::_record_and_post(Main& main, const std::vector<Racer*>& rank, Resu
         if (Main* m = round.get()) m->toast(text);
     };
     Session& net = *main.services().net;
+    const Translator& tr = *main.services().translator;
     if (race && f.has_local && p->finished) {
         const std::string key = Records::key(main.level()->record_key, _deps.show ? _deps.show->level_id() : "",
                                              _deps.show ? _deps.show->variant() : 0);
-        f.record_line = Records(_deps.records_path).submit(key, p->finish_time).line;
-        if (!main.autotest()) (void)_post.post(net, _deps.show ? _deps.show->score_id() : "race", p->finish_time, toast);
+        f.record_line = Records(_deps.records_path).submit(key, p->finish_time, tr).line;
+        if (!main.autotest()) (void)_post.post(net, _deps.show ? _deps.show->score_id() : "race", p->finish_time, toast, tr);
     }
     if (main.autotest() && race && _switch(main, "--post-score") && !rank.empty() && rank.front()->finished) {
-        (void)_post.post(net, _deps.show ? _deps.show->score_id() : "race", rank.front()->finish_time, toast);
+        (void)_post.post(net, _deps.show ? _deps.show->score_id() : "race", rank.front()->finish_time, toast, tr);
     }
 }
 
@@ -88,8 +90,10 @@ void Results::_award_xp(Main& main, int place) {
     const int risen = xptest ? XPTEST_LEVEL : (_deps.show ? _deps.show->add_xp(xp) : 0);
     const int level = _deps.show ? _deps.show->my_level() : 1;
     const long long my_xp = _deps.show ? static_cast<long long>(_deps.show->my_xp()) : 0;
-    const std::vector<std::string> news = risen > 0 ? Look::news(risen) : std::vector<std::string>();
-    _model.xp_line = ResultsText::xp_line(xp, level, my_xp, ResultsRules::next_level_xp(level), risen, news, _model.xp_gold);
+    const Translator& tr = *main.services().translator;
+    const std::vector<std::string> news = risen > 0 ? Look::news(risen, tr) : std::vector<std::string>();
+    _model.xp_line =
+        ResultsText::xp_line(xp, level, my_xp, ResultsRules::next_level_xp(level), risen, news, _model.xp_gold, tr);
     if (risen > 0) main.services().sound->play("cheer", -4.0f, 1.0f);
 }
 

@@ -12,7 +12,8 @@
 
 struct ScoreReply;
 
-// The results texts, from plain facts so that every branch is testable without a round.
+// The results texts, from plain facts so that every branch is testable without a round; every
+// shown text goes through `tr`.
 class ResultsText {
 public:
     enum class Kind { SHOW, CUP, OTHER };
@@ -69,21 +70,23 @@ public:
         bool leader = false;
     };
 
-    [[nodiscard]] static Title title(const Facts& f);
+    [[nodiscard]] static Title title(const Facts& f, const Translator& tr);
     // "fanfare", "womp" or "finish"; empty without a local player.
     [[nodiscard]] static std::string_view sound(const Facts& f, Outcome outcome);
-    [[nodiscard]] static ResultsRow header(const Facts& f);
-    [[nodiscard]] static std::vector<ResultsRow> rows(const Facts& f, const std::vector<Row>& racers);
+    [[nodiscard]] static ResultsRow header(const Facts& f, const Translator& tr);
+    [[nodiscard]] static std::vector<ResultsRow> rows(const Facts& f, const std::vector<Row>& racers,
+                                                      const Translator& tr);
     [[nodiscard]] static std::vector<ResultsRow> cup_rows(const std::vector<CupRow>& seats);
     // The vote legend comes back with its button name for `platform`.
-    [[nodiscard]] static std::string footer_top(const Facts& f, KeyPlatform platform);
+    [[nodiscard]] static std::string footer_top(const Facts& f, KeyPlatform platform, const Translator& tr);
     // Untranslated legends come back translated with their button names for `platform`.
-    [[nodiscard]] static std::string footer_bottom(const Facts& f, KeyPlatform platform);
+    [[nodiscard]] static std::string footer_bottom(const Facts& f, KeyPlatform platform, const Translator& tr);
 
     // "+%d XP    Nivelul %d" and its progress, or the level-up line. Sets `gold` on a level-up.
     [[nodiscard]] static std::string xp_line(int xp, int level, long long my_xp, std::optional<long long> next_xp,
-                                             int risen, const std::vector<std::string>& news, bool& gold);
-    [[nodiscard]] static std::string score_toast(const ScoreReply& reply);
+                                             int risen, const std::vector<std::string>& news, bool& gold,
+                                             const Translator& tr);
+    [[nodiscard]] static std::string score_toast(const ScoreReply& reply, const Translator& tr);
 
     // Console lines of the results.
     [[nodiscard]] static std::string console_head(LevelMode level_mode, std::string_view round_label);

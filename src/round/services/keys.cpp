@@ -49,7 +49,7 @@ std::optional<std::string_view> word_for(std::string_view legend, bool touch) {
     return std::nullopt;
 }
 
-std::string rewrite_segment(std::string_view seg, bool touch, const Keys::Translate& tr) {
+std::string rewrite_segment(std::string_view seg, bool touch, const Translator& tr) {
     const size_t eq = seg.find(" = ");
     if (eq != std::string_view::npos) {
         const std::string_view head = seg.substr(0, eq);
@@ -59,7 +59,7 @@ std::string rewrite_segment(std::string_view seg, bool touch, const Keys::Transl
         const auto word = word_for(legend, touch);
         if (!word) return std::string(seg);
         std::string out(lead);
-        out += tr(*word);
+        out += tr.t(*word);
         out += seg.substr(eq);
         return out;
     }
@@ -70,7 +70,7 @@ std::string rewrite_segment(std::string_view seg, bool touch, const Keys::Transl
         if (!word) continue;
         const size_t legend_at = at + f.form.find(f.legend);
         std::string out(seg.substr(0, legend_at));
-        out += tr(*word);
+        out += tr.t(*word);
         out += seg.substr(legend_at + f.legend.size());
         return out;
     }
@@ -92,11 +92,10 @@ KeyPlatform Keys::platform(const Os& os, const Input& input, bool touch_on) {
     return platform(os.name(), static_cast<int>(input.pads().size()), touch_on);
 }
 
-std::string Keys::t(std::string_view text, KeyPlatform platform, const Translate& translate) {
+std::string Keys::t(std::string_view text, KeyPlatform platform, const Translator& tr) {
     if (platform == KeyPlatform::PAD) return std::string(text);
     const bool touch = platform == KeyPlatform::TOUCH;
-    const Translate tr = translate ? translate : [](std::string_view s) { return std::string(s); };
-    const std::string full = tr(text);
+    const std::string full = tr.t(text);
     const std::string_view all(full);
     std::string out;
     out.reserve(all.size() + 16);

@@ -24,8 +24,8 @@ bool contains(std::span<const std::string_view> ids, std::string_view id) {
 
 }  // namespace
 
-Show::Show(const DataDir& data, Random& rng, const Os& os, Session& net, ShowRouter& router)
-    : _data(data), _rng(rng), _os(os), _net(net), _router(router) {
+Show::Show(const DataDir& data, Random& rng, const Os& os, Session& net, ShowRouter& router, const Translator& tr)
+    : _data(data), _rng(rng), _os(os), _net(net), _router(router), _tr(tr) {
     _rng.randomize();
     _look_rng.randomize();
     _autotest = os.has("--autotest");

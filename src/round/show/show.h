@@ -19,6 +19,7 @@ class DataDir;
 class Session;
 class Os;
 class ShowRouter;
+class Translator;
 
 // One option of a party vote: a level and its world (0 for a level without worlds).
 struct VoteOption {
@@ -30,7 +31,8 @@ struct VoteOption {
 // and world of the round; the local profile; the start of every round. Lives for the whole run.
 class Show {
 public:
-    Show(const DataDir& data, Random& rng, const Os& os, Session& net, ShowRouter& router);
+    // `tr` writes the round labels.
+    Show(const DataDir& data, Random& rng, const Os& os, Session& net, ShowRouter& router, const Translator& tr);
 
     // Starting a mode.
     void new_show(int cat = -1);
@@ -117,6 +119,7 @@ private:
     const Os& _os;
     Session& _net;
     ShowRouter& _router;
+    const Translator& _tr;
     Random _look_rng;  // bot looks only, so the global sequence does not depend on them
     Profile _profile;
     ShowMode _mode = ShowMode::SHOW;

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/os.h"
 #include "engine/files/data_dir.h"
-#include "lang/lang.h"
+#include "engine/ui/translator.h"
 #include "round/profile/name_filter.h"
 #include "round/services/session.h"
 #include "round/show/roster.h"
@@ -113,10 +113,10 @@ bool Show::is_last_round() const {
 std::string Show::round_label() const {
     const int shown = _round_idx + 1;
     switch (_mode) {
-        case ShowMode::SHOW: return strf(tr("Runda %d/%d").c_str(), shown, SHOW_ROUNDS);
+        case ShowMode::SHOW: return strf(_tr.t("Runda %d/%d").c_str(), shown, SHOW_ROUNDS);
         case ShowMode::CUP: {
             const int total = static_cast<int>(_cup_levels.size());
-            return strf(tr(_party ? "Petrecere - runda %d/%d" : "Turneu - runda %d/%d").c_str(), shown, total);
+            return strf(_tr.t(_party ? "Petrecere - runda %d/%d" : "Turneu - runda %d/%d").c_str(), shown, total);
         }
         case ShowMode::SINGLE: return "";
     }

@@ -9,6 +9,7 @@
 #include "round/racer/racer.h"
 #include "round/round_harness.h"
 #include "round/services/sound_sink.h"
+#include "round/table_translator.h"
 
 using namespace round_test;
 
@@ -57,6 +58,7 @@ struct CueRound {
         RoundServices s = h.services();
         s.sound = &sound;
         s.hud = &texts;
+        if (tr) s.translator = tr;
         auto made = std::make_unique<Main>(std::move(s));
         h.main = made.get();
         h.tree.root().add_child(std::move(made));
@@ -68,6 +70,7 @@ struct CueRound {
 
     CueLog sound;
     TextLog texts;
+    const Translator* tr = nullptr;
     RoundHarness h;  // last: the round goes before the services it uses
 };
 
@@ -148,6 +151,18 @@ TEST(MainCues, ALostLifeIsToldOnlyToThePlayerWithTheLivesLeft) {
         EXPECT_EQ(uhoh, k.player ? 1 : 0);
         EXPECT_TRUE(c.texts.centers.empty());
     }
+}
+
+TEST(MainCues, TextsOfLostLivesAndEliminationComeThroughTheRoundsTranslator) {
+    const TableTranslator tr({{"Ai pierdut o inima! Mai ai %d", "Lost a heart! %d left"}, {"ELIMINAT", "OUT"}});
+    CueRound c(survival(2));
+    c.tr = &tr;
+    Main& m = c.start(3, true);
+    c.to_running();
+    EXPECT_FALSE(m.hurt(*m.player()));
+    EXPECT_EQ(c.texts.toasts, std::vector<std::string>{"Lost a heart! 1 left"});  // filled in after the lookup
+    EXPECT_TRUE(m.hurt(*m.player()));
+    EXPECT_EQ(c.texts.centers, std::vector<std::string>{"OUT"});
 }
 
 TEST(MainCues, WithoutSpawnPointsARevivedRacerComesBackAboveTheOrigin) {

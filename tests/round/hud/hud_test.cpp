@@ -5,6 +5,7 @@
 #include "round/hud_fixture.h"
 #include "round/level/level_base.h"
 #include "round/racer/racer.h"
+#include "round/table_translator.h"
 
 using namespace hud_test;
 using round_test::TestSetup;
@@ -288,6 +289,21 @@ TEST(Hud, SignalLampShowsTheLevelsStateWhileRunning) {
         EXPECT_EQ(h.hud.model().lamp_word.text, c.word);
         EXPECT_EQ(h.hud.model().lamp_color, c.color);
     }
+}
+
+TEST(Hud, TextsComeThroughTheRoundsTranslator) {
+    const round_test::TableTranslator tr({{"START!", "GO!"}, {"Loc %d/%d", "Place %d/%d"}, {" afara", " out"}});
+    HudHarness h;
+    h.translator = &tr;
+    Main& m = h.start();
+    m.set_state(Main::State::RUNNING);
+    m.set_race_time(0.5);
+    m.racers()[7]->out = true;
+    h.hud.update(m, 0.0);
+    EXPECT_EQ(h.hud.model().center.text, "GO!");
+    EXPECT_EQ(h.hud.model().rank_pill.text.rfind("Place ", 0), 0u) << h.hud.model().rank_pill.text;
+    EXPECT_NE(h.hud.model().board_text().find(m.racers()[7]->racer_name + " out"), std::string::npos)
+        << h.hud.model().board_text();
 }
 
 TEST(Hud, HeartPixelsFollowTheCurve) {

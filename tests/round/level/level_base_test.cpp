@@ -12,6 +12,7 @@
 #include "engine/render/mesh_instance.h"
 #include "engine/render/world_environment.h"
 #include "kit/snow.h"
+#include "round/table_translator.h"
 #include "round/test_level.h"
 
 using round_test::TestHazard;
@@ -61,6 +62,17 @@ bool has_vertex_colour(const Node& root, glm::vec4 c) {
 }
 
 }  // namespace
+
+TEST(LevelBase, TextsComeThroughTheContextsTranslator) {
+    BareLevel l;
+    EXPECT_EQ(l.tr("CURSA ZIBO"), "CURSA ZIBO");  // no round: as written
+    const round_test::TableTranslator tr({{"CURSA ZIBO", "ZIBO RACE"}});
+    LevelContext ctx;
+    ctx.translator = &tr;
+    l.set_context(ctx);
+    EXPECT_EQ(l.tr("CURSA ZIBO"), "ZIBO RACE");
+    EXPECT_EQ(l.tr("Ajungi la sosire!"), "Ajungi la sosire!");
+}
 
 TEST(LevelBase, StartsWithTheRoundDefaults) {
     BareLevel l;

@@ -7,6 +7,7 @@
 
 #include "engine/core/os.h"
 #include "engine/input/input.h"
+#include "round/table_translator.h"
 
 namespace {
 
@@ -76,11 +77,7 @@ TEST(Keys, RewritesLegends) {
 }
 
 TEST(Keys, TranslatesTextAndTableWords) {
-    const Keys::Translate upper = [](std::string_view s) {
-        if (s == "Spatiu") return std::string("Space");
-        if (s == "JUMP = go") return std::string("A = sari");
-        return std::string(s);
-    };
+    const round_test::TableTranslator upper({{"Spatiu", "Space"}, {"JUMP = go", "A = sari"}});
     EXPECT_EQ(Keys::t("JUMP = go", KeyPlatform::KBD, upper), "Space = sari");
     EXPECT_EQ(Keys::t("JUMP = go", KeyPlatform::PAD, upper), "JUMP = go");
 }

@@ -16,7 +16,6 @@
 #include "engine/files/data_dir.h"
 #include "engine/files/ini_file.h"
 #include "engine/files/resources.h"
-#include "lang/lang.h"
 #include "round/racer/voice_index.h"
 
 namespace fs = std::filesystem;
@@ -231,14 +230,16 @@ TEST_F(SfxTest, MusicSwitchIsSavedAndReadAtStart) {
 }
 
 TEST_F(SfxTest, SavingTheMusicSwitchKeepsTheLanguage) {
-    const Lang lang(*data);
-    ASSERT_TRUE(lang.save_language("en"));
+    // The language service's key, as it writes it.
+    IniFile lang;
+    lang.set_text("joc", "limba", "en");
+    ASSERT_TRUE(lang.save(settings()));
     auto sfx = make();
     sfx->set_music(false);
     sfx->set_music(true);
-    EXPECT_EQ(lang.saved_language(), "en");
     IniFile ini;
     ASSERT_EQ(ini.load(settings()), IniFile::LoadResult::OK);
+    EXPECT_EQ(ini.get_text("joc", "limba", ""), "en");
     EXPECT_TRUE(ini.get_bool("sunet", "muzica", false));
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/os.h"
 #include "engine/core/random.h"
 #include "engine/files/data_dir.h"
+#include "engine/ui/translator.h"
 #include "kit/look.h"
 #include "round/profile/name_filter.h"
 #include "round/round_data_sample.h"
@@ -118,7 +119,7 @@ TEST(RoundDataFuzz, AClientKeepsWorkingWithWhateverItApplied) {
     Os os;
     OfflineSession net;
     FakeRouter router;
-    Show show(data, rng, os, net, router);
+    Show show(data, rng, os, net, router, PASS_THROUGH_TRANSLATOR);
     rng.set_seed(5);
     show.new_show();
     ValueDice dice(62);

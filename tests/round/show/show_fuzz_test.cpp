@@ -9,6 +9,7 @@
 
 #include "engine/core/os.h"
 #include "engine/files/data_dir.h"
+#include "engine/ui/translator.h"
 #include "round/services/offline_session.h"
 #include "round/show/level_table.h"
 #include "round/show/show_router.h"
@@ -56,7 +57,7 @@ TEST(ShowFuzz, AnyOnlyListAndStartChoiceGivesAKnownLevel) {
         const Os os(args, {});
         OfflineSession net;
         FakeRouter router;
-        Show show(data, rng, os, net, router);
+        Show show(data, rng, os, net, router, PASS_THROUGH_TRANSLATOR);
         rng.set_seed(n);
         switch (gen() % 4) {
             case 0: show.new_show(static_cast<int>(gen() % (CATEGORY_COUNT + 6)) - 3); break;

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/os.h"
 #include "engine/files/data_dir.h"
+#include "engine/ui/translator.h"
 #include "round/services/offline_session.h"
 #include "round/show/show_router.h"
 
@@ -33,7 +34,7 @@ protected:
 
     Show& make(std::vector<std::string> args = {}, uint64_t seed = 1234) {
         os = Os(std::move(args), {});
-        show = std::make_unique<Show>(data, rng, os, net, router);
+        show = std::make_unique<Show>(data, rng, os, net, router, PASS_THROUGH_TRANSLATOR);
         rng.set_seed(seed);
         return *show;
     }
