@@ -234,6 +234,24 @@ TEST(Main, FinalEndsWhenOneIsLeftOrAtTheTimeLimit) {
     }
 }
 
+TEST(Main, RacersALevelPutsOutRankLastInTheOrderTheyWentOut) {
+    RoundHarness h(survival(0, 60.0));
+    seat_count(h, 4);
+    Main& m = h.start();
+    run_to_running(h);
+    Racer& first_out = *m.racers()[2];
+    EXPECT_TRUE(m.hurt(first_out));
+    // The level's own rule puts a second racer out and records it, as `before_results` does.
+    Racer& second_out = *m.racers()[0];
+    second_out.out = true;
+    m.record_out(second_out);
+    EXPECT_EQ(m.out_order(), (std::vector<Racer*>{&first_out, &second_out}));
+    const std::vector<Racer*> rank = m._ranking();
+    ASSERT_EQ(rank.size(), 4u);
+    EXPECT_EQ(rank[2], &second_out);  // the last out ranks above the first out
+    EXPECT_EQ(rank[3], &first_out);
+}
+
 TEST(Main, HurtWithoutLivesEliminatesAtOnce) {
     RoundHarness h(survival(0, 60.0));
     seat_count(h, 2);
