@@ -9,6 +9,7 @@
 #include <random>
 
 #include "engine/core/os.h"
+#include "engine/files/text_file.h"
 #include "kit/look.h"
 #include "round/name_filter.h"
 #include "round/roster_tables.h"
@@ -77,7 +78,8 @@ TEST_F(ProfileFuzz, AnyFileGivesFieldsInsideTheirTables) {
             if (gen() % 10 == 0) text += gen() % 2 ? "[profil]\n" : "[altceva]\n";
             text += std::string(KEYS[gen() % std::size(KEYS)]) + (gen() % 2 ? "=" : " = ") + random_value(gen) + "\n";
         }
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        // Junk inside text: a file that is not text at all is refused whole, never read.
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << to_text(text);
         Profile p;
         ASSERT_TRUE(p.load(path));
         expect_in_tables(p);
@@ -110,7 +112,8 @@ TEST_F(ProfileFuzz, GoodKeysAmongJunkAreStillRead) {
             text += junk + "\n";
         }
         text += "nume=\"ZIBO\"\nxp=600\nskin=3\n";
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        // Junk inside text: a file that is not text at all is refused whole, never read.
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << to_text(text);
         Profile p;
         ASSERT_TRUE(p.load(path));
         EXPECT_EQ(p.my_name, "ZIBO");

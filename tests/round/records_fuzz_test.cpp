@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "engine/files/ini_file.h"
+#include "engine/files/text_file.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ TEST(RecordsFuzz, StoringOneTimeKeepsEveryOtherKey) {
                             std::numeric_limits<double>::infinity()};
     for (int n = 0; n < 300; ++n) {
         SCOPED_TRACE(n);
-        std::ofstream(dir.file(), std::ios::binary | std::ios::trunc) << random_file(gen);
+        // Junk inside text: a file that is not text at all is refused whole, never saved over.
+        std::ofstream(dir.file(), std::ios::binary | std::ios::trunc) << to_text(random_file(gen));
         IniFile before;
         ASSERT_EQ(before.load(dir.file()), IniFile::LoadResult::OK);
         const std::string key = gen() % 2 ? "best" : "best_urs_" + std::to_string(gen() % 10);
