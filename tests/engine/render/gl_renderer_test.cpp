@@ -136,7 +136,6 @@ TEST_F(GlRendererTest, KnownSceneGivesExpectedPixelsAndPng) {
 }
 
 TEST_F(GlRendererTest, SunShadowDarkensTheGroundUnderABoxInHighQuality) {
-    renderer->set_quality(RenderQuality::high());
     Node3D root("root");
     Camera3D* cam = add_camera(root, {0, 6, 6}, {0, 0, 0});
     root.make_child<WorldEnvironment>("env")->environment().ambient_energy = 0.2f;
@@ -149,14 +148,22 @@ TEST_F(GlRendererTest, SunShadowDarkensTheGroundUnderABoxInHighQuality) {
     auto* box = root.make_child<MeshInstance>(std::make_shared<const Mesh>(PrimitiveMeshes::cube()), grey, "box");
     box->set_position({0, 1.5f, 0});
 
-    renderer->draw_frame(root, CanvasList{});
-    const Image image = renderer->capture();
-    ASSERT_EQ(image.width, 320);  // high quality renders at the window's size
-    const glm::ivec2 size(image.width, image.height);
-    const Rgb shade = rgb_at(image, project(*cam, {0, 0, 0.2f}, size));
-    const Rgb light = rgb_at(image, project(*cam, {3, 0, 0.2f}, size));
-    EXPECT_GT(light.r, 150);
-    EXPECT_LT(shade.r * 2, light.r) << "shadow " << shade.r << " lit " << light.r;
+    // As a card draws it, and as a software rasteriser does (one lookup in a smaller map).
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full" : "for software");
+        RenderQuality q = RenderQuality::high();
+        if (!full) q = q.for_software();
+        q.fit_software = false;
+        renderer->set_quality(q);
+        renderer->draw_frame(root, CanvasList{});
+        const Image image = renderer->capture();
+        ASSERT_EQ(image.width, 320);  // high quality renders at the window's size
+        const glm::ivec2 size(image.width, image.height);
+        const Rgb shade = rgb_at(image, project(*cam, {0, 0, 0.2f}, size));
+        const Rgb light = rgb_at(image, project(*cam, {3, 0, 0.2f}, size));
+        EXPECT_GT(light.r, 150);
+        EXPECT_LT(shade.r * 2, light.r) << "shadow " << shade.r << " lit " << light.r;
+    }
 }
 
 TEST_F(GlRendererTest, PostEffectsApplyOnlyWhenTheQualityUsesThem) {
