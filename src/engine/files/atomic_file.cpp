@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -66,7 +67,8 @@ std::optional<long> temp_owner(std::string_view name, std::string_view target) {
 // A temporary whose writer still runs may be renamed any moment; ours are never in use between
 // saves (one thread), and the pids of dead runs are free.
 bool writer_alive(long pid) {
-    if (pid == static_cast<long>(::getpid())) return false;
+    // (A pid past pid_t would turn negative and name a process group.)
+    if (pid == static_cast<long>(::getpid()) || pid > std::numeric_limits<pid_t>::max()) return false;
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 

@@ -84,6 +84,7 @@ FileBytes read_file(const std::string& path, size_t max_bytes) {
     // The size is only a hint (the file may grow, /proc files say 0): read to the end, at most
     // one byte past the cap.
     std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
+    const size_t past_cap = max_bytes < SIZE_MAX ? max_bytes + 1 : max_bytes;
     size_t got = 0;
     while (true) {
         if (got == bytes.size()) {
@@ -91,7 +92,7 @@ FileBytes read_file(const std::string& path, size_t max_bytes) {
                 out.result = FileRead::TOO_BIG;
                 return out;
             }
-            bytes.resize(std::min(max_bytes + 1, std::max<size_t>(bytes.size() * 2, 4096)));
+            bytes.resize(std::min(past_cap, std::max<size_t>(bytes.size() * 2, 4096)));
         }
         const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
