@@ -21,8 +21,9 @@ trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$data"' EXIT
 
 for quality in --lq --hq; do
   # The game prints "FPS <n>  t=..." after each 5 s of frame time; the first report includes the
-  # start-up. A frame's time counts at most 0.25 s there, so below 4 fps its figure is too high:
-  # each report is timed on the wall clock instead, at 5 x n + 1 frames.
+  # start-up and is left out. A frame counts at most 0.25 s of that time, so below 4 fps the
+  # game's figure is too high: a report of n fps stands for about 5 n + 1 frames, and those are
+  # timed here on the wall clock (never above n).
   XDG_DATA_HOME="$data" timeout "$seconds" "$zibo" --autotest --level=race "$quality" 2>&1 |
     while IFS= read -r line; do
       case $line in
