@@ -105,7 +105,9 @@ TEST(SurvivalRound, EightBotsPlayTheRoundToTheTimeLimitWithSurvivors) {
         for (const Racer* r : m.racers) {
             // Survivors stand on what is left of the island (its edge under the capsule's rim).
             const glm::vec3 p = r->global_position();
-            if (!r->out && p.y > -0.5f) EXPECT_LT(glm::length(glm::vec2(p.x, p.z)), 6.5f + 0.4f);
+            if (!r->out && p.y > -0.5f) {
+                EXPECT_LT(glm::length(glm::vec2(p.x, p.z)), 6.5f + 0.4f);
+            }
         }
     }
 }
