@@ -50,7 +50,7 @@ void measure(round_test::RoundHarness& h, const std::string& label) {
     double controller_us = 0.0;
     double total_us = 0.0;
     int steps = 0;
-    for (; steps < MEASURED && main->state != Main::State::RESULTS; ++steps) {
+    for (; steps < MEASURED && main->state() != Main::State::RESULTS; ++steps) {
         h.clock.advance(STEP);
         auto t0 = std::chrono::steady_clock::now();
         main->physics_process(STEP);  // the controller alone: sync, separation, checks, end rule
@@ -64,8 +64,8 @@ void measure(round_test::RoundHarness& h, const std::string& label) {
         main->set_physics_processing(true);
     }
     if (steps == 0) return;
-    std::printf("%s: round step, %zu racers, %d steps, state %d\n", label.c_str(), main->racers.size(), steps,
-                static_cast<int>(main->state));
+    std::printf("%s: round step, %zu racers, %d steps, state %d\n", label.c_str(), main->racers().size(), steps,
+                static_cast<int>(main->state()));
     std::printf("  controller step:         %8.2f us\n", controller_us / steps);
     std::printf("  level + racers step:     %8.2f us\n", total_us / steps);
     std::printf("  whole physics frame:     %8.2f us (budget 16667 us at 60 Hz)\n", (controller_us + total_us) / steps);

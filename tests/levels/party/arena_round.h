@@ -25,10 +25,8 @@ struct ArenaRound {
         h.plan.seed = seed;
         // The reseeds "from the clock" after the build come from the same seed.
         h.clock = VirtualClock(seed);
-        h.facts.active = role != Role::OFFLINE;
-        h.facts.is_host = role == Role::HOST;
-        h.facts.is_client = role == Role::CLIENT;
-        h.facts.my_id = role == Role::CLIENT ? 2 : 1;
+        if (role == Role::HOST) h.session.play_host();
+        if (role == Role::CLIENT) h.session.play_client();
         RoundServices s = h.services();
         s.sound = &sound;
         auto made = std::make_unique<Main>(s);
@@ -39,11 +37,11 @@ struct ArenaRound {
     Main& main() { return *h.main; }
     template <class L>
     L& level() {
-        return *static_cast<L*>(h.main->level);
+        return *static_cast<L*>(h.main->level());
     }
     // Steps until the round runs.
     bool to_running(int max_steps = 60 * 10) {
-        return h.run_until([this] { return h.main->state == Main::State::RUNNING; }, max_steps);
+        return h.run_until([this] { return h.main->state() == Main::State::RUNNING; }, max_steps);
     }
     int plays(std::string_view name) const {
         int n = 0;

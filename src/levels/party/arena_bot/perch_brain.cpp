@@ -39,7 +39,7 @@ PerchBrain* PerchBrain::of(const Racer& r) {
     return static_cast<PerchBrain*>(r.brain);
 }
 
-PerchArena* PerchBrain::_arena() const { return dynamic_cast<PerchArena*>(main.level); }
+PerchArena* PerchBrain::_arena() const { return dynamic_cast<PerchArena*>(main.level()); }
 
 double PerchBrain::_draw(double a, double b) const {
     Random* rng = main.services().rng;

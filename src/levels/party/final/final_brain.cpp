@@ -36,7 +36,7 @@ glm::vec2 stick_to(glm::vec3 from, glm::vec3 to, float strength, float stop = 0.
 
 FinalBrain::FinalBrain(Main& main, double skill) : main(main), skill(skill), _leave_at(std::lerp(0.1, 0.55, skill)) {}
 
-LevelFinal* FinalBrain::_level() const { return dynamic_cast<LevelFinal*>(main.level); }
+LevelFinal* FinalBrain::_level() const { return dynamic_cast<LevelFinal*>(main.level()); }
 
 bool FinalBrain::_holds(const FallingTile& t) const {
     return t.state == FallingTile::State::SOLID ||
@@ -56,7 +56,7 @@ void FinalBrain::_pick(const Racer& racer, const FallingTile* current) {
         if (!t || t == current || t->state != FallingTile::State::SOLID) continue;
         const glm::vec3 c = t->global_position();
         double s = -std::abs(flat_dist(pos, c) - LevelFinal::STEP) * 1.5 - glm::length(glm::vec2(c.x, c.z)) * 0.2;
-        for (const Racer* other : main.racers) {
+        for (const Racer* other : main.racers()) {
             if (other == &racer || other->out) continue;
             if (flat_dist(other->global_position(), c) < CROWD_NEAR) s -= 3.0;
         }

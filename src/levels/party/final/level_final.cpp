@@ -6,7 +6,6 @@
 #include "engine/render/material.h"
 #include "hazards/falling_tile.h"
 #include "hazards/hazard_env.h"
-#include "lang/lang.h"
 #include "levels/party/final/final_brain.h"
 #include "round/controller/round_controller.h"
 
@@ -36,7 +35,7 @@ void LevelFinal::build() {
 }
 
 void LevelFinal::_settings() {
-    mode = "final";
+    mode = LevelMode::FINAL;
     lives = 0;
     round_time = 120.0;
     KILL_Y = -6.0f;

@@ -9,7 +9,6 @@
 #include "hazards/hazard_env.h"
 #include "hazards/sweeper.h"
 #include "kit/props.h"
-#include "lang/lang.h"
 #include "levels/party/survival/survival_brain.h"
 #include "round/controller/round_controller.h"
 #include "round/services/sound_sink.h"
@@ -60,7 +59,7 @@ void LevelSurvival::build() {
 }
 
 void LevelSurvival::_settings() {
-    mode = "survival";
+    mode = LevelMode::SURVIVAL;
     lives = 2;
     round_time = 60.0;
     KILL_Y = -8.0f;

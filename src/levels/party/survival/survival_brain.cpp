@@ -22,7 +22,7 @@ bool chance(Random* rng, double p) { return draw(rng, 0.0, 1.0) < p; }
 
 }  // namespace
 
-LevelSurvival* SurvivalBrain::_level() const { return dynamic_cast<LevelSurvival*>(main.level); }
+LevelSurvival* SurvivalBrain::_level() const { return dynamic_cast<LevelSurvival*>(main.level()); }
 
 void SurvivalBrain::_pick_home() {
     const LevelSurvival* level = _level();

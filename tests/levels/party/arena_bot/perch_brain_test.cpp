@@ -19,7 +19,7 @@ constexpr double DT = 1.0 / 60.0;
 class FloorArena final : public LevelBase, public PerchArena {
 public:
     void build() override {
-        mode = "survival";
+        mode = LevelMode::SURVIVAL;
         round_time = 60.0;
         setup_env();
         box({0.0f, 0.0f}, 0.0f, {20.0f, 1.0f, 20.0f}, glm::vec4(0.8f, 0.7f, 0.5f, 1.0f));
@@ -57,7 +57,7 @@ public:
 struct Rig {
     Rig() : a("perch", [] { return std::make_unique<FloorArena>(); }, 5) {}
     FloorArena& arena() { return a.level<FloorArena>(); }
-    Racer& racer() { return *a.main().racers.front(); }
+    Racer& racer() { return *a.main().racers().front(); }
     // A racer that may move and stands on the floor at the origin, still.
     Racer& ready() {
         Racer& r = racer();

@@ -17,14 +17,14 @@ constexpr double DT = 1.0 / 60.0;
 struct Rig {
     explicit Rig(bool alone = true) : a(LevelFinal::ID, [] { return make_level_final(); }, 21) {
         if (alone) {
-            for (Racer* r : a.main().racers) r->out = r != a.main().racers.front();
+            for (Racer* r : a.main().racers()) r->out = r != a.main().racers().front();
         }
         Racer& r = racer();
         r.set_global_position(LevelFinal::tile_centre(0, 2, 2) + glm::vec3(0.0f, 0.05f, 0.0f));
         r.set_mirrored_floor(true);
     }
     LevelFinal& level() { return a.level<LevelFinal>(); }
-    Racer& racer() { return *a.main().racers.front(); }
+    Racer& racer() { return *a.main().racers().front(); }
     FallingTile* tile(int layer, int row, int col) {
         return level().layers[static_cast<size_t>(layer)][static_cast<size_t>(row * 6 + col)].get();
     }
@@ -44,7 +44,7 @@ TEST(FinalBrain, PicksANeighbourNearTheMiddleAwayFromOthers) {
     FinalBrain brain(rig.a.main(), 1.0);  // no randomness
     brain._pick(rig.racer(), rig.tile(0, 2, 2));
     EXPECT_EQ(brain.target.get(), rig.tile(0, 2, 3));  // equal to (3, 2), earlier in row-major order
-    Racer& other = *rig.a.main().racers[1];
+    Racer& other = *rig.a.main().racers()[1];
     other.out = false;
     other.set_global_position(LevelFinal::tile_centre(0, 2, 3));
     brain._pick(rig.racer(), rig.tile(0, 2, 2));

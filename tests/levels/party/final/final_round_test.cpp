@@ -31,15 +31,15 @@ int count_state(const LevelFinal& l, FallingTile::State s) {
 TEST(FinalRound, NothingBreaksInTheCountdownAndTheTilesUnderTheRacersShakeAtTheStart) {
     ArenaRound a = jelly(3);
     auto& l = a.level<LevelFinal>();
-    a.h.run_until([&] { return a.main().race_time > -0.05; }, 60 * 5);
-    ASSERT_EQ(a.main().state, Main::State::COUNTDOWN);
+    a.h.run_until([&] { return a.main().race_time() > -0.05; }, 60 * 5);
+    ASSERT_EQ(a.main().state(), Main::State::COUNTDOWN);
     EXPECT_EQ(count_state(l, FallingTile::State::SOLID), 108);
-    for (const Racer* r : a.main().racers) EXPECT_NEAR(r->global_position().y, 12.0f, 0.1f);
+    for (const Racer* r : a.main().racers()) EXPECT_NEAR(r->global_position().y, 12.0f, 0.1f);
     ASSERT_TRUE(a.to_running());
     a.h.step();
     a.h.step();
     EXPECT_TRUE(l.armed());
-    for (const Racer* r : a.main().racers) {
+    for (const Racer* r : a.main().racers()) {
         const FallingTile* under = l.tile_at(r->global_position());
         ASSERT_NE(under, nullptr);
         EXPECT_EQ(under->state, FallingTile::State::SHAKING);
@@ -53,20 +53,20 @@ TEST(FinalRound, EightBotsPlayToOneWinner) {
         ArenaRound a = jelly(seed);
         Main& m = a.main();
         ASSERT_TRUE(a.h.run_to_end(60 * 130));
-        EXPECT_EQ(m.state, Main::State::RESULTS);
+        EXPECT_EQ(m.state(), Main::State::RESULTS);
         const auto rank = m._ranking();
         ASSERT_EQ(rank.size(), 8u);
         const Racer* winner = rank.front();
         if (m.alive_n() > 1) {
             // At the time limit the racer standing highest wins.
-            EXPECT_GE(m.race_time, 120.0 - 1e-6);
-            for (const Racer* r : m.racers) {
+            EXPECT_GE(m.race_time(), 120.0 - 1e-6);
+            for (const Racer* r : m.racers()) {
                 if (!r->out) {
                     EXPECT_LE(r->global_position().y, winner->global_position().y + 1e-4);
                 }
             }
         } else {
-            EXPECT_EQ(m.out_order.size(), 8u - static_cast<size_t>(m.alive_n()));
+            EXPECT_EQ(m.out_order().size(), 8u - static_cast<size_t>(m.alive_n()));
         }
         EXPECT_FALSE(winner->out && m.alive_n() == 1);
         // Fallen tiles never come back.

@@ -44,7 +44,7 @@ struct Built {
 TEST(LevelFinal, SetsTheFinalSettings) {
     Built b;
     const LevelFinal& l = *b.level;
-    EXPECT_EQ(l.mode, "final");
+    EXPECT_EQ(l.mode, LevelMode::FINAL);
     EXPECT_EQ(l.lives, 0);
     EXPECT_EQ(l.round_time, 120.0);
     EXPECT_EQ(l.KILL_Y, -6.0f);

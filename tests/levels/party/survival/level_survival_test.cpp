@@ -46,7 +46,7 @@ struct Built {
 TEST(LevelSurvival, SetsTheArenaSettings) {
     Built b;
     const LevelSurvival& l = *b.level;
-    EXPECT_EQ(l.mode, "survival");
+    EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
     EXPECT_EQ(l.lives, 2);
     EXPECT_EQ(l.round_time, 60.0);
     EXPECT_EQ(l.KILL_Y, -8.0f);

@@ -18,7 +18,7 @@ constexpr double DT = 1.0 / 60.0;
 struct Rig {
     Rig() : a(LevelSurvival::ID, [] { return make_level_survival(); }, 11) {}
     LevelSurvival& level() { return a.level<LevelSurvival>(); }
-    Racer& racer() { return *a.main().racers.front(); }
+    Racer& racer() { return *a.main().racers().front(); }
     ArenaRound a;
 };
 

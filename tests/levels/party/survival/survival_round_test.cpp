@@ -33,7 +33,7 @@ void run_to_clock(ArenaRound& a, double t) {
 TEST(SurvivalRound, TheLowBarTurnsDuringTheCountdownWhileTheClockStands) {
     ArenaRound a = island(3);
     auto& l = a.level<LevelSurvival>();
-    ASSERT_EQ(a.main().state, Main::State::COUNTDOWN);
+    ASSERT_EQ(a.main().state(), Main::State::COUNTDOWN);
     const double a0 = l.low_bar.get()->angle();
     for (int i = 0; i < 60; ++i) a.h.step();
     EXPECT_NEAR(l.low_bar.get()->angle() - a0, 1.0, 0.02);
@@ -77,8 +77,8 @@ TEST(SurvivalRound, TheHighBarPassesOverARacerStandingOnTheFloor) {
     run_to_clock(a, 15.0);
     Sweeper* low = l.low_bar.get();
     low->set_stepping(false);  // only the high bar turns
-    Racer& r = *a.main().racers.front();
-    for (Racer* other : a.main().racers) other->set_physics_processing(other == &r);
+    Racer& r = *a.main().racers().front();
+    for (Racer* other : a.main().racers()) other->set_physics_processing(other == &r);
     r.stun = 0.0f;  // a knock by the low bar earlier in the round
     for (int i = 0; i < 60 * 6; ++i) {
         r.set_global_position({0.0f, 0.02f, 4.2f});
@@ -94,15 +94,15 @@ TEST(SurvivalRound, EightBotsPlayTheRoundToTheTimeLimitWithSurvivors) {
         SCOPED_TRACE(seed);
         ArenaRound a = island(seed);
         Main& m = a.main();
-        ASSERT_EQ(m.racers.size(), 8u);
+        ASSERT_EQ(m.racers().size(), 8u);
         ASSERT_TRUE(a.h.run_to_end(60 * 80));
-        EXPECT_EQ(m.state, Main::State::RESULTS);
+        EXPECT_EQ(m.state(), Main::State::RESULTS);
         const int alive = m.alive_n();
         EXPECT_GE(alive, 1);
         // The round ends by its own rule: at 60 s, or earlier when too few are left.
-        EXPECT_TRUE(a.level<LevelSurvival>().clock() >= 60.0 - 1e-6 || alive <= m.q);
+        EXPECT_TRUE(a.level<LevelSurvival>().clock() >= 60.0 - 1e-6 || alive <= m.q());
         EXPECT_TRUE(a.level<LevelSurvival>().shrunk);
-        for (const Racer* r : m.racers) {
+        for (const Racer* r : m.racers()) {
             // Survivors stand on what is left of the island (its edge under the capsule's rim).
             const glm::vec3 p = r->global_position();
             if (!r->out && p.y > -0.5f) {
