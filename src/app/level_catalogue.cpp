@@ -1,8 +1,12 @@
 #include "app/level_catalogue.h"
 
 #include "levels/courses/level.h"
+#include "levels/party/final/level_final.h"
+#include "levels/party/survival/level_survival.h"
 #include "round/level/level_registry.h"
 
 void register_levels(LevelRegistry& registry) {
     registry.add(Level::ID, [] { return make_level_race(); });
+    registry.add(LevelSurvival::ID, [] { return make_level_survival(); });
+    registry.add(LevelFinal::ID, [] { return make_level_final(); });
 }

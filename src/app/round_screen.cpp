@@ -18,12 +18,10 @@ RoundScreen::RoundScreen(RoundServices services, Parts parts) : Node("round") {
     services.hud = _hud.get();
     services.results = _results.get();
     services.extras = _extras.get();
-    if (services.net) {
-        _net_round = std::make_unique<NetRound>(*services.net);
-        services.net_link = _net_round.get();
-    }
+    _net_round = std::make_unique<NetRound>(*services.net);
+    services.net_link = _net_round.get();
     _main = make_child<Main>(std::move(services));
-    if (_net_round) _net_round->attach(*_main);
+    _net_round->attach(*_main);
 }
 
 RoundScreen::~RoundScreen() {

@@ -17,17 +17,17 @@ PeerProfile ShowNetLink::own_profile() const {
 
 std::string ShowNetLink::country() const { return _show.country(); }
 
-bool ShowNetLink::autotest() const { return _show.autotest; }
+bool ShowNetLink::autotest() const { return _show.autotest(); }
 
 bool ShowNetLink::seats_peer(int peer) const {
-    return std::any_of(_show.roster.begin(), _show.roster.end(), [peer](const RosterEntry& e) { return e.peer == peer; });
+    return std::any_of(_show.roster().begin(), _show.roster().end(), [peer](const RosterEntry& e) { return e.peer == peer; });
 }
 
 void ShowNetLink::drop_peer(int peer) { _show.drop_peer(peer); }
 
 bool ShowNetLink::apply_round(const Value& data) { return _show.apply_round(data); }
 
-void ShowNetLink::set_no_bots(bool on) { _show.no_bots = on; }
+void ShowNetLink::set_no_bots(bool on) { _show.set_no_bots(on); }
 
 void ShowNetLink::new_show() { _show.new_show(); }
 

@@ -6,7 +6,7 @@
 #include "engine/input/input.h"
 #include "frontend/lobby_screen.h"
 #include "frontend/room_flow.h"
-#include "lang/lang.h"
+#include "engine/ui/translator.h"
 #include "net/net.h"
 #include "round/show/roster_tables.h"
 #include "round/show/show.h"
@@ -98,7 +98,7 @@ bool LobbyScreen::_team_keys() {
     (void)_svc.show.save_profile(p.my_name, p.my_color);
     _svc.net.send_team(p.my_team);
     _play("tick");
-    _svc.net.last_msg = tr("Echipa ta: ") + tr(TEAM_PREF[static_cast<size_t>(p.my_team)]);
+    _svc.net.last_msg = _t("Echipa ta: ") + _t(TEAM_PREF[static_cast<size_t>(p.my_team)]);
     _refresh();
     return true;
 }
@@ -108,9 +108,9 @@ bool LobbyScreen::_bot_keys() {
     const bool may = (_stage == LobbyStage::HOSTING && net.is_host() && !net.dedicated) ||
                      (_stage == LobbyStage::JOINED && net.is_leader());
     if (!may || (!_pressed("move_fwd") && !_pressed("move_back"))) return false;
-    _svc.show.no_bots = !_svc.show.no_bots;
+    _svc.show.set_no_bots(!_svc.show.no_bots());
     _play("tick");
-    _svc.net.last_msg = tr("Boti: ") + tr(_svc.show.no_bots ? "NU (doar voi)" : "DA (locurile libere)");
+    _svc.net.last_msg = _t("Boti: ") + _t(_svc.show.no_bots() ? "NU (doar voi)" : "DA (locurile libere)");
     _refresh();
     return true;
 }
@@ -178,13 +178,13 @@ void LobbyScreen::_confirm() {
 }
 
 void LobbyScreen::_online_new() {
-    _wait_info = tr("Creez camera pe server...");
+    _wait_info = _t("Creez camera pe server...");
     _set_stage(LobbyStage::ONLINE_WAIT);
     if (_flow) _flow->create();
 }
 
 void LobbyScreen::_online_join(const std::string& code) {
-    _wait_info = LobbyText::fill(tr("Caut camera %s..."), {code});
+    _wait_info = LobbyText::fill(_t("Caut camera %s..."), {code});
     _set_stage(LobbyStage::ONLINE_WAIT);
     if (_flow) _flow->join(code);
 }
@@ -193,7 +193,7 @@ void LobbyScreen::_online_fail(std::string_view text) {
     if (_flow) _flow->cancel();
     zlog::console("NET online: " + std::string(text));
     _svc.net.last_msg = std::string(text);
-    if (_svc.show.autotest) {
+    if (_svc.show.autotest()) {
         if (SceneTree* t = tree()) t->quit(1);
         return;
     }

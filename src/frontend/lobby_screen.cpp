@@ -10,7 +10,7 @@
 #include "engine/ui/canvas_layer.h"
 #include "engine/ui/label.h"
 #include "frontend/room_flow.h"
-#include "lang/lang.h"
+#include "engine/ui/translator.h"
 #include "net/net.h"
 #include "round/brains/input_setup.h"
 #include "round/services/keys.h"
@@ -46,8 +46,6 @@ std::optional<int> whole(const std::optional<std::string>& text) {
     return v;
 }
 
-std::string translate(std::string_view s) { return tr(s); }
-
 }  // namespace
 
 LobbyScreen::LobbyScreen(Services services) : Node("lobby"), _svc(std::move(services)) {}
@@ -62,12 +60,12 @@ void LobbyScreen::enter_tree() {
     _build_ui();
     RoomFlow::Hooks hooks;
     hooks.info = [this](std::string code) {
-        _wait_info = LobbyText::fill(tr("Camera %s pornește..."), {code});
+        _wait_info = LobbyText::fill(_t("Camera %s pornește..."), {code});
         _refresh();
     };
     hooks.ready = [this](std::string code) {
         if (_stage != LobbyStage::ONLINE_WAIT) return;
-        if (_svc.net.join_ws(code) != NetOpen::OK) return _online_fail(tr("Nu ma pot conecta la camera."));
+        if (_svc.net.join_ws(code) != NetOpen::OK) return _online_fail(_t("Nu ma pot conecta la camera."));
         zlog::console("NET online, camera " + code);
         _set_stage(LobbyStage::JOINED);
     };
@@ -77,7 +75,7 @@ void LobbyScreen::enter_tree() {
     hooks.after = [this](double seconds, std::function<void()> work) {
         if (SceneTree* t = tree()) t->create_timer(seconds, std::move(work));
     };
-    hooks.translate = translate;
+    hooks.translate = [this](std::string_view text) { return _t(text); };
     _flow = std::make_unique<RoomFlow>(_svc.net.http(), _svc.net.server_url, std::move(hooks));
     _lobby_handle = _svc.net.connect_lobby_changed([this] { _refresh(); });
     _hosts_handle = _svc.net.connect_hosts_changed([this] { _refresh(); });
@@ -87,7 +85,7 @@ void LobbyScreen::enter_tree() {
         _stage = LobbyStage::HOSTING;
     } else if (_svc.os.has("--dedicated")) {
         _dedicated_start();
-    } else if (_svc.show.autotest) {
+    } else if (_svc.show.autotest()) {
         _autotest_start();
     }
     _refresh();
@@ -95,7 +93,7 @@ void LobbyScreen::enter_tree() {
 
 void LobbyScreen::_build_ui() {
     auto* layer = make_child<CanvasLayer>(0, "lobby_layer");
-    add_line(*layer, "title", {0.0f, 50.0f}, {640.0f, 50.0f})->set_text(tr("JOC IN RETEA"));
+    add_line(*layer, "title", {0.0f, 50.0f}, {640.0f, 50.0f})->set_text(_t("JOC IN RETEA"));
     _info_label = add_line(*layer, "info", {20.0f, 100.0f}, {600.0f, 66.0f});
     for (size_t i = 0; i < ROW_LINES; ++i) {
         const glm::vec2 at{100.0f, ROW_Y + ROW_STEP * static_cast<float>(i)};
@@ -121,7 +119,7 @@ void LobbyScreen::_autotest_start() {
     const Os& os = _svc.os;
     std::string kind = os.has("--cup") ? "cup" : os.has("--party") ? "party" : "show";
     if (os.has("--faraboti")) {
-        _svc.show.no_bots = true;
+        _svc.show.set_no_bots(true);
         kind += ":faraboti";
     }
     _auto_start = kind;
@@ -176,7 +174,7 @@ LobbyText::Facts LobbyScreen::_facts() const {
     f.dedicated = net.dedicated;
     f.online = net.online();
     f.leader = net.is_leader();
-    f.no_bots = _svc.show.no_bots;
+    f.no_bots = _svc.show.no_bots();
     f.my_id = net.my_id();
     f.players = net.players();
     for (const auto& [peer, p] : net.profiles()) f.profiles.emplace_back(peer, p);
@@ -186,12 +184,12 @@ LobbyText::Facts LobbyScreen::_facts() const {
 }
 
 void LobbyScreen::_refresh() {
-    _shown = LobbyText::build(_facts(), translate);
+    _shown = LobbyText::build(_facts(), [this](std::string_view text) { return _t(text); });
     const int rows = static_cast<int>(_shown.rows.size());
     _sel = std::clamp(_sel, 0, std::max(0, rows - 1));
     _info = _shown.info;
     const auto platform = Keys::platform(_svc.os, _svc.input, false);
-    const std::string hint = Keys::t(_shown.hint, platform, translate);
+    const std::string hint = Keys::t(_shown.hint, platform, _svc.tr);
     if (_info_label) _info_label->set_text(_info);
     if (_hint_label) _hint_label->set_text(hint);
     const bool marks = _stage == LobbyStage::CHOOSE || _stage == LobbyStage::SEARCHING;
@@ -206,6 +204,8 @@ void LobbyScreen::_refresh() {
         l->set_color(sel ? SELECTED_COLOR : TEXT_COLOR);
     }
 }
+
+std::string LobbyScreen::_t(std::string_view text) const { return _svc.tr.t(text); }
 
 std::string LobbyScreen::line(size_t i) const { return i < _lines.size() ? _lines[i]->text() : std::string(); }
 
@@ -224,7 +224,7 @@ bool LobbyScreen::_pressed(std::string_view action) const {
 
 void LobbyScreen::process(double /*delta*/) {
     if (_svc.net.dedicated) return;
-    if (_svc.show.autotest) {
+    if (_svc.show.autotest()) {
         _auto_tick();
         return;
     }
@@ -234,7 +234,7 @@ void LobbyScreen::process(double /*delta*/) {
 void LobbyScreen::_host() {
     if (_svc.net.host() != NetOpen::OK) {
         _refresh();
-        _info = LobbyText::fill(tr("Nu pot crea jocul (portul %d e ocupat?)"), {std::to_string(Net::PORT)});
+        _info = LobbyText::fill(_t("Nu pot crea jocul (portul %d e ocupat?)"), {std::to_string(Net::PORT)});
         if (_info_label) _info_label->set_text(_info);
         return;
     }
@@ -246,7 +246,7 @@ void LobbyScreen::_join(const std::string& address) {
     _svc.net.listen_hosts(false);
     if (_svc.net.join(address) != NetOpen::OK) {
         _refresh();
-        _info = LobbyText::fill(tr("Nu ma pot conecta la %s"), {address});
+        _info = LobbyText::fill(_t("Nu ma pot conecta la %s"), {address});
         if (_info_label) _info_label->set_text(_info);
         return;
     }
@@ -255,5 +255,5 @@ void LobbyScreen::_join(const std::string& address) {
 }
 
 std::string LobbyScreen::_start_kind(std::string_view mode) const {
-    return std::string(mode) + (_svc.show.no_bots ? ":faraboti" : "");
+    return std::string(mode) + (_svc.show.no_bots() ? ":faraboti" : "");
 }

@@ -17,6 +17,7 @@ class RoomFlow;
 class Os;
 class Sfx;
 class Show;
+class Translator;
 
 // The screen on which network games are set up: create or find a LAN game, join an online room
 // by its code, then list the players with their team preferences and let the one who may start
@@ -34,6 +35,7 @@ public:
         Show& show;
         Net& net;
         const Os& os;
+        const Translator& tr;
         Sfx* sfx = nullptr;
         std::function<void(int)> cap_fps;  // the loop's frame-rate cap
     };
@@ -63,6 +65,7 @@ private:
     void _set_stage(LobbyStage stage);
     void _play(std::string_view name);
     [[nodiscard]] bool _pressed(std::string_view action) const;
+    [[nodiscard]] std::string _t(std::string_view text) const;
 
     void _keys();
     bool _code_keys();

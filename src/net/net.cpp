@@ -4,7 +4,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/os.h"
-#include "lang/lang.h"
 #include "net/discovery_datagram.h"
 #include "net/net_brain.h"
 #include "net/net_messages.h"
@@ -59,9 +58,10 @@ Net::Net(const Os& os, NetLinks* links)
 
 Net::~Net() { close(); }
 
-void Net::attach(NetShow* show, NetScreens* screens) {
+void Net::attach(NetShow* show, NetScreens* screens, const Translator* translator) {
     _show = show;
     _screens = screens;
+    _tr = translator ? translator : &PASS_THROUGH_TRANSLATOR;
 }
 
 int Net::my_id() const {
@@ -294,7 +294,7 @@ void Net::_send_lobby() { _send(Transport::EVERYONE, Delivery::RELIABLE, calls::
 void Net::_lost(std::string_view text) {
     const std::string refusal = _refusal;
     close();
-    last_msg = refusal.empty() ? tr(text) : refusal;
+    last_msg = refusal.empty() ? _tr->t(text) : refusal;
     zlog::console("NET " + std::string(text));
     if (_show && _show->autotest()) {
         if (_screens) _screens->quit(0);

@@ -14,6 +14,7 @@
 
 #include "engine/core/value.h"
 #include "engine/net/transport.h"
+#include "engine/ui/translator.h"
 #include "net/handshake.h"
 #include "net/lan_discovery.h"
 #include "net/net_links.h"
@@ -54,8 +55,9 @@ public:
     Net(const Net&) = delete;
     Net& operator=(const Net&) = delete;
 
-    // The show and the program, once both exist; null detaches.
-    void attach(NetShow* show, NetScreens* screens);
+    // The show, the program and the translation of the texts a user reads, once they exist;
+    // null detaches (a null translator keeps texts as written).
+    void attach(NetShow* show, NetScreens* screens, const Translator* translator = nullptr);
 
     // Queries.
     bool active() const override { return _transport != nullptr; }
@@ -180,6 +182,7 @@ private:
     NetLinks* _links;
     NetShow* _show = nullptr;
     NetScreens* _screens = nullptr;
+    const Translator* _tr = &PASS_THROUGH_TRANSLATOR;
     Role _role = Role::NONE;
     std::unique_ptr<Transport> _transport;
     std::function<std::string(int)> _address_of;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "lang/lang.h"
 #include "net/net.h"
 #include "net/net_messages.h"
 #include "net/net_show.h"
@@ -162,7 +161,7 @@ bool Net::_on_hello(int from, const Value::Array& args) {
 bool Net::_on_refused(int /*from*/, const Value::Array& args) {
     const auto key = call_args::text(args, 128);
     if (!key || !Handshake::is_reason(*key)) return false;
-    _refusal = tr(*key);
+    _refusal = _tr->t(*key);
     last_msg = _refusal;
     return true;
 }

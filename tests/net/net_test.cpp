@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/net/value_codec.h"
-#include "lang/lang.h"
 #include "net/net_messages.h"
 #include "net_fixture.h"
 
@@ -192,9 +191,31 @@ TEST(Net, ARefusedClientEndsOnTheMenuWithTheReasonTranslated) {
     ASSERT_EQ(late.net.join("192.168.1.10"), NetOpen::OK);
     lan.run(1.0);
     EXPECT_FALSE(late.net.active());
-    EXPECT_EQ(late.net.last_msg, tr(Handshake::STARTED));
+    EXPECT_EQ(late.net.last_msg, std::string(Handshake::STARTED));
     EXPECT_EQ(late.show.menus, 1);
     EXPECT_EQ(host.net.players(), (std::vector<int>{1}));
+}
+
+TEST(Net, ReasonsTravelUntranslatedAndAreTranslatedOnArrival) {
+    struct Upper final : Translator {
+        std::string t(std::string_view text) const override { return "[" + std::string(text) + "]"; }
+    };
+    const Upper upper;
+    Lan lan;
+    Machine& host = lan.add();
+    ASSERT_EQ(host.net.host(), NetOpen::OK);
+    host.net.accepting = false;
+    Machine& late = lan.add();
+    late.net.attach(&late.show, &late.screens, &upper);
+    ASSERT_EQ(late.net.join("192.168.1.10"), NetOpen::OK);
+    lan.run(1.0);
+    EXPECT_EQ(late.net.last_msg, "[" + std::string(Handshake::STARTED) + "]");
+    Machine& lost = lan.add();
+    lost.net.attach(&lost.show, &lost.screens, &upper);
+    ASSERT_EQ(lost.net.join("10.1.1.1"), NetOpen::OK);
+    host.net.close();
+    lan.run(0.5);
+    EXPECT_EQ(lost.net.last_msg, "[" + std::string(Net::CANNOT_CONNECT) + "]");
 }
 
 TEST(Net, ASecondHelloReplacesTheProfileAndKeepsTheSeat) {
@@ -374,7 +395,7 @@ TEST(Net, ALostHostSendsTheClientToTheMenuWithTheLossText) {
     room.host->net.close();
     room.lan.run(0.1);
     EXPECT_FALSE(c.net.active());
-    EXPECT_EQ(c.net.last_msg, tr(Net::HOST_LOST));
+    EXPECT_EQ(c.net.last_msg, std::string(Net::HOST_LOST));
     EXPECT_EQ(c.show.menus, 1);
 }
 
@@ -394,7 +415,7 @@ TEST(Net, AnOlderStatusTextIsNotTakenForARefusal) {
     c.net.last_msg = "Echipa ta: Rosii";
     room.host->net.close();
     room.lan.run(0.1);
-    EXPECT_EQ(c.net.last_msg, tr(Net::HOST_LOST));
+    EXPECT_EQ(c.net.last_msg, std::string(Net::HOST_LOST));
 }
 
 TEST(Net, AConnectionWithNoHostFails) {
@@ -404,7 +425,7 @@ TEST(Net, AConnectionWithNoHostFails) {
     EXPECT_TRUE(c.net.is_client());
     lan.run(0.1);
     EXPECT_FALSE(c.net.active());
-    EXPECT_EQ(c.net.last_msg, tr(Net::CANNOT_CONNECT));
+    EXPECT_EQ(c.net.last_msg, std::string(Net::CANNOT_CONNECT));
 }
 
 TEST(Net, AnEighthLanClientCannotConnect) {
@@ -412,7 +433,7 @@ TEST(Net, AnEighthLanClientCannotConnect) {
     Machine& c = room.lan.add();
     ASSERT_EQ(c.net.join("192.168.1.10"), NetOpen::OK);
     room.lan.run(0.1);
-    EXPECT_EQ(c.net.last_msg, tr(Net::CANNOT_CONNECT));
+    EXPECT_EQ(c.net.last_msg, std::string(Net::CANNOT_CONNECT));
     EXPECT_EQ(room.host->net.players().size(), 8u);
 }
 

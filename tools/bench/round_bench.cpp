@@ -1,9 +1,12 @@
-// Cost of the round controller's fixed step with eight racers running a small course, and of the
-// whole tree step (controller, level, racers) around it.
+// Cost of the round controller's fixed step with eight racers, and of the whole tree step
+// (controller, level, racers) around it: on a small course with runners, or on the levels named
+// on the command line with their own bots.
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 
+#include "app/level_catalogue.h"
 #include "round/brains/brain.h"
 #include "round/controller/round_controller.h"
 #include "round/level/level_base.h"
@@ -38,19 +41,16 @@ double micros_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
 }
 
-}  // namespace
-
-int main() {
-    round_test::RoundHarness h;
-    h.levels.add("bench", [] { return std::make_unique<BenchLevel>(); });
-    h.plan.level = "bench";
-    h.plan.seed = 1;
+// Measures the controller's step and the rest of the tree step over MEASURED steps (fewer when
+// the round reaches its results first).
+void measure(round_test::RoundHarness& h, const std::string& label) {
     Main* main = &h.start();
     for (int i = 0; i < WARM_UP; ++i) h.step();
 
     double controller_us = 0.0;
     double total_us = 0.0;
-    for (int i = 0; i < MEASURED; ++i) {
+    int steps = 0;
+    for (; steps < MEASURED && main->state() != Main::State::RESULTS; ++steps) {
         h.clock.advance(STEP);
         auto t0 = std::chrono::steady_clock::now();
         main->physics_process(STEP);  // the controller alone: sync, separation, checks, end rule
@@ -63,10 +63,38 @@ int main() {
         total_us += micros_since(t0);
         main->set_physics_processing(true);
     }
-    std::printf("round step, %zu racers, %d steps, state %d\n", main->racers.size(), MEASURED,
-                static_cast<int>(main->state));
-    std::printf("  controller step:         %8.2f us\n", controller_us / MEASURED);
-    std::printf("  level + racers step:     %8.2f us\n", total_us / MEASURED);
-    std::printf("  whole physics frame:     %8.2f us (budget 16667 us at 60 Hz)\n", (controller_us + total_us) / MEASURED);
+    if (steps == 0) return;
+    std::printf("%s: round step, %zu racers, %d steps, state %d\n", label.c_str(), main->racers().size(), steps,
+                static_cast<int>(main->state()));
+    std::printf("  controller step:         %8.2f us\n", controller_us / steps);
+    std::printf("  level + racers step:     %8.2f us\n", total_us / steps);
+    std::printf("  whole physics frame:     %8.2f us (budget 16667 us at 60 Hz)\n", (controller_us + total_us) / steps);
+}
+
+}  // namespace
+
+// No arguments: a small course with runners. Otherwise each argument is a level id, played by
+// its own bots.
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        round_test::RoundHarness h;
+        h.levels.add("bench", [] { return std::make_unique<BenchLevel>(); });
+        h.plan.level = "bench";
+        h.plan.seed = 1;
+        measure(h, "bench");
+        return 0;
+    }
+    for (int i = 1; i < argc; ++i) {
+        round_test::RoundHarness h;
+        register_levels(h.levels);
+        const std::string id = argv[i];
+        if (!h.levels.has(id)) {
+            std::fprintf(stderr, "unknown level %s\n", id.c_str());
+            return 1;
+        }
+        h.plan.level = id;
+        h.plan.seed = 1;
+        measure(h, id);
+    }
     return 0;
 }

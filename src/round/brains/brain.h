@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 class Node;
 class Racer;
 
@@ -21,6 +23,8 @@ public:
     virtual void reset_waypoint(Racer& /*racer*/) {}
     // Offered by brains that react to fake doors; null otherwise.
     virtual DoorAware* door_aware() { return nullptr; }
+    // The brain's kind, by which levels tell bots apart (empty for brains no level asks about).
+    [[nodiscard]] virtual std::string_view kind() const { return {}; }
     // The network peer whose input drives the racer; 0 for every brain but a remote player's.
     [[nodiscard]] virtual int remote_peer() const { return 0; }
 };

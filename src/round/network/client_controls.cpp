@@ -17,38 +17,35 @@ constexpr float PRESS_DB = -3.0f;
 
 void ClientControls::frame(Main& main, double /*delta*/, bool own_floor) {
     Input* in = main.services().input;
-    if (!in || main.autotest || main.spectator) return;
+    if (!in || main.autotest() || main.spectator()) return;
     auto pressed = [in](std::string_view a) { return in->has_action(a) && in->is_just_pressed(a); };
-    SoundSink* sound = main.services().sound;
+    SoundSink& sound = *main.services().sound;
     if (pressed("jump")) {
         ++_jump_n;
-        const bool out = main.player && main.player->out;
-        if (sound && own_floor && !out) {
-            const float pitch = main.services().rng ? static_cast<float>(main.services().rng->randf_range(0.95, 1.05)) : 1.0f;
-            sound->play("jump", PRESS_DB, pitch);
-        }
+        const bool out = main.player() && main.player()->out;
+        if (own_floor && !out) sound.play("jump", PRESS_DB, static_cast<float>(main.services().rng->randf_range(0.95, 1.05)));
     }
     if (pressed("dive")) {
         ++_dive_n;
-        if (sound) sound->play("dive", PRESS_DB, 1.0f);
+        sound.play("dive", PRESS_DB, 1.0f);
     }
     if (pressed("push")) ++_push_n;
 }
 
 PeerInput ClientControls::step(Main& main, double delta) {
     PeerInput out;
-    const Racer* own = main.player;
-    if (main.autotest) {
+    const Racer* own = main.player();
+    if (main.autotest()) {
         _auto_jump_t += delta;
         if (_auto_jump_t >= AUTO_JUMP_EVERY) {
             _auto_jump_t -= AUTO_JUMP_EVERY;
             ++_jump_n;
         }
         const glm::vec3 p = own ? own->global_position() : glm::vec3(0.0f);
-        const bool race = main.level && main.level->mode == "race";
+        const bool race = main.level() && main.level()->mode == LevelMode::RACE;
         out.move = race ? glm::vec2(std::clamp(-p.x * AUTO_STEER, -1.0f, 1.0f), 1.0f)
                         : glm::vec2(-p.x, p.z) * AUTO_STEER;
-    } else if (!main.spectator) {
+    } else if (!main.spectator()) {
         if (Input* in = main.services().input) {
             auto strength = [in](std::string_view a) { return in->has_action(a) ? in->strength(a) : 0.0f; };
             const glm::vec2 stick(strength("move_right") - strength("move_left"),

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "lang/lang.h"
+#include "engine/ui/translator.h"
 #include "round/controller/round_controller.h"
 #include "round/level/level_base.h"
 #include "round/racer/racer.h"
@@ -18,25 +18,22 @@ constexpr double OWN_FOLLOW = 18.0;
 constexpr double OTHER_FOLLOW = 30.0;
 constexpr double CATCH_UP = 2.0;
 
-void play(Main& main, std::string_view name, float db = 0.0f) {
-    if (SoundSink* s = main.services().sound) s->play(name, db, 1.0f);
-}
+void play(Main& main, std::string_view name, float db = 0.0f) { main.services().sound->play(name, db, 1.0f); }
 
 }  // namespace
 
 void ClientMirror::apply(Main& main, const Snapshot& s, double now) {
-    main.race_time = s.race_time;
+    main.set_race_time(s.race_time);
     _server_time = s.race_time;
-    if (s.state == 1 && main.state == Main::State::COUNTDOWN) {
-        main.state = Main::State::RUNNING;
+    if (s.state == 1 && main.state() == Main::State::COUNTDOWN) {
+        main.set_state(Main::State::RUNNING);
         play(main, "go");
     }
-    main.first_finish_t = s.first_finish_t;
-    const size_t n = std::min(s.racers.size(), main.racers.size());
-    if (_history.size() < main.racers.size()) _history.resize(main.racers.size());
-    std::vector<Racer*> places(main.racers.size(), nullptr);
+    const size_t n = std::min(s.racers.size(), main.racers().size());
+    if (_history.size() < main.racers().size()) _history.resize(main.racers().size());
+    std::vector<Racer*> places(main.racers().size(), nullptr);
     for (size_t k = 0; k < n; ++k) {
-        Racer& r = *main.racers[k];
+        Racer& r = *main.racers()[k];
         const SnapRacer& sr = s.racers[k];
         std::deque<Entry>& h = _history[k];
         if (!h.empty() && glm::distance(h.back().pos, sr.pos) > TELEPORT) {
@@ -45,7 +42,7 @@ void ClientMirror::apply(Main& main, const Snapshot& s, double now) {
         }
         h.push_back(Entry{s.race_time, sr.pos, sr.vel});
         while (h.size() > HISTORY) h.pop_front();
-        const bool own = &r == main.player && r.is_player;
+        const bool own = &r == main.player() && r.is_player;
         if (own) _own = Prediction{now, sr.pos, sr.vel};
         r.velocity = sr.vel;
         r.pose.tilt = sr.pitch;
@@ -57,14 +54,15 @@ void ClientMirror::apply(Main& main, const Snapshot& s, double now) {
         r.fx = sr.fx % 10;
         r.sticky = sr.fx >= 10 ? STICKY_SHOWN : 0.0f;
     }
-    main.finish_order.clear();
+    std::vector<Racer*> order;
     for (Racer* r : places) {
-        if (!r || std::find(main.finish_order.begin(), main.finish_order.end(), r) != main.finish_order.end()) break;
-        main.finish_order.push_back(r);
+        if (!r || std::find(order.begin(), order.end(), r) != order.end()) break;
+        order.push_back(r);
     }
-    if (main.level) {
-        main.level->apply_net_state(s.net_state);
-        if (!s.level.empty()) main.level->net_level_set(Value(s.level));
+    main.mirror_finishes(std::move(order), s.first_finish_t);
+    if (main.level()) {
+        main.level()->apply_net_state(s.net_state);
+        if (!s.level.empty()) main.level()->net_level_set(Value(s.level));
     }
 }
 
@@ -81,15 +79,15 @@ void ClientMirror::_flags(Main& main, Racer& r, const SnapRacer& s, bool own) {
     r.set_mirrored_floor((s.flags & SnapRacer::ON_FLOOR) != 0);
     if ((s.flags & SnapRacer::FINISHED) && !r.finished) {
         r.finished = true;
-        r.finish_time = static_cast<float>(main.race_time);
+        r.finish_time = static_cast<float>(main.race_time());
         if (own) play(main, "finish");
     }
     if ((s.flags & SnapRacer::OUT) && !r.out) {
         r.out = true;
-        r.out_time = static_cast<float>(std::max(0.0, main.race_time));
-        main.out_order.push_back(&r);
+        r.out_time = static_cast<float>(std::max(0.0, main.race_time()));
+        main.record_out(r);
         if (own) {
-            if (RoundHud* hud = main.services().hud) hud->center_text(tr("ELIMINAT"), OUT_TEXT_TIME);
+            main.services().hud->center_text(main.services().translator->t("ELIMINAT"), OUT_TEXT_TIME);
             play(main, "splash");
             play(main, "eliminated", -2.0f);
         } else {
@@ -108,11 +106,11 @@ void ClientMirror::smooth(Main& main, double delta, double now) {
     } else {
         _render += (goal - _render) * std::min(1.0, CATCH_UP * delta);
     }
-    for (size_t k = 0; k < main.racers.size() && k < _history.size(); ++k) {
+    for (size_t k = 0; k < main.racers().size() && k < _history.size(); ++k) {
         const std::deque<Entry>& h = _history[k];
         if (h.empty()) continue;
-        Racer& r = *main.racers[k];
-        const bool own = &r == main.player && r.is_player && _own;
+        Racer& r = *main.racers()[k];
+        const bool own = &r == main.player() && r.is_player && _own;
         glm::vec3 target;
         double follow = OTHER_FOLLOW;
         if (own) {

@@ -9,15 +9,15 @@
 Snapshot HostSnaps::make(const Main& main, int64_t round_no) {
     Snapshot s;
     s.round_no = round_no;
-    s.race_time = main.race_time;
+    s.race_time = main.race_time();
     // No snapshot goes out during the results: anything past the countdown is running.
-    s.state = main.state == Main::State::COUNTDOWN ? 0 : 1;
-    s.first_finish_t = main.first_finish_t;
-    s.racers.reserve(main.racers.size());
-    for (const Racer* r : main.racers) s.racers.push_back(racer(main, *r));
-    if (main.level) {
-        s.net_state = main.level->net_state();
-        const Value own = main.level->net_level();
+    s.state = main.state() == Main::State::COUNTDOWN ? 0 : 1;
+    s.first_finish_t = main.first_finish_t();
+    s.racers.reserve(main.racers().size());
+    for (const Racer* r : main.racers()) s.racers.push_back(racer(main, *r));
+    if (main.level()) {
+        s.net_state = main.level()->net_state();
+        const Value own = main.level()->net_level();
         if (const Value::Array* a = own.as_array()) s.level = *a;
     }
     return s;
@@ -33,8 +33,8 @@ SnapRacer HostSnaps::racer(const Main& main, const Racer& r) {
     s.height = std::clamp(r.pose.scale.y, 0.05f, SnapRacer::SCALE_MAX);
     s.flags = flags(r);
     s.falls = std::clamp(r.falls, 0, SnapRacer::FALLS_MAX);
-    const auto it = std::find(main.finish_order.begin(), main.finish_order.end(), &r);
-    s.finish_idx = it == main.finish_order.end() ? -1 : static_cast<int>(it - main.finish_order.begin());
+    const auto it = std::find(main.finish_order().begin(), main.finish_order().end(), &r);
+    s.finish_idx = it == main.finish_order().end() ? -1 : static_cast<int>(it - main.finish_order().begin());
     s.fx = std::clamp(r.fx, 0, 4) + (r.sticky > 0.0f ? 10 : 0);
     s.vel = held(r.velocity, SnapRacer::VEL_MAX);
     return s;

@@ -39,7 +39,7 @@ void NetRound::send_snapshot(Main& main) {
 }
 
 void NetRound::client_tick(Main& main, double delta) {
-    if (main.state == Main::State::RESULTS) return;
+    if (main.state() == Main::State::RESULTS) return;
     _net.send_input(_controls.step(main, delta));
     if (auto v = _net.take_snap()) {
         const auto snap = Snapshot::from_value(*v);
@@ -55,15 +55,15 @@ void NetRound::client_tick(Main& main, double delta) {
 void NetRound::send_client_ready(int64_t round_no) { _net.send_client_ready(round_no); }
 
 void NetRound::frame(Main& main, double delta) {
-    if (!main.net_client || main.state == Main::State::RESULTS) return;
+    if (!main.net_client() || main.state() == Main::State::RESULTS) return;
     _controls.frame(main, delta, _mirror.own_floor());
 }
 
 void NetRound::net_peer_left(int peer) {
-    if (!_main || !_main->level) return;
-    for (Racer* r : _main->racers) {
+    if (!_main || !_main->level()) return;
+    for (Racer* r : _main->racers()) {
         if (!r->brain || r->brain->remote_peer() != peer) continue;
-        r->own_brain(_main->level->make_brain(*_main, LEFT_SKILL));
+        r->own_brain(_main->level()->make_brain(*_main, LEFT_SKILL));
         r->is_bot = true;
     }
 }
@@ -73,14 +73,14 @@ void NetRound::net_results(const Value& data) {
 }
 
 void NetRound::net_vote(const Value& data) {
-    if (_main && _main->services().results) _main->services().results->net_vote(*_main, data);
+    if (_main) _main->services().results->net_vote(*_main, data);
 }
 
 void NetRound::net_event(const Value& args) {
-    if (!_main || !_main->level) return;
-    if (const Value::Array* a = args.as_array()) _main->level->net_event(*a);
+    if (!_main || !_main->level()) return;
+    if (const Value::Array* a = args.as_array()) _main->level()->net_event(*a);
 }
 
 void NetRound::vote_from(int peer, int option) {
-    if (_main && _main->services().results) _main->services().results->vote_from(*_main, peer, option);
+    if (_main) _main->services().results->vote_from(*_main, peer, option);
 }
