@@ -2,6 +2,7 @@
 // floats each, and one client input), and a fuzz run of the decoder over mutated copies of valid
 // messages for a few seconds (the first argument, 1 to 600; 3 by default): every mutation must be
 // refused or decoded, never crash, and a decoded one must encode again.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -13,7 +14,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Steady = std::chrono::steady_clock;
 using Bytes = std::vector<uint8_t>;
 
 constexpr int RACERS = 8;
@@ -43,12 +44,12 @@ Value input() {
 // Nanoseconds per decode of one message.
 double decode_cost(const Bytes& message) {
     size_t sink = 0;
-    const auto t0 = Clock::now();
+    const auto t0 = Steady::now();
     for (int i = 0; i < DECODES; ++i) {
         const auto v = ValueCodec::decode(message);
         sink += v ? v->size() : 0;
     }
-    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / DECODES;
+    const double ns = std::chrono::duration<double, std::nano>(Steady::now() - t0).count() / DECODES;
     if (sink == 0) std::printf("(nothing decoded)\n");
     return ns;
 }
@@ -97,8 +98,8 @@ int main(int argc, char** argv) {
     const std::array<const Bytes*, 2> seeds = {&snap, &in};
     std::array<uint64_t, ERROR_KINDS> refused{};
     uint64_t tried = 0, decoded = 0, unstable = 0;
-    const auto stop = Clock::now() + std::chrono::seconds(seconds);
-    while (Clock::now() < stop) {
+    const auto stop = Steady::now() + std::chrono::seconds(seconds);
+    while (Steady::now() < stop) {
         for (int i = 0; i < 1000; ++i) {
             const Bytes b = mutate(*seeds[rng.below(2)], rng);
             DecodeError error = DecodeError::OK;

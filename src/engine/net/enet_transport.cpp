@@ -4,6 +4,8 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 

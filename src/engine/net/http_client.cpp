@@ -1,5 +1,6 @@
 #include "engine/net/http_client.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 

@@ -50,6 +50,7 @@ struct HttpAnswer {
 // HTTP/1.1 requests to the game server, run on the main loop: each request answers exactly once,
 // through its callback from inside `poll`, with the status and body or the reason it failed;
 // also a request that cannot even start. One connection per request, closed after the answer.
+// Destroying the client drops what is still pending without an answer.
 class HttpClient {
 public:
     // The largest answer read; a longer one fails with TOO_BIG.
