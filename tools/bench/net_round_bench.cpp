@@ -113,15 +113,15 @@ int main() {
         (void)client->frame();
         hm = round_of(*host);
         if (!hm || !host_links.counting || !client_links.counting) continue;
-        if (started < 0.0 && hm->state == Main::State::RUNNING) {
-            started = hm->race_time;
+        if (started < 0.0 && hm->state() == Main::State::RUNNING) {
+            started = hm->race_time();
             for (int k = 0; k < 2; ++k) {
                 start_out[k] = host_links.counting->bytes_out[k];
                 start_in[k] = client_links.counting->bytes_out[k];
             }
         }
-        if (started >= 0.0 && hm->state == Main::State::RESULTS) {
-            ended = hm->race_time;
+        if (started >= 0.0 && hm->state() == Main::State::RESULTS) {
+            ended = hm->race_time();
             break;
         }
     }
@@ -132,7 +132,7 @@ int main() {
     const double secs = ended - started;
     const Counting& out = *host_links.counting;
     const Counting& in = *client_links.counting;
-    std::printf("basic race, %zu racers, %.1f s from the start signal to the results\n", hm->racers.size(), secs);
+    std::printf("basic race, %zu racers, %.1f s from the start signal to the results\n", hm->racers().size(), secs);
     std::printf("host to one client: %.0f B/s snapshots, %.0f B/s reliable calls\n",
                 static_cast<double>(out.bytes_out[1] - start_out[1]) / secs,
                 static_cast<double>(out.bytes_out[0] - start_out[0]) / secs);
