@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 
+#include "app/level_catalogue.h"
 #include "round/brains/brain.h"
 #include "round/controller/round_controller.h"
 #include "round/level/level_base.h"
@@ -38,9 +40,33 @@ double micros_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The whole tree step of a registered level with its own eight bots.
+void level_step(const std::string& id) {
+    round_test::RoundHarness h;
+    register_levels(h.levels);
+    if (!h.levels.has(id)) {
+        std::printf("no level \"%s\"\n", id.c_str());
+        return;
+    }
+    h.plan.level = id;
+    h.plan.seed = 1;
+    Main* main = &h.start();
+    for (int i = 0; i < WARM_UP; ++i) h.step();
+    double total_us = 0.0;
+    for (int i = 0; i < MEASURED; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        h.step();
+        total_us += micros_since(t0);
+    }
+    std::printf("level %s, %zu bots, %d steps, state %d\n", id.c_str(), main->racers.size(), MEASURED,
+                static_cast<int>(main->state));
+    std::printf("  physics step:            %8.2f us\n", total_us / MEASURED);
+}
+
 }  // namespace
 
-int main() {
+// Level ids on the command line are measured after the bench course.
+int main(int argc, char** argv) {
     round_test::RoundHarness h;
     h.levels.add("bench", [] { return std::make_unique<BenchLevel>(); });
     h.plan.level = "bench";
@@ -68,5 +94,6 @@ int main() {
     std::printf("  controller step:         %8.2f us\n", controller_us / MEASURED);
     std::printf("  level + racers step:     %8.2f us\n", total_us / MEASURED);
     std::printf("  whole physics frame:     %8.2f us (budget 16667 us at 60 Hz)\n", (controller_us + total_us) / MEASURED);
+    for (int i = 1; i < argc; ++i) level_step(argv[i]);
     return 0;
 }
