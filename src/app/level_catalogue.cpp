@@ -1,10 +1,12 @@
 #include "app/level_catalogue.h"
 
 #include "levels/courses/level.h"
+#include "levels/courses/canyon/level_canyon.h"
 #include "levels/courses/logs/level_logs.h"
 #include "round/level/level_registry.h"
 
 void register_levels(LevelRegistry& registry) {
     registry.add(Level::ID, [] { return make_level_race(); });
     registry.add(LevelLogs::ID, [] { return make_level_logs(); });
+    registry.add(LevelCanyon::ID, [] { return make_level_canyon(); });
 }
