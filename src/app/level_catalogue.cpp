@@ -2,6 +2,7 @@
 
 #include "levels/courses/level.h"
 #include "levels/courses/canyon/level_canyon.h"
+#include "levels/courses/halloween/level_halloween.h"
 #include "levels/courses/logs/level_logs.h"
 #include "round/level/level_registry.h"
 
@@ -9,4 +10,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(Level::ID, [] { return make_level_race(); });
     registry.add(LevelLogs::ID, [] { return make_level_logs(); });
     registry.add(LevelCanyon::ID, [] { return make_level_canyon(); });
+    registry.add(LevelHalloween::ID, [] { return make_level_halloween(); });
 }
