@@ -29,7 +29,10 @@ public:
     static constexpr glm::vec4 C_GOLD{1.0f, 0.8f, 0.25f, 1.0f};
     static constexpr glm::vec4 C_BOULDER{0.32f, 0.22f, 0.2f, 1.0f};
     static constexpr std::array<glm::vec4, 4> PAVE = {{
-        {0.93f, 0.72f, 0.48f, 1.0f}, {0.88f, 0.66f, 0.44f, 1.0f}, {0.96f, 0.77f, 0.52f, 1.0f}, {0.9f, 0.69f, 0.45f, 1.0f},
+        {0.93f, 0.72f, 0.48f, 1.0f},
+        {0.88f, 0.66f, 0.44f, 1.0f},
+        {0.96f, 0.77f, 0.52f, 1.0f},
+        {0.9f, 0.69f, 0.45f, 1.0f},
     }};
     static constexpr std::array<glm::vec4, 5> STRATA = {{
         {0.86f, 0.47f, 0.3f, 1.0f},

@@ -134,7 +134,8 @@ void LevelCanyon::_volcanoes(Props& p, Props& g) {
     for (int i = 0; i < 4; ++i) {
         const float a = PI * 0.25f + PI * 0.5f * static_cast<float>(i);
         const glm::vec3 top = big.pos + glm::vec3(std::cos(a) * big.r * 0.2f, big.h, std::sin(a) * big.r * 0.2f);
-        const glm::vec3 foot = big.pos + glm::vec3(std::cos(a) * big.r * 0.85f, big.h * 0.12f, std::sin(a) * big.r * 0.85f);
+        const glm::vec3 foot =
+            big.pos + glm::vec3(std::cos(a) * big.r * 0.85f, big.h * 0.12f, std::sin(a) * big.r * 0.85f);
         g.segment(top, foot, 0.7f, GLOW);
     }
     Anim* smoke = anim(big.pos + glm::vec3(0.0f, big.h + 3.0f, 0.0f), {0.0f, 0.2f, 0.0f}, 1.0f);
@@ -169,6 +170,7 @@ void LevelCanyon::_dragon() {
     d.segment(c + glm::vec3(0.0f, 0.3f, -1.6f), c + glm::vec3(0.0f, 0.9f, -2.6f), 0.45f, DRAGON);
     d.segment(c + glm::vec3(0.0f, 0.0f, 2.2f), c + glm::vec3(0.0f, -0.4f, 5.0f), 0.3f, darkened(DRAGON, 0.2f));
     for (float s : {-1.0f, 1.0f})
-        d.box(c + glm::vec3(s * 2.6f, 0.4f, -0.2f), {4.0f, 0.12f, 2.2f}, darkened(DRAGON, 0.15f), {0.0f, 0.0f, s * 0.25f});
+        d.box(c + glm::vec3(s * 2.6f, 0.4f, -0.2f), {4.0f, 0.12f, 2.2f}, darkened(DRAGON, 0.15f),
+              {0.0f, 0.0f, s * 0.25f});
     d.commit(*circle);
 }

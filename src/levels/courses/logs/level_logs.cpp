@@ -112,13 +112,15 @@ void LevelLogs::slope(float z0, float z1, float y0, float y1, float every, float
     // Turning by +a about x lifts the -z end, so the slab rises along the course.
     const glm::vec3 rot{a, 0.0f, 0.0f};
     const glm::vec3 slab = mid - 0.5f * n;
-    if (Node3D* b = box({0.0f, slab.z}, slab.y + 0.5f, {WIDTH, 1.0f, len + SLAB_EXTRA}, slope_color)) b->set_rotation(rot);
+    if (Node3D* b = box({0.0f, slab.z}, slab.y + 0.5f, {WIDTH, 1.0f, len + SLAB_EXTRA}, slope_color))
+        b->set_rotation(rot);
     for (float side : SIDES_BOTH) {
         const glm::vec3 c = glm::vec3(side * (WIDTH * 0.5f + WALL_THICK * 0.5f), mid.y, mid.z) + 0.5f * n;
         if (Node3D* w = box({c.x, c.z}, c.y + 0.5f, {WALL_THICK, 1.0f, len}, wall_color)) w->set_rotation(rot);
     }
     const glm::vec4 gate = prop_kit::darkened(C_LOG, 0.3f);
-    for (float side : SIDES_BOTH) box({side * (WIDTH * 0.5f + 0.25f), z1 - 0.6f}, y1 + 3.2f, {0.7f, 3.2f, 0.7f}, gate, false);
+    for (float side : SIDES_BOTH)
+        box({side * (WIDTH * 0.5f + 0.25f), z1 - 0.6f}, y1 + 3.2f, {0.7f, 3.2f, 0.7f}, gate, false);
     box({0.0f, z1 - 0.6f}, y1 + 3.6f, {WIDTH + 1.2f, 0.6f, 0.7f}, gate, false);
     Slope s;
     s.z0 = z0;

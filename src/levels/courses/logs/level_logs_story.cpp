@@ -70,7 +70,8 @@ void LevelLogs::_floor_decor(Props& p, const SpanRow& s) const {
     const int rows = static_cast<int>(len / PLANK_EVERY);
     for (int i = 0; i < rows; ++i) {
         const float z = s.z0 - PLANK_EVERY * (static_cast<float>(i) + 0.5f);
-        p.box({0.0f, s.y0 + 0.012f, z}, {WIDTH - 0.1f, 0.024f, PLANK_EVERY - 0.08f}, PLANKS[static_cast<size_t>(i) % 4]);
+        p.box({0.0f, s.y0 + 0.012f, z}, {WIDTH - 0.1f, 0.024f, PLANK_EVERY - 0.08f},
+              PLANKS[static_cast<size_t>(i) % 4]);
     }
     fence(p, s.z0, s.z1, s.y0 + 1.0f, s.y1 + 1.0f, RAIL_HALF, POST, RAIL);
 }

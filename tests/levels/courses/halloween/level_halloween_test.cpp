@@ -155,7 +155,8 @@ TEST(LevelHalloween, PlacesDoorRowsBladesAndGhosts) {
         EXPECT_FLOAT_EQ(ghosts[i]->travel, 3.6f);
         int dark = 0;
         for (const auto& c : ghosts[i]->block.get()->children()) {
-            if (auto* m = dynamic_cast<MeshInstance*>(c.get()); m && m->material()->albedo == glm::vec4(0.1f, 0.05f, 0.15f, 1.0f)) ++dark;
+            const auto* m = dynamic_cast<const MeshInstance*>(c.get());
+            if (m && m->material()->albedo == glm::vec4(0.1f, 0.05f, 0.15f, 1.0f)) ++dark;
         }
         EXPECT_EQ(dark, 1);
     }

@@ -1,14 +1,40 @@
 // Whole rounds on the rolling-logs course with eight course bots on the virtual clock.
+#include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include "levels/courses/logs/level_logs.h"
+#include "hazards/rolling_log.h"
 #include "levels/race_extras/race_extras.h"
 #include "round/racer/racer.h"
 #include "round/round_harness.h"
+#include "round/services/session.h"
 
 namespace {
+
+// A host session that keeps what it sends.
+class HostSession final : public Session {
+public:
+    bool active() const override { return true; }
+    bool is_host() const override { return true; }
+    bool is_client() const override { return false; }
+    int my_id() const override { return 1; }
+    bool is_dedicated() const override { return false; }
+    std::vector<int> seated_players() const override { return {}; }
+    const PeerProfile* peer_profile(int) const override { return nullptr; }
+    void set_accepting(bool) override {}
+    void send_round(const Value&) override {}
+    void send_event(const Value& args) override { events.push_back(args); }
+    void send_results(const Value&) override {}
+    void back_to_lobby() override {}
+    void close() override {}
+    void post_score(std::string_view, double) override {}
+    int connect_score_posted(ScoreListener) override { return 0; }
+    void disconnect_score_posted(int) override {}
+
+    std::vector<Value> events;
+};
 
 struct Race {
     explicit Race(uint32_t seed) {
@@ -80,6 +106,42 @@ TEST(LogsRace, AFallFromTheLastSlopeRespawnsAtItsCheckpoint) {
     EXPECT_NEAR(r.global_position().z, -255.0f, 1.5f);
     EXPECT_NEAR(r.global_position().x, 0.0f, 4.5f);
     EXPECT_GT(r.global_position().y, 33.0f);
+}
+
+TEST(LogsRace, AClientRoundFollowsTheHostsLogsAndDropsHostileEvents) {
+    round_test::RoundHarness host, client;
+    HostSession session;
+    for (round_test::RoundHarness* h : {&host, &client}) {
+        h->levels.add(LevelLogs::ID, [] { return std::make_unique<LevelLogs>(); });
+        h->plan.level = std::string(LevelLogs::ID);
+        h->plan.seed = 77;
+        h->facts.active = true;
+    }
+    host.net = &session;
+    client.facts.is_client = true;
+    host.start();
+    client.start();
+    auto& host_level = *static_cast<LevelLogs*>(host.main->level);
+    auto& client_level = *static_cast<LevelLogs*>(client.main->level);
+    ASSERT_EQ(host_level.slopes.size(), client_level.slopes.size());
+    for (int i = 0; i < 90; ++i) {
+        host.step();
+        client.step();
+        for (const Value& v : session.events) client.main->level->net_event(*v.as_array());
+        session.events.clear();
+        client.main->level->net_event({Value("log"), Value(1), Value(std::nan("")), Value(0.8), Value(3.2), Value(6)});
+        client.main->level->net_event({Value("log"), Value(99), Value(0.0), Value(0.8), Value(3.2), Value(6)});
+    }
+    ASSERT_FALSE(host_level.logs.empty());
+    // The client spawns nothing itself: its logs are the host's, rolling in step.
+    ASSERT_EQ(client_level.logs.size(), host_level.logs.size());
+    for (size_t i = 0; i < host_level.logs.size(); ++i) {
+        SCOPED_TRACE(i);
+        const RollingLog& a = *host_level.logs[i].get();
+        const RollingLog& b = *client_level.logs[i].get();
+        EXPECT_EQ(a.radius, b.radius);
+        EXPECT_NEAR(glm::distance(a.global_position(), b.global_position()), 0.0f, 0.2f);
+    }
 }
 
 }  // namespace
