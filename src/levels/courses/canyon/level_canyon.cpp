@@ -11,7 +11,6 @@
 #include "hazards/hazard_parts.h"
 #include "hazards/pendulum.h"
 #include "hazards/pickup.h"
-#include "lang/lang.h"
 #include "round/racer/racer.h"
 
 namespace {
@@ -49,7 +48,7 @@ void LevelCanyon::build() {
 }
 
 void LevelCanyon::_fields() {
-    mode = "race";
+    mode = LevelMode::RACE;
     title = tr("CANIONUL DE FOC");
     goal = tr("Traverseaza canionul!");
     record_key = "best_canion";

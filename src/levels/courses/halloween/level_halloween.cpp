@@ -11,7 +11,6 @@
 #include "hazards/hazard_env.h"
 #include "hazards/pendulum.h"
 #include "hazards/pusher.h"
-#include "lang/lang.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ void LevelHalloween::build() {
 }
 
 void LevelHalloween::_fields() {
-    mode = "race";
+    mode = LevelMode::RACE;
     title = tr("CASTELUL BANTUIT");
     goal = tr("Ajunge la poarta castelului!");
     record_key = "best_halloween";

@@ -4,7 +4,6 @@
 
 #include "engine/core/random.h"
 #include "kit/prop_catalogue.h"
-#include "lang/lang.h"
 #include "levels/course_bot/bot_brain.h"
 
 namespace {
@@ -52,7 +51,7 @@ void LevelLogs::build() {
 }
 
 void LevelLogs::_fields() {
-    mode = "race";
+    mode = LevelMode::RACE;
     title = tr("BUSTENI LA VALE");
     goal = tr("Urca pana sus!");
     record_key = "best_busteni";

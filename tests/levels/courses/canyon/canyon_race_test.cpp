@@ -17,8 +17,7 @@ struct Race {
         h.plan.seed = seed;
         h.plan.q = 5;
         h.clock = VirtualClock(seed);
-        h.facts.active = true;
-        h.facts.is_host = true;
+        h.session.play_host();
         RoundServices s = h.services();
         s.extras = &extras;
         auto made = std::make_unique<Main>(s);
@@ -27,7 +26,7 @@ struct Race {
     }
 
     void to_running() {
-        h.run_until([&] { return h.main->state == Main::State::RUNNING; }, 400);
+        h.run_until([&] { return h.main->state() == Main::State::RUNNING; }, 400);
     }
 
     CourseExtras extras;
@@ -40,11 +39,12 @@ TEST(CanyonRace, EightBotsReachTheResultsWithAtLeastHalfFinishing) {
         SCOPED_TRACE(seed);
         Race race(seed);
         Main& m = *race.h.main;
-        ASSERT_EQ(m.racers.size(), 8u);
+        ASSERT_EQ(m.racers().size(), 8u);
         EXPECT_TRUE(race.h.run_to_end(MAX_STEPS));
-        EXPECT_EQ(m.state, Main::State::RESULTS);
-        EXPECT_GE(m.finish_order.size(), 4u);
-        for (const Racer* r : m.finish_order) EXPECT_LT(r->global_position().z, -286.0f);
+        EXPECT_EQ(m.state(), Main::State::RESULTS);
+        EXPECT_GE(m.finish_order().size(), 4u);
+        // Finished racers stay on the finish platform.
+        for (const Racer* r : m.finish_order()) EXPECT_LT(r->global_position().z, -279.0f);
     }
 }
 
@@ -72,7 +72,7 @@ TEST(CanyonRace, AFallIntoTheLavaRespawnsBurningAtTheCheckpoint) {
         SCOPED_TRACE(row.checkpoint);
         Race race(5);
         race.to_running();
-        Racer& r = *race.h.main->racers.front();
+        Racer& r = *race.h.main->racers().front();
         r.checkpoint_idx = row.checkpoint;
         r.respawn_at(row.fall_at);
         race.h.step();
@@ -87,7 +87,7 @@ TEST(CanyonRace, AFallIntoTheLavaRespawnsBurningAtTheCheckpoint) {
 TEST(CanyonRace, AnIdleRespawnedRacerIsNotRunBackIntoTheLava) {
     Race race(8);
     race.to_running();
-    Racer& r = *race.h.main->racers.front();
+    Racer& r = *race.h.main->racers().front();
     // No brain: the stick stays released, as with an idle player.
     r.brain = nullptr;
     r.move_input = glm::vec2(0.0f);

@@ -62,7 +62,7 @@ struct Built {
 TEST(LevelCanyon, HasTheFieldsOfTheCourse) {
     Built b;
     const LevelCanyon& l = *b.level;
-    EXPECT_EQ(l.mode, "race");
+    EXPECT_EQ(l.mode, LevelMode::RACE);
     EXPECT_EQ(l.record_key, "best_canion");
     EXPECT_FLOAT_EQ(l.FINISH_Z, -286.0f);
     EXPECT_EQ(l.finish_z(), -286.0f);

@@ -63,7 +63,7 @@ struct Built {
 TEST(LevelHalloween, HasTheFieldsOfTheCourse) {
     Built b;
     const LevelHalloween& l = *b.level;
-    EXPECT_EQ(l.mode, "race");
+    EXPECT_EQ(l.mode, LevelMode::RACE);
     EXPECT_EQ(l.record_key, "best_halloween");
     EXPECT_FLOAT_EQ(l.FINISH_Z, -240.0f);
     EXPECT_EQ(l.finish_z(), -240.0f);

@@ -57,7 +57,7 @@ struct Built {
 TEST(LevelLogs, HasTheFieldsOfTheCourse) {
     Built b;
     const LevelLogs& l = *b.level;
-    EXPECT_EQ(l.mode, "race");
+    EXPECT_EQ(l.mode, LevelMode::RACE);
     EXPECT_EQ(l.record_key, "best_busteni");
     EXPECT_FLOAT_EQ(l.FINISH_Z, -310.0f);
     EXPECT_EQ(l.finish_z(), -310.0f);
