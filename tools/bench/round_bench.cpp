@@ -3,7 +3,10 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
 
+#include "app/level_catalogue.h"
 #include "round/brains/brain.h"
 #include "round/controller/round_controller.h"
 #include "round/level/level_base.h"
@@ -38,6 +41,22 @@ double micros_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// Courses of the catalogue measured with their own eight bots.
+constexpr std::string_view COURSES[] = {"bear"};
+
+void bench_course(std::string_view id) {
+    round_test::RoundHarness h;
+    register_levels(h.levels);
+    h.plan.level = std::string(id);
+    h.plan.seed = 1;
+    Main* main = &h.start();
+    for (int i = 0; i < WARM_UP; ++i) h.step();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < MEASURED; ++i) h.step();
+    std::printf("level \"%.*s\", %zu bots: physics step %8.2f us\n", static_cast<int>(id.size()), id.data(),
+                main->racers.size(), micros_since(t0) / MEASURED);
+}
+
 }  // namespace
 
 int main() {
@@ -68,5 +87,6 @@ int main() {
     std::printf("  controller step:         %8.2f us\n", controller_us / MEASURED);
     std::printf("  level + racers step:     %8.2f us\n", total_us / MEASURED);
     std::printf("  whole physics frame:     %8.2f us (budget 16667 us at 60 Hz)\n", (controller_us + total_us) / MEASURED);
+    for (std::string_view id : COURSES) bench_course(id);
     return 0;
 }

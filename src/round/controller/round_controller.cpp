@@ -137,6 +137,7 @@ void Main::_create_level() {
     ctx.physics = _svc.physics;
     ctx.rng = _svc.rng;
     ctx.world = std::clamp(_svc.plan->world(), 0, 9);
+    ctx.pick_variant = [plan = _svc.plan] { return std::clamp(plan->pick_world(), 0, 9); };
     ctx.decor_off = f.dedicated || (_svc.os && _svc.os->has("--nodecor"));
     ctx.net_host = f.active && f.is_host;
     if (_svc.net) ctx.send_event = [net = _svc.net](const Value& args) { net->send_event(args); };
