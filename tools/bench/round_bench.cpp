@@ -42,7 +42,7 @@ double micros_since(std::chrono::steady_clock::time_point t0) {
 }
 
 // Courses of the catalogue measured with their own eight bots.
-constexpr std::string_view COURSES[] = {"bear"};
+constexpr std::string_view COURSES[] = {"bear", "curte"};
 
 void bench_course(std::string_view id) {
     round_test::RoundHarness h;
