@@ -54,7 +54,7 @@ void bench_course(std::string_view id) {
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < MEASURED; ++i) h.step();
     std::printf("level \"%.*s\", %zu bots: physics step %8.2f us\n", static_cast<int>(id.size()), id.data(),
-                main->racers.size(), micros_since(t0) / MEASURED);
+                main->racers().size(), micros_since(t0) / MEASURED);
 }
 
 }  // namespace
@@ -82,8 +82,8 @@ int main() {
         total_us += micros_since(t0);
         main->set_physics_processing(true);
     }
-    std::printf("round step, %zu racers, %d steps, state %d\n", main->racers.size(), MEASURED,
-                static_cast<int>(main->state));
+    std::printf("round step, %zu racers, %d steps, state %d\n", main->racers().size(), MEASURED,
+                static_cast<int>(main->state()));
     std::printf("  controller step:         %8.2f us\n", controller_us / MEASURED);
     std::printf("  level + racers step:     %8.2f us\n", total_us / MEASURED);
     std::printf("  whole physics frame:     %8.2f us (budget 16667 us at 60 Hz)\n", (controller_us + total_us) / MEASURED);

@@ -77,10 +77,11 @@ struct Round {
         h.plan.seed = seed;
         h.clock = VirtualClock(seed);
         if (role != Role::OFFLINE) {
-            h.facts.active = true;
-            h.facts.is_host = role == Role::HOST;
-            h.facts.is_client = role == Role::CLIENT;
-            h.facts.my_id = role == Role::HOST ? 1 : 10 + own_seat;
+            if (role == Role::HOST) {
+                h.session.play_host();
+            } else {
+                h.session.play_client(10 + own_seat);
+            }
             for (size_t i = 0; i < h.plan.seats.size(); ++i) {
                 if (role == Role::CLIENT && static_cast<int>(i) == own_seat) h.plan.seats[i].peer = 10 + own_seat;
             }

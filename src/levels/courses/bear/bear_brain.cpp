@@ -25,7 +25,7 @@ constexpr float PROBE_DOWN = 3.0f;
 
 void BearBrain::update(Racer& racer, double delta) {
     BotBrain::update(racer, delta);
-    const auto* bear = dynamic_cast<const LevelBear*>(main.level);
+    const auto* bear = dynamic_cast<const LevelBear*>(main.level());
     if (!bear) return;
     Random& g = *main.services().rng;
     if (bear->state != _last_state) {

@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "engine/core/node3d.h"
-#include "lang/lang.h"
 #include "levels/courses/bear/bear_brain.h"
 #include "round/brains/brain.h"
 #include "round/controller/round_controller.h"
@@ -43,14 +42,14 @@ std::string LevelBear::status_text() const {
 
 std::string LevelBear::center_text() const { return state == WATCH ? tr("STAI!") : std::string(); }
 
-std::string LevelBear::signal_state() const {
-    if (state == SING) return "go";
-    if (state == TURN) return "warn";
-    return "stop";
+SignalState LevelBear::signal_state() const {
+    if (state == SING) return SignalState::GO;
+    if (state == TURN) return SignalState::WARN;
+    return SignalState::STOP;
 }
 
 void LevelBear::_play(std::string_view name, float db, float pitch) const {
-    if (Main* m = main(); m && m->services().sound) m->services().sound->play(name, db, pitch);
+    if (Main* m = main()) m->services().sound->play(name, db, pitch);
 }
 
 void LevelBear::physics_process(double delta) { step_cycle(delta, main() && main()->running()); }
@@ -105,7 +104,7 @@ bool LevelBear::is_moving(const Racer& r) const {
 
 void LevelBear::_watch() {
     if (_watch_total - state_t < GRACE || !main()) return;
-    for (Racer* r : main()->racers) {
+    for (Racer* r : main()->racers()) {
         if (r->out || r->finished || _immune.contains(r) || !is_moving(*r)) continue;
         send_back(*r);
     }
@@ -123,7 +122,7 @@ void LevelBear::send_back(Racer& r) {
     r.respawn_at(spawn + glm::vec3(dx, 0.0f, dz));
     if (r.brain) r.brain->reset_waypoint(r);
     _immune[&r] = IMMUNE_TIME;
-    const bool own = main() && main()->player == &r;
+    const bool own = main() && main()->player() == &r;
     if (own) {
         _play("uhoh", 0.0f);
         main()->toast(tr("Te-a vazut ursul! Inapoi la steag"));
@@ -142,7 +141,7 @@ void LevelBear::net_event(const Value::Array& args) {
     if (!seat || *seat < 0 || *seat >= SEATS || !first || (*first != 0 && *first != 1)) return;
     if (*first == 1) _play("growl", -2.0f);
     Main* m = main();
-    if (!m || !m->player || m->player->roster_idx != *seat) return;
+    if (!m || !m->player() || m->player()->roster_idx != *seat) return;
     _play("uhoh", 0.0f);
     m->toast(tr("Te-a vazut ursul! Inapoi la steag"));
 }

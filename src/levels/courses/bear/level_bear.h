@@ -71,7 +71,7 @@ public:
     void net_level_set(const Value& values) override;
     void net_event(const Value::Array& args) override;
     BoardHooks* board_hooks() override { return this; }
-    [[nodiscard]] std::string signal_state() const override;
+    [[nodiscard]] SignalState signal_state() const override;
 
     void physics_process(double delta) override;
     void process(double delta) override;

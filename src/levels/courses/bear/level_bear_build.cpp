@@ -5,7 +5,6 @@
 
 #include "kit/prop_catalogue.h"
 #include "kit/themes.h"
-#include "lang/lang.h"
 
 namespace {
 
@@ -57,7 +56,7 @@ void LevelBear::_fields() {
     _dark_wood = prop_kit::darkened(t.wood, 0.2f);
     _hay = Themes::world(v) == 0 ? HAY0 : prop_kit::lightened(t.wood, 0.3f);
     _water = t.water;
-    mode = "race";
+    mode = LevelMode::RACE;
     title = tr("URSUL SOMNOROS");
     goal = tr(Themes::title(v)) + ": " + tr("Cand ursul se intoarce: STAI!");
     record_key = "best_urs";

@@ -12,7 +12,6 @@
 #include "kit/mesh_cache.h"
 #include "kit/prop_catalogue.h"
 #include "kit/themes.h"
-#include "lang/lang.h"
 #include "levels/course_bot/bot_brain.h"
 #include "round/controller/round_controller.h"
 
@@ -86,7 +85,7 @@ void LevelCurte::_fields() {
     const ThemeColors& t = Themes::pick(v);
     _asphalt = prop_kit::darkened(t.floor2, 0.15f);
     _sand = blend(SAND, t.floor, 0.15f);
-    mode = "race";
+    mode = LevelMode::RACE;
     title = tr("CURTEA SCOLII");
     goal = tr(Themes::title(v)) + ": " + tr("Sotron, linii, melc: pana in mijloc!");
     record_key = "best_curte";

@@ -17,14 +17,14 @@ using world_round::Role;
 struct Bear {
     explicit Bear(int w = 0, uint32_t seed = 11, Role role = Role::HOST)
         : round(LevelBear::ID, [] { return make_level_bear(); }, w, seed, role) {
-        level = dynamic_cast<LevelBear*>(round.h.main->level);
+        level = dynamic_cast<LevelBear*>(round.h.main->level());
         auto ctx = level->context();
         ctx.send_event = [this](const Value& v) { events.push_back(*v.as_array()); };
         level->set_context(ctx);
     }
     Main& main() { return *round.h.main; }
     void still() {
-        for (Racer* r : main().racers) r->velocity = glm::vec3(0.0f);
+        for (Racer* r : main().racers()) r->velocity = glm::vec3(0.0f);
     }
     // Puts the bear `since` seconds into a watch of 3 s.
     void watching(double since) {
@@ -48,7 +48,7 @@ constexpr double DT = 1.0 / 60.0;
 TEST(LevelBear, WorldZeroLaysTheCheckpointsSpawnsAndWaypointsOfTheCourse) {
     Bear b;
     const LevelBear& l = *b.level;
-    EXPECT_EQ(l.mode, "race");
+    EXPECT_EQ(l.mode, LevelMode::RACE);
     EXPECT_EQ(l.record_key, "best_urs");
     EXPECT_EQ(l.KILL_Y, -4.0f);
     EXPECT_EQ(l.finish_z(), std::optional<float>(-150.0f));
@@ -114,7 +114,9 @@ TEST(LevelBear, HivesLeaveTheFenceBoardsAndSpawnsClearInEveryWorldTheSameWayOnEv
             }
         }
         for (size_t i = 1; i < l.bales.size(); ++i) {
-            if (l.bales[i].xz.y == l.bales[i - 1].xz.y) EXPECT_GE(l.bales[i].xz.x - l.bales[i - 1].xz.x, 2.2f);
+            if (l.bales[i].xz.y == l.bales[i - 1].xz.y) {
+                EXPECT_GE(l.bales[i].xz.x - l.bales[i - 1].xz.x, 2.2f);
+            }
         }
         ASSERT_EQ(l.hives.size(), client.level->hives.size());
         for (size_t i = 0; i < l.hives.size(); ++i) EXPECT_EQ(l.hives[i].xz, client.level->hives[i].xz);
@@ -149,7 +151,7 @@ TEST(LevelBear, TheFirstSongLastsFourAndAHalfSecondsFromTheStartOfTheRace) {
     l.step_cycle(DT, true);
     l.step_cycle(DT, true);
     EXPECT_EQ(l.state, LevelBear::TURN);
-    EXPECT_EQ(l.signal_state(), "warn");
+    EXPECT_EQ(l.signal_state(), SignalState::WARN);
     for (int i = 0; i < 37; ++i) l.step_cycle(DT, true);
     EXPECT_EQ(l.state, LevelBear::WATCH);
     EXPECT_GE(l._watch_total, 2.0);
@@ -195,7 +197,7 @@ TEST(LevelBear, TheWatchCatchesMovingRacersOnlyAfterTheGraceAndNotTheImmuneOrFin
         SCOPED_TRACE(row.what);
         Bear b;
         b.still();
-        Racer& r = *b.main().racers[2];
+        Racer& r = *b.main().racers()[2];
         r.velocity = row.vel;
         r.finished = row.finished;
         b.watching(row.since);
@@ -208,7 +210,7 @@ TEST(LevelBear, TheWatchCatchesMovingRacersOnlyAfterTheGraceAndNotTheImmuneOrFin
 TEST(LevelBear, ACaughtRacerGoesBackToItsFlagAndIsImmuneForOneAndAHalfSeconds) {
     Bear b;
     b.still();
-    Racer& r = *b.main().racers[1];
+    Racer& r = *b.main().racers()[1];
     r.checkpoint_idx = 2;
     r.set_position({0.0f, 0.5f, -100.0f});
     r.velocity = {0.0f, 0.0f, -5.0f};
@@ -232,7 +234,7 @@ TEST(LevelBear, ACaughtRacerGoesBackToItsFlagAndIsImmuneForOneAndAHalfSeconds) {
 TEST(LevelBear, ThreeCatchesInOneWatchGrowlOnceOnTheHostAndOnEveryClient) {
     Bear host;
     host.still();
-    for (size_t i : {1u, 3u, 5u}) host.main().racers[i]->velocity = {0.0f, 0.0f, -5.0f};
+    for (size_t i : {1u, 3u, 5u}) host.main().racers()[i]->velocity = {0.0f, 0.0f, -5.0f};
     host.watching(1.0);
     host.level->step_cycle(DT, true);
     EXPECT_EQ(host.round.sounds.count("growl"), 1);
@@ -290,7 +292,7 @@ TEST(LevelBear, TheStateRoundTripsToAClientWhichPlaysTheSong) {
     client.level->net_level_set(host.level->net_level());
     EXPECT_EQ(client.level->state, LevelBear::WATCH);
     EXPECT_DOUBLE_EQ(client.level->state_t, 1.25);
-    EXPECT_EQ(client.level->signal_state(), "stop");
+    EXPECT_EQ(client.level->signal_state(), SignalState::STOP);
     // A new song of 4 s, followed by snapshots every second step.
     for (int i = 0; i <= 240; i += 2) {
         client.level->net_level_set(Value(Value::Array{Value(0), Value(4.0 - i * DT), Value(4.0)}));
@@ -303,7 +305,7 @@ TEST(LevelBear, ABotMadeWhileTheBearWatchesStopsAtOnce) {
     Bear b;
     b.watching(1.0);
     BearBrain brain(b.main(), 0.9);
-    Racer& r = *b.main().racers[0];
+    Racer& r = *b.main().racers()[0];
     r.can_control = true;
     brain.update(r, DT);
     EXPECT_EQ(r.move_input, glm::vec2(0.0f));

@@ -13,11 +13,11 @@ TEST(CurteRound, EightBotsReachTheResultsWithAtLeastHalfFinishedInEveryWorld) {
         SCOPED_TRACE(w);
         world_round::Round round(LevelCurte::ID, [] { return make_level_curte(); }, w, 200u + static_cast<uint32_t>(w));
         Main& m = *round.h.main;
-        ASSERT_EQ(m.racers.size(), 8u);
+        ASSERT_EQ(m.racers().size(), 8u);
         EXPECT_TRUE(round.h.run_to_end(MAX_STEPS));
-        EXPECT_EQ(m.state, Main::State::RESULTS);
-        EXPECT_GE(m.finish_order.size(), 4u);
-        for (const Racer* r : m.finish_order) EXPECT_GT(r->finish_time, 0.0f);
+        EXPECT_EQ(m.state(), Main::State::RESULTS);
+        EXPECT_GE(m.finish_order().size(), 4u);
+        for (const Racer* r : m.finish_order()) EXPECT_GT(r->finish_time, 0.0f);
     }
 }
 

@@ -19,7 +19,7 @@ using world_round::Role;
 struct Yard {
     explicit Yard(int w = 0, uint32_t seed = 11, Role role = Role::HOST)
         : round(LevelCurte::ID, [] { return make_level_curte(); }, w, seed, role) {
-        level = dynamic_cast<LevelCurte*>(round.h.main->level);
+        level = dynamic_cast<LevelCurte*>(round.h.main->level());
     }
     Main& main() { return *round.h.main; }
     std::optional<float> ground(float x, float z) {
@@ -46,7 +46,7 @@ constexpr glm::vec4 GREEN{0.6f, 0.9f, 0.55f, 1.0f};
 TEST(LevelCurte, LaysTheStartCheckpointsAndRaceFields) {
     Yard y;
     const LevelCurte& l = *y.level;
-    EXPECT_EQ(l.mode, "race");
+    EXPECT_EQ(l.mode, LevelMode::RACE);
     EXPECT_EQ(l.record_key, "best_curte");
     EXPECT_EQ(l.KILL_Y, -3.0f);
     EXPECT_TRUE(l.wp_by_dist);
@@ -163,7 +163,9 @@ TEST(LevelCurte, TheSpiralRisesToTheCentreDiscAndTheGapsHaveNoFloor) {
         SCOPED_TRACE(r.what);
         const auto g = y.ground(r.x, r.z);
         ASSERT_EQ(g.has_value(), r.top.has_value());
-        if (r.top) EXPECT_NEAR(*g, *r.top, 0.03f);
+        if (r.top) {
+            EXPECT_NEAR(*g, *r.top, 0.03f);
+        }
     }
     EXPECT_NEAR(mid.y, 2.4f * std::pow(0.5f, 1.6f), 1e-5);
 }
@@ -224,7 +226,7 @@ TEST(LevelCurte, OnlyTheCentreDiscCountsAsTheFinish) {
     EXPECT_LT(far_half.z, -114.0f);
     // Through the round: the jump does not finish, the disc does.
     y.round.h.run_until([&] { return y.main().running(); }, 400);
-    Racer& r = *y.main().racers[0];
+    Racer& r = *y.main().racers()[0];
     r.respawn_at(far_half + glm::vec3(0.0f, 2.0f, 0.0f));
     y.round.h.step();
     EXPECT_FALSE(r.finished);
