@@ -1,5 +1,7 @@
 #include "app/level_catalogue.h"
 
+#include "levels/courses/bear/level_bear.h"
+#include "levels/courses/curte/level_curte.h"
 #include "levels/courses/level.h"
 #include "levels/courses/canyon/level_canyon.h"
 #include "levels/courses/halloween/level_halloween.h"
@@ -15,4 +17,6 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelLogs::ID, [] { return make_level_logs(); });
     registry.add(LevelCanyon::ID, [] { return make_level_canyon(); });
     registry.add(LevelHalloween::ID, [] { return make_level_halloween(); });
+    registry.add(LevelBear::ID, [] { return make_level_bear(); });
+    registry.add(LevelCurte::ID, [] { return make_level_curte(); });
 }
