@@ -26,11 +26,21 @@ run one --join=127.0.0.1
 one=$!
 run two --join=127.0.0.1
 two=$!
-wait $host $one $two
 
 first_results() {  # the ranking lines of the first results
   awk '/^=== REZULTAT /{n++; next} n==1 && /^[0-9]+\. /{print} n>1{exit}' "$work/$1.log"
 }
+# The show may go on; the first round is what is compared.
+for _ in $(seq 2500); do
+  done_all=1
+  for p in host one two; do [ "$(first_results $p | wc -l)" -ge 8 ] || done_all=0; done
+  [ $done_all -eq 1 ] && break
+  kill -0 $host 2>/dev/null || break
+  sleep 0.1
+done
+sleep 0.5
+kill $host $one $two 2>/dev/null
+wait $host $one $two 2>/dev/null
 status=0
 expected=$(first_results host)
 if [ -z "$expected" ]; then

@@ -36,13 +36,20 @@ for c in one two three; do
   run $c --autotest --online-code=0000 --clients=3 --server=http://127.0.0.1:$game_port
   clients+=($!)
 done
-wait "${clients[@]}"
-kill $room 2>/dev/null
-wait $room 2>/dev/null
-
 first_results() {
   awk '/^=== REZULTAT /{n++; next} n==1 && /^[0-9]+\. /{print} n>1{exit}' "$work/$1.log"
 }
+# The show may go on; the first round is what is compared.
+for _ in $(seq 2500); do
+  done_all=1
+  for p in room one two three; do [ "$(first_results $p | wc -l)" -ge 8 ] || done_all=0; done
+  [ $done_all -eq 1 ] && break
+  kill -0 $room 2>/dev/null || break
+  sleep 0.1
+done
+sleep 0.5
+kill $room "${clients[@]}" 2>/dev/null
+wait $room "${clients[@]}" 2>/dev/null
 status=0
 expected=$(first_results room)
 if [ -z "$expected" ]; then
