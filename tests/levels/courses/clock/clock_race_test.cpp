@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "hazards/mover.h"
 #include "levels/courses/clock/level_clock.h"
+#include "levels/courses/world_round.h"
 #include "levels/race_extras/race_extras.h"
+#include "round/network/client_mirror.h"
+#include "round/network/host_snaps.h"
+#include "round/network/snapshot.h"
 #include "round/racer/racer.h"
 #include "round/round_harness.h"
 
@@ -129,6 +134,44 @@ TEST(ClockRace, ARacerFinishesOnlyPastTheLineOnTheRaisedPlatform) {
     r.respawn_at({0.0f, 4.0f, -222.5f});
     race.h.step();
     EXPECT_TRUE(r.finished);
+}
+
+TEST(ClockRace, AClientControllerMirrorsTheHostsWheelsHandsAndPistonsAndDropsHostileSnapshots) {
+    using world_round::Role;
+    world_round::Round host(LevelClock::ID, [] { return make_level_clock(); }, 0, 12, Role::HOST);
+    world_round::Round client(LevelClock::ID, [] { return make_level_clock(); }, 0, 12, Role::CLIENT);
+    LevelBase& hl = *host.h.main->level();
+    LevelBase& cl = *client.h.main->level();
+    ASSERT_EQ(hl.net_node_count(), cl.net_node_count());
+    EXPECT_FALSE(cl.is_physics_processing());
+    host.h.run_until([&] { return host.h.main->running(); }, 400);
+    for (int i = 0; i < 90; ++i) host.h.step();
+    client.h.step();
+    ClientMirror mirror;
+    const auto sent = Snapshot::from_value(HostSnaps::make(*host.h.main, 1).to_value());
+    ASSERT_TRUE(sent.has_value());
+    mirror.apply(*client.h.main, *sent, 1.0);
+    const std::vector<float> want = hl.net_state();
+    const std::vector<float> got = cl.net_state();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-4) << i;
+    // The first wheel stands as the host's.
+    const auto* hw = dynamic_cast<const Mover*>(hl.net_node(0));
+    const auto* cw = dynamic_cast<const Mover*>(cl.net_node(0));
+    ASSERT_TRUE(hw && cw);
+    EXPECT_NEAR(cw->rotation().y, hw->rotation().y, 1e-4);
+    // A snapshot with a number that is no number is refused whole, before it reaches the level.
+    Value tampered = HostSnaps::make(*host.h.main, 1).to_value();
+    Snapshot raw = *Snapshot::from_value(tampered);
+    raw.net_state[0] = std::nanf("");
+    EXPECT_FALSE(Snapshot::from_value(raw.to_value()).has_value());
+    // And one that got through anyway changes nothing of the level where its numbers are bad.
+    for (int i = 0; i < 30; ++i) host.h.step();
+    Snapshot bad = *Snapshot::from_value(HostSnaps::make(*host.h.main, 1).to_value());
+    for (float& f : bad.net_state) f = INFINITY;
+    bad.level = {Value("log"), Value(std::nan(""))};
+    mirror.apply(*client.h.main, bad, 2.0);
+    EXPECT_EQ(cl.net_state(), got);
 }
 
 }  // namespace
