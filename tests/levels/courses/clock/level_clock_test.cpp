@@ -24,10 +24,11 @@ const glm::vec4 BRASS{0.88f, 0.68f, 0.3f, 1.0f};
 const glm::vec4 COPPER{0.82f, 0.48f, 0.28f, 1.0f};
 
 struct Built {
-    explicit Built(uint64_t seed = 7, bool host = true) {
+    explicit Built(uint64_t seed = 7, bool host = true, bool decor_off = false) {
         tree.rng().set_seed(seed);
         auto made = std::make_unique<LevelClock>();
         LevelContext ctx;
+        ctx.decor_off = decor_off;
         ctx.physics = &world;
         ctx.rng = &tree.rng();
         ctx.net_host = host;
@@ -366,6 +367,10 @@ TEST(LevelClock, TwoBuildsWithOneSeedGiveTheSameNetworkNodes) {
     Built d(99);
     EXPECT_EQ(a.level->net_state(), d.level->net_state());
     EXPECT_EQ(a.level->checkpoints.size(), d.level->checkpoints.size());
+    // A peer without scenery draws as many numbers and keeps the same nodes.
+    Built bare(3, false, true);
+    EXPECT_EQ(bare.level->net_node_count(), 21u);
+    EXPECT_EQ(bare.tree.rng().randf(), a.tree.rng().randf());
 }
 
 TEST(LevelClock, TheHazardNumbersReachAClientAndHostileOnesAreDropped) {
