@@ -1,6 +1,7 @@
 #include "app/level_catalogue.h"
 
 #include "levels/courses/bear/level_bear.h"
+#include "levels/courses/clock/level_clock.h"
 #include "levels/courses/curte/level_curte.h"
 #include "levels/courses/level.h"
 #include "levels/courses/canyon/level_canyon.h"
@@ -19,4 +20,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelHalloween::ID, [] { return make_level_halloween(); });
     registry.add(LevelBear::ID, [] { return make_level_bear(); });
     registry.add(LevelCurte::ID, [] { return make_level_curte(); });
+    registry.add(LevelClock::ID, [] { return make_level_clock(); });
 }
