@@ -8,6 +8,7 @@
 #include "levels/courses/halloween/level_halloween.h"
 #include "levels/courses/logs/level_logs.h"
 #include "levels/party/final/level_final.h"
+#include "levels/party/pirates/level_pirates.h"
 #include "levels/party/survival/level_survival.h"
 #include "round/level/level_registry.h"
 
@@ -21,4 +22,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelBear::ID, [] { return make_level_bear(); });
     registry.add(LevelCurte::ID, [] { return make_level_curte(); });
     registry.add(LevelClock::ID, [] { return make_level_clock(); });
+    registry.add(LevelPirates::ID, [] { return make_level_pirates(); });
 }
