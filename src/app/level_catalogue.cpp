@@ -6,6 +6,7 @@
 #include "levels/courses/canyon/level_canyon.h"
 #include "levels/courses/halloween/level_halloween.h"
 #include "levels/courses/logs/level_logs.h"
+#include "levels/courses/xmas/level_xmas.h"
 #include "levels/party/final/level_final.h"
 #include "levels/party/survival/level_survival.h"
 #include "round/level/level_registry.h"
@@ -19,4 +20,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelHalloween::ID, [] { return make_level_halloween(); });
     registry.add(LevelBear::ID, [] { return make_level_bear(); });
     registry.add(LevelCurte::ID, [] { return make_level_curte(); });
+    registry.add(LevelXmas::ID, [] { return make_level_xmas(); });
 }
