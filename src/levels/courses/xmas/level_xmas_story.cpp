@@ -28,6 +28,7 @@ constexpr float ROW_EVERY = 11.5f;
 constexpr int SNOWFLAKES = 180;
 constexpr std::array<float, 7> LAMP_Z = {-8.0f, -52.0f, -60.0f, -78.0f, -172.0f, -180.0f, -198.0f};
 constexpr float LAMP_X = 7.6f;
+constexpr float LAMP_H = 3.2f;
 
 }  // namespace
 
@@ -38,7 +39,14 @@ void LevelXmas::_story() {
     _hill_rows(p, g);
     _start_decor(p, g);
     for (float z : LAMP_Z) {
-        for (float side : SIDES_BOTH) p.lamp_post({side * LAMP_X, _hgt(z), z}, 3.2f, &g, LAMP);
+        for (float side : SIDES_BOTH) {
+            const glm::vec3 foot{side * LAMP_X, _hgt(z), z};
+            p.lamp_post(foot, LAMP_H, nullptr, LAMP);
+            // The kit's lantern hides its light inside the case: the panes stand out of it here.
+            const glm::vec3 lantern = foot + glm::vec3(0.0f, LAMP_H + 0.3f, 0.0f);
+            g.box(lantern, {0.54f, 0.42f, 0.4f}, WINDOW);
+            g.box(lantern, {0.4f, 0.42f, 0.54f}, WINDOW);
+        }
     }
     // A sleigh with two reindeer on a hill right of the first pickup square.
     for (float z : {-48.5f, -55.5f}) p.hill({19.0f, -14.0f, z}, 7.0f, 18.6f, HILL);

@@ -9,6 +9,8 @@
 #include "levels/courses/xmas/level_xmas.h"
 #include "levels/race_extras/race_extras.h"
 #include "round/racer/racer.h"
+#include "round/network/net_round_fixture.h"
+#include "round/network/snapshot.h"
 #include "round/round_harness.h"
 
 namespace {
@@ -224,43 +226,74 @@ TEST(XmasRace, TheExtrasAddPadsAndAtMostTwoLowGatesButNoPickups) {
     EXPECT_LE(gates, 2);
 }
 
-TEST(XmasRace, AClientRoundFollowsTheHostsLogsGiftsAndHazards) {
-    round_test::RoundHarness host, client;
-    for (round_test::RoundHarness* h : {&host, &client}) {
-        h->levels.add(LevelXmas::ID, [] { return make_level_xmas(); });
-        h->plan.level = std::string(LevelXmas::ID);
-        h->plan.seed = 77;
+TEST(XmasRace, AClientControllerFollowsTheHostsSnapshotsLogsAndGifts) {
+    net_round_test::NetHarness host(false), client(true);
+    for (net_round_test::NetHarness* n : {&host, &client}) {
+        n->h.levels.add(LevelXmas::ID, [] { return make_level_xmas(); });
+        n->h.plan.level = std::string(LevelXmas::ID);
+        n->h.plan.seed = 77;
     }
-    host.session.play_host();
-    client.session.play_client();
     host.start();
     client.start();
-    auto& hl = *static_cast<LevelXmas*>(host.main->level());
-    auto& cl = *static_cast<LevelXmas*>(client.main->level());
+    auto& hl = *static_cast<LevelXmas*>(host.h.main->level());
+    auto& cl = *static_cast<LevelXmas*>(client.h.main->level());
     ASSERT_EQ(hl.net_node_count(), 18u);
     ASSERT_EQ(cl.net_node_count(), 18u);
+    // The host's events go straight to the client's round, as the session would carry them.
+    LevelContext ctx = hl.context();
+    ctx.send_event = [&](const Value& v) { client.session.receiver->net_event(v); };
+    hl.set_context(ctx);
     const auto gifts = [](const LevelXmas& l) {
         int n = 0;
         for (const auto& c : l.children()) n += dynamic_cast<const Bomb*>(c.get()) ? 1 : 0;
         return n;
     };
-    host.run_until([&] { return host.main->state() == Main::State::RUNNING; }, 400);
-    for (int i = 0; i < 60 * 3; ++i) {
-        host.step();
-        client.step();
-        for (const Value& v : host.session.events) cl.net_event(*v.as_array());
-        host.session.events.clear();
-        if (i % 2 == 0) cl.apply_net_state(hl.net_state());
-        cl.net_event({Value("gift"), Value(std::nan("")), Value(-125.0), Value(1.2), Value(0)});
-        cl.net_event({Value("gift"), Value(0.0), Value(-125.0), Value(1.2), Value(9)});
+    const double nan = std::nan("");
+    std::vector<float> last;
+    for (int i = 0; i < 60 * 6; ++i) {
+        host.h.step();
+        for (const Value& v : host.session.snaps) {
+            client.session.incoming.push_back(v);
+            last = Snapshot::from_value(v)->net_state;
+        }
+        host.session.snaps.clear();
+        client.h.step();
+        client.session.receiver->net_event(Value(Value::Array{Value("gift"), Value(nan), Value(-125.0), Value(1.2),
+                                                              Value(0)}));
+        client.session.receiver->net_event(Value(Value::Array{Value("gift"), Value(0.0), Value(-125.0), Value(1.2),
+                                                              Value(9)}));
+        client.session.receiver->net_event(Value(Value::Array{Value("log"), Value(5), Value(0.0), Value(0.42),
+                                                              Value(6.7), Value(6.0)}));
     }
+    ASSERT_EQ(client.h.main->state(), Main::State::RUNNING);
     ASSERT_FALSE(hl.logs.empty());
+    // The client makes nothing itself: its logs and gifts are the host's.
     EXPECT_EQ(cl.logs.size(), hl.logs.size());
     EXPECT_GT(gifts(hl), 0);
     EXPECT_EQ(gifts(cl), gifts(hl));
-    EXPECT_TRUE(client.session.events.empty());
-    cl.apply_net_state(hl.net_state());
-    EXPECT_EQ(cl.net_state(), hl.net_state());
+    for (const auto& c : cl.children()) {
+        const auto* b = dynamic_cast<const Bomb*>(c.get());
+        if (b) {
+            EXPECT_FALSE(b->host);
+        }
+    }
+    ASSERT_EQ(last.size(), 18u);
+    EXPECT_EQ(cl.net_state(), last);
+    // A snapshot with one hostile hazard number is refused whole.
+    host.h.step();
+    host.h.step();
+    ASSERT_FALSE(host.session.snaps.empty());
+    Snapshot bad = *Snapshot::from_value(host.session.snaps.back());
+    const std::vector<float> kept = cl.net_state();
+    bad.net_state[3] = std::nanf("");
+    bad.net_state[4] = kept[4] + 1.0f;  // a sound train clock beside it, refused with it
+    client.session.incoming.push_back(bad.to_value());
+    client.h.step();
+    EXPECT_EQ(cl.net_state(), kept);
+    bad.net_state[3] = kept[3];
+    client.session.incoming.push_back(bad.to_value());
+    client.h.step();
+    EXPECT_FLOAT_EQ(cl.net_state()[4], kept[4] + 1.0f);
 }
 
 }  // namespace
