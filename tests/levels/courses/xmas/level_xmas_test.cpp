@@ -442,6 +442,15 @@ TEST(LevelXmas, HostileGiftAndLogEventsAreDropped) {
     EXPECT_EQ(client.level->logs.size(), 1u);
 }
 
+TEST(LevelXmas, APeerWithoutScenerySpendsTheSameDrawsAndHasTheSameSyncedNodes) {
+    Built full(13), bare(13, true, true);
+    EXPECT_EQ(full.tree.rng().state(), bare.tree.rng().state());
+    ASSERT_EQ(full.level->net_node_count(), bare.level->net_node_count());
+    for (size_t i = 0; i < full.level->net_node_count(); ++i)
+        EXPECT_EQ(full.level->net_node(i)->name(), bare.level->net_node(i)->name());
+    for (size_t i = 0; i < full.level->slopes.size(); ++i) EXPECT_EQ(full.level->slopes[i].t, bare.level->slopes[i].t);
+}
+
 TEST(LevelXmas, TwoBuildsFromOneSeedAgreeAndTheStateReachesAClient) {
     Built a(11), c(11), client(11, false);
     ASSERT_EQ(a.level->slopes.size(), c.level->slopes.size());
