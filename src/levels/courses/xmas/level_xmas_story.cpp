@@ -42,7 +42,7 @@ void LevelXmas::_story() {
         for (float side : SIDES_BOTH) {
             const glm::vec3 foot{side * LAMP_X, _hgt(z), z};
             p.lamp_post(foot, LAMP_H, nullptr, LAMP);
-            // The kit's lantern hides its light inside the case: the panes stand out of it here.
+            // Window-coloured panes instead of the kit's lamp light.
             const glm::vec3 lantern = foot + glm::vec3(0.0f, LAMP_H + 0.3f, 0.0f);
             g.box(lantern, {0.54f, 0.42f, 0.4f}, WINDOW);
             g.box(lantern, {0.4f, 0.42f, 0.54f}, WINDOW);
