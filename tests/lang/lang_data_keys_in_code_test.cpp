@@ -41,7 +41,8 @@ TEST(LangDataKeysInCode, TheScanFindsEveryLookupFormWhereverTheFileLies) {
           "    show(tr(\"Direct\"));\n"
           "    show(Lang::t(\"Static\"));\n"
           "    show(tr(flag ? \"Yes one\" : \"No one\"));\n"
-          "    show(trf(\"Fill %d\", n, \"not a key\"));\n"
+          "    show(trf(tr, \"Fill %d\", n, \"not a key\"));\n"
+          "    show(trf(*_tr, flag ? \"Fill one\" : \"Fill two\"));\n"
           "    show(tr(\"Joined \"\n            \"text\"));\n"
           "    show(tr(\"Esc \\\"quoted\\\"\\n\"));\n"
           "    // show(tr(\"In a comment\"));\n"
@@ -78,7 +79,7 @@ TEST(LangDataKeysInCode, TheScanFindsEveryLookupFormWhereverTheFileLies) {
 
     const source_keys::Scanner scanner(dir);
     EXPECT_EQ(scanner.file_count(), 5u);
-    const std::set<std::string> expected = {"Direct",   "Static",   "Yes one",      "No one",    "Fill %d",
+    const std::set<std::string> expected = {"Direct",   "Static",   "Yes one",      "No one",    "Fill %d",    "Fill one",    "Fill two",
                                             "Joined text", "Esc \"quoted\"\n", "After quotes", "Row one",
                                             "Row two",  "Hint one", "Hint two",     "Hint three"};
     EXPECT_EQ(texts_of(scanner.scan()), expected);

@@ -14,9 +14,9 @@
 
 // Finds the source texts that the game's code looks up, by reading the sources under a folder
 // (every .h and .cpp at any depth, so files may move between folders). The lookup forms:
-//  - a call of `tr`, `Lang::t`, `trf`, `_legend` (the HUD's legend helper) or a translator's
-//    member `t` (`tr.t(...)`, `_tr->t(...)`) whose first
-//    argument holds string literals, also as the branches of `?:` and as joined literals;
+//  - a call of `tr`, `Lang::t`, `_legend` (the HUD's legend helper) or a translator's member `t`
+//    (`tr.t(...)`, `_tr->t(...)`) whose first argument holds string literals, or of `trf` whose
+//    second does, also as the branches of `?:` and as joined literals;
 //  - such a call whose argument is a name: the literals assigned to that name in the same file
 //    (`text = "..."`), and, for a field (`row.message`), that field's column in every table of
 //    rows of the struct that declares it, found in the file or the nearest file it includes.
@@ -232,6 +232,11 @@ private:
                 size_t open = at + form.size();
                 while (open < s.mask.size() && s.mask[open] == ' ') ++open;
                 if (open >= s.mask.size() || s.mask[open] != '(') continue;
+                // `trf` takes the translator first and the text second.
+                if (form == "trf") {
+                    open = detail::argument_end(s.mask, open + 1);
+                    if (open >= s.mask.size() || s.mask[open] != ',') continue;
+                }
                 const size_t end = detail::argument_end(s.mask, open + 1);
                 const std::string arg_mask = s.mask.substr(open + 1, end - open - 1);
                 if (detail::looks_like_declaration(arg_mask)) continue;
