@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+// A picture switch's script: steps that run one after another, each after its wait, advanced by
+// the frame time of the screen that owns it (so nothing outlives the screen).
+class ShotSequence {
+public:
+    void wait(double seconds) { _steps.push_back({seconds, {}}); }
+    void then(std::function<void()> step) { _steps.push_back({0.0, std::move(step)}); }
+
+    [[nodiscard]] bool running() const { return _next < _steps.size(); }
+    void advance(double delta) {
+        _left -= delta;
+        while (_next < _steps.size()) {
+            Step& s = _steps[_next];
+            if (!s.started) {
+                s.started = true;
+                _left = s.wait;
+            }
+            if (_left > 0.0) return;
+            ++_next;
+            if (s.run) s.run();
+            _left = 0.0;
+        }
+    }
+
+private:
+    struct Step {
+        double wait;
+        std::function<void()> run;
+        bool started = false;
+    };
+    std::vector<Step> _steps;
+    size_t _next = 0;
+    double _left = 0.0;
+};
