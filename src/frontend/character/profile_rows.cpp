@@ -142,7 +142,7 @@ std::string ProfileRows::keyboard_help(bool touch, KeyPlatform platform, const T
 
 std::string ProfileRows::_help(const State& s, const Translator& tr) {
     if (s.editing) return keyboard_help(s.touch, s.platform, tr);
-    const auto keys = [&](std::string_view text) { return Keys::t(tr.t(text), s.platform, tr); };
+    const auto keys = [&](std::string_view hint) { return Keys::t(tr.t(hint), s.platform, tr); };
     if (s.touch) {
         return keys("Atinge un rand ca sa-l alegi, apoi partea lui stanga / dreapta ca sa-l schimbi\n"
                     "MENIU = salveaza si iesi");
