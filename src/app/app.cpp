@@ -109,6 +109,8 @@ void App::_open_services() {
     _gfx = std::make_unique<Gfx>(_os, _data, _renderer.get());
     _gfx->set_window_size(_renderer->window_size());
     _gfx->apply_viewport();
+    // The touch layer lays itself out from it, also off screen where no window event comes.
+    _input.set_window_size(_renderer->window_size());
     _tree.set_node_added_hook([this](Node& n) { _gfx->node_added(n); });
     _meshes = std::make_unique<MeshCache>([this](Material& m) { _gfx->enhance_material(m); });
 
@@ -232,6 +234,10 @@ void App::to_round() {
         RoundScreen::Parts parts{*_show, _headless ? nullptr : _fonts.get(),
                                  Keys::platform(_os, _input, _touch_on()),
                                  [this] { return _gfx->dx(); }, _data.path(Main::RECORD_FILE), _switch_deps()};
+        if (const Touch* t = _touch.get(); t && t->enabled) {
+            parts.touch = true;
+            parts.touch_top_reserved = t->top_reserved();
+        }
         auto round = std::make_unique<RoundScreen>(_round_services(), std::move(parts));
         _round = NodeRef<RoundScreen>(round.get());
         return round;

@@ -48,6 +48,7 @@ Touch::Touch(Services services)
     };
     _controls.set_hooks(std::move(hooks));
     if (!enabled) {
+        if (_svc.os.value("--taps=")) zlog::warn("touch", "--taps= needs the touch controls (--touch or a touch screen)");
         set_processing(false);
         set_physics_processing(false);
     }
@@ -164,6 +165,10 @@ void Touch::_layout() {
 }
 
 void Touch::_read_events() {
+    // The system back button asks for the menu instead of ending the program.
+    for (const KeyEvent& e : _svc.input.key_events()) {
+        if (e.key == Key::BACK && e.pressed && !e.repeat) _controls.pulse("menu");
+    }
     const float k = _canvas_scale();
     for (const TouchEvent& e : _svc.input.touch_events()) {
         switch (e.phase) {

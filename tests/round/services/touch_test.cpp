@@ -111,3 +111,14 @@ TEST(Touch, TheTapTestTapsThenSavesThePictureAndQuits) {
     ASSERT_EQ(r.shots.size(), 1u);
     EXPECT_EQ(r.shots[0], "tap");
 }
+
+TEST(Touch, TheBackButtonPulsesTheMenu) {
+    Rig r({"--touch"});
+    r.frame();
+    r.input.key_event(Key::BACK, true);
+    r.frame();
+    EXPECT_TRUE(r.input.is_pressed("menu"));
+    r.input.key_event(Key::BACK, false);
+    for (int i = 0; i < 4; ++i) r.frame();
+    EXPECT_FALSE(r.input.is_pressed("menu"));
+}
