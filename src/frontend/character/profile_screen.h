@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,54 +11,25 @@
 
 #include "engine/core/node.h"
 #include "engine/core/node_ref.h"
-#include "engine/render/texture.h"
 #include "frontend/character/name_keyboard.h"
+#include "frontend/character/profile_services.h"
 #include "frontend/character/profile_rows.h"
 #include "frontend/character/shot_sequence.h"
 #include "kit/look_dict.h"
 
 class CanvasItem;
-class Clock;
-class FontCache;
-class Gfx;
-class Input;
 class Label;
-class MeshCache;
-class Os;
 class Panel;
-class PhysicsWorld;
 class Racer;
-class Random;
-class Show;
 class SoundSink;
 class Touch;
-class Translator;
 
 // The character screen: the name, colour, hat, look, voice, googly eyes and team of the local
 // profile in a column of rows, a turning preview of the racer, the experience level whose looks
 // are unlocked, and the name keyboard. Leaving saves through the show and goes back to the menu.
 class ProfileScreen final : public Node {
 public:
-    struct Services {
-        Input& input;
-        Show& show;
-        const Os& os;
-        const Translator& tr;
-        SoundSink* sound = nullptr;
-        bool voices = false;  // voice packs present
-        Touch* touch = nullptr;  // the touch layer, if any; held as a handle
-        FontCache* fonts = nullptr;
-        Gfx* gfx = nullptr;
-        // The preview racer; without a world there is none.
-        PhysicsWorld* physics = nullptr;
-        Random* rng = nullptr;
-        const Clock* clock = nullptr;
-        MeshCache* meshes = nullptr;
-        bool draw_racer = false;
-        std::function<TextureHandle(const Image&)> make_texture;
-        std::function<bool(std::string_view)> save_shot;
-        std::function<void()> to_menu;  // null: the show's way back
-    };
+    using Services = ProfileServices;
 
     static constexpr float YAW_SPEED = 0.9f;
     static constexpr glm::vec3 PREVIEW_POS{1.25f, 0.0f, 0.0f};

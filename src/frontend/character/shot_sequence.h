@@ -12,20 +12,7 @@ public:
     void then(std::function<void()> step) { _steps.push_back({0.0, std::move(step)}); }
 
     [[nodiscard]] bool running() const { return _next < _steps.size(); }
-    void advance(double delta) {
-        _left -= delta;
-        while (_next < _steps.size()) {
-            Step& s = _steps[_next];
-            if (!s.started) {
-                s.started = true;
-                _left = s.wait;
-            }
-            if (_left > 0.0) return;
-            ++_next;
-            if (s.run) s.run();
-            _left = 0.0;
-        }
-    }
+    void advance(double delta);
 
 private:
     struct Step {
