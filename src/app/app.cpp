@@ -136,6 +136,8 @@ void App::_open_touch() {
     _touch = NodeRef<Touch>(_tree.root().add(std::make_unique<Touch>(std::move(t))));
 }
 
+Touch* App::touch() const { return _touch.get(); }
+
 bool App::_touch_on() const {
     const Touch* t = _touch.get();
     return t && t->enabled;

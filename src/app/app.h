@@ -65,6 +65,8 @@ public:
     void to_lobby() override;
     // The character screen; it goes back to the menu when it saves.
     void to_profile();
+    // The touch layer for the screens' taps; null only once the program has ended.
+    Touch* touch() const;
     void quit(int status) override;
     void defer(std::function<void()> work) override;
 
