@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <system_error>
 
@@ -18,15 +20,18 @@
 #include "engine/ui/font_label_glyphs.h"
 #include "engine/ui/ui_context.h"
 #include "engine/ui/ui_drawer.h"
+#include "frontend/character/profile_screen.h"
 #include "frontend/lobby_screen.h"
 #include "frontend/menu_screen.h"
 #include "kit/mesh_cache.h"
 #include "lang/lang.h"
 #include "net/net.h"
 #include "round/controller/round_controller.h"
+#include "round/results/results.h"
 #include "round/services/gfx.h"
 #include "round/services/keys.h"
 #include "round/services/sfx.h"
+#include "round/services/touch.h"
 #include "round/show/show.h"
 #include "round/show/show_plan.h"
 
@@ -34,6 +39,14 @@ namespace {
 
 // Pixel size of the glyphs of racers' name tags.
 constexpr int NAME_TAG_PX = 32;
+
+// The character screen's picture switches; any of them starts the program on that screen.
+constexpr std::array<std::string_view, 6> PROFILE_SHOTS = {"--kbshot", "--fxshots", "--lookshot",
+                                                           "--dinoshot", "--skinshots", "--profileshot"};
+
+bool profile_shot(const Os& os) {
+    return std::any_of(PROFILE_SHOTS.begin(), PROFILE_SHOTS.end(), [&os](std::string_view s) { return os.has(s); });
+}
 
 }  // namespace
 
@@ -61,7 +74,7 @@ App::~App() {
 
 void App::_open_services() {
     const bool dedicated = _os.has("--dedicated");
-    const bool shots = _os.has("--shots") || _os.has("--menushot");
+    const bool shots = _os.has("--shots") || _os.has("--menushot") || profile_shot(_os) || _os.value("--taps=");
     RendererOptions render;
     render.mode = dedicated ? RenderMode::NONE : RenderMode::AUTO;
     // Pictures without a display are drawn off screen, in no window.
@@ -98,6 +111,8 @@ void App::_open_services() {
     _gfx = std::make_unique<Gfx>(_os, _data, _renderer.get());
     _gfx->set_window_size(_renderer->window_size());
     _gfx->apply_viewport();
+    // The touch layer lays itself out from it, also off screen where no window event comes.
+    _input.set_window_size(_renderer->window_size());
     _tree.set_node_added_hook([this](Node& n) { _gfx->node_added(n); });
     _meshes = std::make_unique<MeshCache>([this](Material& m) { _gfx->enhance_material(m); });
 
@@ -109,6 +124,25 @@ void App::_open_services() {
     _plan = std::make_unique<ShowPlan>(*_show);
     register_levels(_levels);
     _tree.rng().randomize(*_clock);
+    _open_touch();
+}
+
+void App::_open_touch() {
+    // After the language: the controls' labels are translated once, when they are built.
+    Touch::Services t{_input, _os, *_lang, _headless ? nullptr : _fonts.get()};
+    t.in_round = [this] {
+        RoundScreen* round = _round.get();
+        return round && !round->results().is_presented();
+    };
+    t.save_shot = [this](std::string_view name) { return save_shot(name); };
+    _touch = NodeRef<Touch>(_tree.root().add(std::make_unique<Touch>(std::move(t))));
+}
+
+Touch* App::touch() const { return _touch.get(); }
+
+bool App::_touch_on() const {
+    const Touch* t = _touch.get();
+    return t && t->enabled;
 }
 
 void App::_wire_loop() {
@@ -202,9 +236,15 @@ TestSwitchesDeps App::_switch_deps() {
 void App::to_round() {
     _tree.change_screen([this] {
         RoundScreen::Parts parts{*_show, _headless ? nullptr : _fonts.get(),
-                                 Keys::platform(_os, _input, false),
+                                 Keys::platform(_os, _input, _touch_on()),
                                  [this] { return _gfx->dx(); }, _data.path(Main::RECORD_FILE), _switch_deps()};
-        return std::make_unique<RoundScreen>(_round_services(), std::move(parts));
+        if (const Touch* t = _touch.get(); t && t->enabled) {
+            parts.touch = true;
+            parts.touch_top_reserved = t->top_reserved();
+        }
+        auto round = std::make_unique<RoundScreen>(_round_services(), std::move(parts));
+        _round = NodeRef<RoundScreen>(round.get());
+        return round;
     });
 }
 
@@ -223,6 +263,27 @@ void App::to_lobby() {
     _tree.change_screen([this] {
         LobbyScreen::Services s{_input, *_show, *_net, _os, *_lang, _sfx.get(), [this](int fps) { _loop.set_max_fps(fps); }};
         return std::make_unique<LobbyScreen>(std::move(s));
+    });
+}
+
+void App::to_profile() {
+    _tree.change_screen([this] {
+        ProfileScreen::Services s{_input, *_show, _os, *_lang};
+        s.sound = _sfx.get();
+        s.voices = _sfx->has_voices();
+        s.touch = _touch.get();
+        s.fonts = _headless ? nullptr : _fonts.get();
+        s.gfx = _gfx.get();
+        s.physics = &_physics;
+        s.rng = &_tree.rng();
+        s.clock = _clock;
+        s.meshes = _meshes.get();
+        s.draw_racer = !_headless;
+        Renderer* renderer = _renderer.get();
+        s.make_texture = [renderer](const Image& image) { return renderer->create_texture(image); };
+        s.save_shot = [this](std::string_view name) { return save_shot(name); };
+        s.to_menu = [this] { to_menu(); };
+        return std::make_unique<ProfileScreen>(std::move(s));
     });
 }
 
@@ -259,7 +320,11 @@ bool App::start() {
         _tree.quit(1);
         return false;
     }
-    to_menu();
+    if (profile_shot(_os)) {
+        to_profile();
+    } else {
+        to_menu();
+    }
     _tree.end_frame();
     return !_tree.is_quitting();
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/main_loop.h"
+#include "engine/core/node_ref.h"
 #include "engine/core/os.h"
 #include "engine/core/scene_tree.h"
 #include "engine/files/data_dir.h"
@@ -34,6 +35,8 @@ class Sfx;
 class Show;
 class ShowNetLink;
 class ShowPlan;
+class Touch;
+class RoundScreen;
 class UiContext;
 class UiDrawer;
 
@@ -60,6 +63,10 @@ public:
     void to_round() override;
     void to_menu() override;
     void to_lobby() override;
+    // The character screen; it goes back to the menu when it saves.
+    void to_profile();
+    // The touch layer for the screens' taps; null only once the program has ended.
+    Touch* touch() const;
     void quit(int status) override;
     void defer(std::function<void()> work) override;
 
@@ -81,6 +88,8 @@ private:
     Image _capture();
     RoundServices _round_services();
     TestSwitchesDeps _switch_deps();
+    void _open_touch();
+    [[nodiscard]] bool _touch_on() const;
 
     Os _os;
     std::string _exe_path;
@@ -111,6 +120,8 @@ private:
     std::unique_ptr<ShowNetLink> _show_link;
     std::unique_ptr<ShowPlan> _plan;
     LevelRegistry _levels;
+    NodeRef<Touch> _touch;  // a child of the root for the whole run
+    NodeRef<RoundScreen> _round;
     bool _headless = true;
     bool _unseen = true;  // headless or off screen: no window, no sound, no events
 };

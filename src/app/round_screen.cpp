@@ -9,7 +9,7 @@
 
 RoundScreen::RoundScreen(RoundServices services, Parts parts) : Node("round") {
     _link = std::make_unique<ResultsShowLink>(parts.show);
-    _hud = std::make_unique<Hud>(HudDeps{_link.get(), parts.fonts, parts.platform, false, 0.0f, parts.dx});
+    _hud = std::make_unique<Hud>(HudDeps{_link.get(), parts.fonts, parts.platform, parts.touch, parts.touch_top_reserved, parts.dx});
     _results = std::make_unique<Results>(ResultsDeps{_link.get(), _hud.get(), nullptr, parts.records_path});
     _extras = std::make_unique<CourseExtras>();
     parts.switches.on_results_shot = [results = _results.get()] { results->shot_taken(); };

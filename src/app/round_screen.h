@@ -29,6 +29,8 @@ public:
         std::function<float()> dx;   // side margin of the centred canvas
         std::string records_path;
         TestSwitchesDeps switches;  // its results-shot notice is wired here
+        bool touch = false;         // the touch layer is on; its top pills need room
+        float touch_top_reserved = 0.0f;
     };
 
     RoundScreen(RoundServices services, Parts parts);

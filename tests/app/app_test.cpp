@@ -102,3 +102,20 @@ TEST_F(AppRun, TheProgramStartsInTheSavedLanguageUnlessTheSwitchForcesOne) {
     EXPECT_TRUE(said("interface language de"));
     EXPECT_FALSE(said("interface language fr"));
 }
+
+TEST_F(AppRun, TheCharacterScreensPictureSwitchesStartOnItAndSaveNoProfile) {
+    const render_test::DriverLeakPause pause;
+    App app(headless_os({"--kbshot"}, data), "", SEEDS);
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_TRUE(printed("shot tastatura"));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(data) / "zibo" / "shot_tastatura.png"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(data) / "zibo" / "zibo_profil.cfg"));
+}
+
+TEST_F(AppRun, TheTapTestOfTheTouchLayerTapsInARoundAndSavesItsPicture) {
+    const render_test::DriverLeakPause pause;
+    App app(headless_os({"--autotest", "--touch", "--level=race", "--taps=d:150:330:50,560:366"}, data), "", SEEDS);
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_TRUE(printed("shot tap"));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(data) / "zibo" / "shot_tap.png"));
+}

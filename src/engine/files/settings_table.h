@@ -41,6 +41,14 @@ struct SettingsTable {
         return state;
     }
 
+    // Holds every field to its row's rules, the way a load reads back what `save` would write:
+    // a record about to be saved is checked as strictly as the file it becomes.
+    void hold(S& s) const {
+        IniFile ini;
+        for (const auto& row : rows) ini.set(row.section, row.key, get(row, s));
+        for (const auto& row : rows) put(row, s, row.spec.read(ini, row.section, row.key));
+    }
+
     // Writes every row from `s`. Refused, and logged, when the file is there but cannot be read.
     [[nodiscard]] bool save(const std::string& path, const S& s) const {
         return SettingsFile::write(path, share, tag, [&](IniFile& ini) {

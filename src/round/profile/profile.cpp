@@ -44,6 +44,7 @@ bool Profile::load(const std::string& path) {
 }
 
 bool Profile::save(const std::string& path) {
+    PROFILE_SETTINGS.hold(*this);
     my_look = Look::allowed(my_look, my_level());
     // The table already said why when it found the file unreadable.
     if (path.empty() || _file_kept) return false;

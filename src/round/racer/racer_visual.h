@@ -43,6 +43,8 @@ public:
     // Builds once (entering the tree calls it); a room server builds nothing.
     void build();
     bool is_built() const { return _built; }
+    // The profile switch changed while the racer is shown (the character screen's preview).
+    void set_googly_eyes(bool on) { _opt.googly_eyes = on; }
     Racer& racer() const { return _racer; }
 
     // Handles; each may read null once its node is gone.

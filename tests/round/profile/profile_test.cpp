@@ -180,3 +180,28 @@ TEST(ProfileCountry, FromTheLocale) {
         EXPECT_EQ(Profile::country(os), cc);
     }
 }
+
+TEST_F(ProfileTest, SavingHoldsEveryFieldToTheRulesOfTheFile) {
+    // What a screen hands over is checked as strictly as a file that is read.
+    Profile p;
+    p.my_name = "  ana-maria22  ";
+    p.my_color = -1;
+    p.my_skin = 25;
+    p.my_team = 7;
+    p.my_xp = -40;
+    p.my_look.set(LookKey::GL, 44);
+    p.my_look.set(LookKey::V, -3);
+    ASSERT_TRUE(p.save(path));
+    EXPECT_EQ(p.my_name, "ANAMARIA");
+    EXPECT_EQ(p.my_color, 11);
+    EXPECT_EQ(p.my_skin, 1);
+    EXPECT_EQ(p.my_team, 1);
+    EXPECT_EQ(p.my_xp, 0);
+    EXPECT_EQ(p.my_look.get(LookKey::GL), 0);
+    EXPECT_GE(p.my_look.get(LookKey::V), 0);
+    Profile q;
+    ASSERT_TRUE(q.load(path));
+    EXPECT_EQ(q.my_name, p.my_name);
+    EXPECT_EQ(q.my_team, p.my_team);
+    EXPECT_EQ(q.my_look, p.my_look);
+}
