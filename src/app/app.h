@@ -25,6 +25,7 @@ class FontCache;
 class Gfx;
 class Lang;
 class AppNetLinks;
+class BubbleScreen;
 class MeshCache;
 class Net;
 class NetLinks;
@@ -60,6 +61,8 @@ public:
     void to_round() override;
     void to_menu() override;
     void to_lobby() override;
+    // The bubble game, a start screen of its own; it leaves for the main menu.
+    void to_bubble();
     void quit(int status) override;
     void defer(std::function<void()> work) override;
 
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<Show> _show;
     std::unique_ptr<ShowNetLink> _show_link;
     std::unique_ptr<ShowPlan> _plan;
+    std::unique_ptr<BubbleScreen> _bubble;
     LevelRegistry _levels;
     bool _headless = true;
     bool _unseen = true;  // headless or off screen: no window, no sound, no events
