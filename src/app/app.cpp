@@ -286,7 +286,8 @@ bool App::start() {
     // Nobody could see or steer the menu: say so instead of idling for ever.
     const bool bubble = BubbleScreen::starts_here(_os, _exe_path);
     if (_headless && !_show->autotest() && !_os.has("--dedicated") && !(bubble && BubbleScreen::unattended(_os))) {
-        zlog::error("app", "no display to open a window on; for unattended rounds use --autotest");
+        zlog::error("app", bubble ? "no display to open a window on; for unattended bubble games use --bubtest"
+                                  : "no display to open a window on; for unattended rounds use --autotest");
         _tree.quit(1);
         return false;
     }

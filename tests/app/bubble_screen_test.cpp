@@ -130,6 +130,9 @@ TEST(BubbleScreen, TheBallColoursAndTheRacerPaletteStayApartInTheProgram) {
 TEST_F(BubbleInApp, WithoutADisplayOnlyTheUnattendedSwitchesRun) {
     App plain(headless_os({}, data), "/opt/zibo-bule", SEEDS);
     EXPECT_EQ(plain.run(), 1);
+    bool said = false;
+    for (const auto& l : out.lines) said = said || l.find("use --bubtest") != std::string::npos;
+    EXPECT_TRUE(said);
     App daily(headless_os({"--bubdaily"}, data), "zibo", SEEDS);
     EXPECT_EQ(daily.run(), 1);
 }
