@@ -6,11 +6,14 @@
 #include <system_error>
 
 #include "app/app_net_links.h"
+#include "app/bubble_screen.h"
+#include "app/racer_jellies.h"
 #include "app/level_catalogue.h"
 #include "app/round_screen.h"
 #include "app/show_net_link.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/null_audio.h"
+#include "bubble/bubble.h"
 #include "engine/core/log.h"
 #include "engine/input/sdl_event_pump.h"
 #include "engine/render/png_writer.h"
@@ -26,6 +29,7 @@
 #include "kit/mesh_cache.h"
 #include "lang/lang.h"
 #include "net/net.h"
+#include "round/brains/input_setup.h"
 #include "round/controller/round_controller.h"
 #include "round/results/results.h"
 #include "round/services/gfx.h"
@@ -74,12 +78,17 @@ App::~App() {
 
 void App::_open_services() {
     const bool dedicated = _os.has("--dedicated");
-    const bool shots = _os.has("--shots") || _os.has("--menushot") || profile_shot(_os) || _os.value("--taps=");
+    const bool bubble = BubbleScreen::starts_here(_os, _exe_path);
+    const bool shots = _os.has("--shots") || _os.has("--menushot") || (bubble && BubbleScreen::wants_pictures(_os)) ||
+                       profile_shot(_os) || _os.value("--taps=");
     RendererOptions render;
     render.mode = dedicated ? RenderMode::NONE : RenderMode::AUTO;
     // Pictures without a display are drawn off screen, in no window.
     if (!dedicated && shots && !RendererFactory::has_display(_os)) render.mode = RenderMode::OFFSCREEN;
     render.display.title = "zibo";
+    if (bubble) {
+        if (const auto size = BubbleScreen::window_size(_os)) render.display.size = *size;
+    }
     _renderer = RendererFactory::create(render, _os);
     _headless = _renderer->is_null();
     _unseen = _headless || render.mode == RenderMode::OFFSCREEN;
@@ -89,7 +98,8 @@ void App::_open_services() {
 
     // Programs that play each other over real sockets keep real time.
     const bool networked = _own_links && (_os.has("--host") || _os.value("--join=") || _os.value("--online"));
-    if (_unseen && _os.has("--autotest") && !dedicated && !networked) {
+    const bool unattended = _os.has("--autotest") || (bubble && BubbleScreen::unattended(_os));
+    if (_unseen && unattended && !dedicated && !networked) {
         // Nothing is shown or heard: the rounds need not wait for the wall clock.
         _clock = &_virtual_clock;
         _loop.set_clock(_virtual_clock);
@@ -124,6 +134,16 @@ void App::_open_services() {
     _plan = std::make_unique<ShowPlan>(*_show);
     register_levels(_levels);
     _tree.rng().randomize(*_clock);
+
+    RacerJellies::Parts jp{_physics, _tree.rng(), *_clock, *_sfx};
+    jp.meshes = _meshes.get();
+    jp.draw = !_headless;
+    jp.hq = _gfx->hq();
+    jp.googly_eyes = _show->profile().googly_eyes;
+    Renderer* renderer = _renderer.get();
+    jp.make_texture = [renderer](const Image& image) { return renderer->create_texture(image); };
+    _bubble = std::make_unique<BubbleScreen>(_sfx.get(), *_show, *_gfx, *_net, std::make_unique<RacerJellies>(std::move(jp)),
+                                             _clock->now());
     _open_touch();
 }
 
@@ -287,6 +307,19 @@ void App::to_profile() {
     });
 }
 
+void App::to_bubble() {
+    _tree.change_screen([this] {
+        BubbleServices s{_input, _os, _data, *_clock, _bubble->meshes()};
+        s.fonts = _fonts.get();
+        s.renderer = _headless ? nullptr : _renderer.get();
+        _bubble->fill(s);
+        s.to_menu = [this] { _show->to_menu(); };
+        s.save_shot = [this](std::string_view name) { return save_shot(name); };
+        s.setup_input = [](Input& input) { setup_input_map(input); };
+        return std::make_unique<Bubble>(std::move(s));
+    });
+}
+
 void App::quit(int status) { _tree.quit(status); }
 
 void App::defer(std::function<void()> work) { _tree.call_deferred(std::move(work)); }
@@ -315,12 +348,16 @@ int App::run() {
 
 bool App::start() {
     // Nobody could see or steer the menu: say so instead of idling for ever.
-    if (_headless && !_show->autotest() && !_os.has("--dedicated")) {
-        zlog::error("app", "no display to open a window on; for unattended rounds use --autotest");
+    const bool bubble = BubbleScreen::starts_here(_os, _exe_path);
+    if (_headless && !_show->autotest() && !_os.has("--dedicated") && !(bubble && BubbleScreen::unattended(_os))) {
+        zlog::error("app", bubble ? "no display to open a window on; for unattended bubble games use --bubtest"
+                                  : "no display to open a window on; for unattended rounds use --autotest");
         _tree.quit(1);
         return false;
     }
-    if (profile_shot(_os)) {
+    if (bubble) {
+        to_bubble();
+    } else if (profile_shot(_os)) {
         to_profile();
     } else {
         to_menu();

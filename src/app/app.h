@@ -26,6 +26,7 @@ class FontCache;
 class Gfx;
 class Lang;
 class AppNetLinks;
+class BubbleScreen;
 class MeshCache;
 class Net;
 class NetLinks;
@@ -67,6 +68,8 @@ public:
     void to_profile();
     // The touch layer for the screens' taps; null only once the program has ended.
     Touch* touch() const;
+    // The bubble game, a start screen of its own; it leaves for the main menu.
+    void to_bubble();
     void quit(int status) override;
     void defer(std::function<void()> work) override;
 
@@ -119,6 +122,7 @@ private:
     std::unique_ptr<Show> _show;
     std::unique_ptr<ShowNetLink> _show_link;
     std::unique_ptr<ShowPlan> _plan;
+    std::unique_ptr<BubbleScreen> _bubble;
     LevelRegistry _levels;
     NodeRef<Touch> _touch;  // a child of the root for the whole run
     NodeRef<RoundScreen> _round;

@@ -25,6 +25,7 @@
 Bubble::Bubble(BubbleServices services) : Node("bubble"), _svc(std::move(services)) {}
 
 Bubble::~Bubble() {
+    _unlisten();
     // The scene's nodes are children of this node; its helpers go first.
     _top.reset();
     _menus.reset();
@@ -42,7 +43,13 @@ void Bubble::enter_tree() {
     _setup();
 }
 
+void Bubble::_unlisten() {
+    if (_listening && _svc.touch) _svc.touch->unlisten();
+    _listening = false;
+}
+
 void Bubble::exit_tree() {
+    _unlisten();
     if (_svc.touch && _svc.touch->real_touch_screen()) _svc.touch->set_portrait(false);
 }
 
@@ -89,6 +96,14 @@ void Bubble::_route_start() {
         _open_start();
     }
     if (os.has("--bubsnap") && !_bot) _after(2.5, [this] { _snap_quit(); });
+    if (_svc.touch && _svc.touch->enabled()) {
+        TouchListener l;
+        l.tapped = [this](glm::vec2 p) { _on_tap(p); };
+        l.dragged = [this](glm::vec2 rel) { _on_drag(rel); };
+        l.released = [this](glm::vec2 p, bool moved) { _on_release(p, moved); };
+        _svc.touch->listen(std::move(l));
+        _listening = true;
+    }
     if (os.has("--bubshot")) _shot_test();
 }
 

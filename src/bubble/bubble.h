@@ -83,6 +83,7 @@ private:
     void _shot_test();
     void _after(double seconds, std::function<void()> f);
     void _leave();
+    void _unlisten();
     std::string _hint_text() const;
     uint64_t _ms_since_start() const;
     float _now() const;
@@ -99,6 +100,7 @@ private:
     bool _bot = false;
     bool _portrait = false;
     bool _set_up = false;
+    bool _listening = false;
     std::string _day_id;
     glm::ivec3 _date{1970, 1, 1};
     glm::vec2 _laid_out{-1.0f};

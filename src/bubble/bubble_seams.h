@@ -63,11 +63,19 @@ public:
     virtual void enhance(Node& /*node*/) {}
 };
 
-// The touch layer: whether it is on, the side insets of the safe area, and the orientation of a
-// real touch device. Its notifications come in through the screen's on_tap, on_drag, on_release.
+// The touch layer: whether it is on, the side insets of the safe area, the orientation of a real
+// touch device, and the notifications of its free finger, which the screen listens to while on.
+struct TouchListener {
+    std::function<void(glm::vec2)> tapped;          // canvas position of a touch-down
+    std::function<void(glm::vec2)> dragged;         // movement since the last report
+    std::function<void(glm::vec2, bool)> released;  // lift point, and whether the finger moved
+};
 class BubbleTouch {
 public:
     virtual ~BubbleTouch() = default;
+    // Until `unlisten`, the notifications go to `l`; the screen unlistens before it goes.
+    virtual void listen(TouchListener /*l*/) {}
+    virtual void unlisten() {}
     virtual bool enabled() const = 0;
     // Left and right safe-area insets on the 480-high canvas.
     virtual glm::vec2 safe_margins() const { return glm::vec2(0.0f); }

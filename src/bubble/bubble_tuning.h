@@ -6,6 +6,10 @@
 #include <glm/glm.hpp>
 
 // The bubble game's board geometry, shot constants and ball kinds, shared by its rules and scene.
+// In a namespace of their own: the program links the round's tables of the same names (its 12
+// racer colours are `COLORS` too), and one inline name for two tables would merge them.
+namespace bubble {
+
 using BallKind = int;
 inline constexpr BallKind K_COLOR = 0;
 inline constexpr BallKind K_BOMB = 1;
@@ -49,3 +53,7 @@ inline constexpr std::array<glm::vec3, COLOR_COUNT> COLORS = {{
 inline constexpr std::array<std::string_view, KIND_COUNT> POWER_NAMES = {"", "Bomba", "Curcubeu", "Cristal"};
 
 inline constexpr bool is_power(BallKind k) { return k == K_BOMB || k == K_RAINBOW || k == K_CRYSTAL; }
+
+}  // namespace bubble
+
+using namespace bubble;  // NOLINT: the bubble sources name these unqualified

@@ -257,6 +257,23 @@ TEST(Bubble, TouchAimsAtTheWorldPointOrSlingsAndALiftNearTheCannonFiresNothing) 
     EXPECT_FLOAT_EQ(s.game().aim, aim);
 }
 
+TEST(Bubble, TheScreenHearsTheTouchLayerOnlyWhileItIsOnAndUntilItGoes) {
+    Screen on({"--bubshot"}, "heard", true);
+    ASSERT_TRUE(on.touch.listening);
+    const Camera3D& cam = *on.bubble->scene().camera();
+    const glm::vec2 cannon = BubbleAim::project(cam, on.bubble->canvas_size(), CANNON);
+    on.touch.heard.tapped(cannon + glm::vec2(-40.0f, 60.0f));
+    on.touch.heard.dragged({-10.0f, 0.0f});
+    on.touch.heard.released(cannon + glm::vec2(-50.0f, 60.0f), true);
+    EXPECT_TRUE(on.game()._shot) << "a sling pull lifted away from the cannon fires";
+    on.bubble->queue_free();
+    on.tree.end_frame();
+    EXPECT_FALSE(on.touch.listening);
+
+    Screen plain({"--bubshot"}, "unheard", false);
+    EXPECT_FALSE(plain.touch.listening);
+}
+
 TEST(Bubble, ATouchOnTheNextBallSwapsOnceAndNeverFires) {
     Screen s({"--bubshot"}, "swap", true);
     const Camera3D& cam = *s.bubble->scene().camera();

@@ -69,6 +69,16 @@ struct FakeServer : ScoreServer {
 struct FakeTouch : BubbleTouch {
     bool on = true;
     bool enabled() const override { return on; }
+    void listen(TouchListener l) override {
+        heard = std::move(l);
+        listening = true;
+    }
+    void unlisten() override {
+        heard = {};
+        listening = false;
+    }
+    TouchListener heard;
+    bool listening = false;
 };
 
 struct FakeGfx : BubbleGfx {

@@ -167,6 +167,13 @@ TEST(TopBoard, PostAnswersWriteThePlacesByMode) {
     b.top.post("bubble", "ANA", 100, "RO", false, rank);
     b.server.posts.back().done({true, 404, ""});
     EXPECT_EQ(said, "Fara internet: scorul n-a fost trimis.");
+    for (const std::string body : {"[1,2]", "\"place\"", "not json", ""}) {
+        SCOPED_TRACE(body);
+        said = "Se trimite scorul...";
+        b.top.post("bubble", "ANA", 100, "RO", false, rank);
+        b.server.posts.back().done({true, 200, body});
+        EXPECT_EQ(said, "Fara internet: scorul n-a fost trimis.") << "a reply that is no object clears the line";
+    }
     b.server.refuse = true;
     b.top.post("bubble", "ANA", 100, "RO", false, rank);
     EXPECT_EQ(said, "Nu ma pot conecta la server.");
