@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 class Node;
 class Racer;
 
@@ -15,6 +17,8 @@ public:
 class Brain {
 public:
     virtual ~Brain() = default;
+    // Tells the bots of one kind apart from the others, so levels never ask for a brain's type.
+    [[nodiscard]] virtual std::string_view kind() const { return {}; }
     // Called by the racer at the start of its own physics step (never while it is carried).
     virtual void update(Racer& racer, double delta) = 0;
     // After a respawn at a checkpoint, or a revive; brains without waypoints ignore it.
