@@ -1,8 +1,10 @@
 #include "app/level_catalogue.h"
 
 #include "levels/courses/level.h"
+#include "levels/party/bombs/level_bombs.h"
 #include "round/level/level_registry.h"
 
 void register_levels(LevelRegistry& registry) {
     registry.add(Level::ID, [] { return make_level_race(); });
+    registry.add(LevelBombs::ID, [] { return make_level_bombs(); });
 }

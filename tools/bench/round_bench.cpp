@@ -1,8 +1,13 @@
 // Cost of the round controller's fixed step with eight racers running a small course, and of the
-// whole tree step (controller, level, racers) around it.
+// whole tree step (controller, level, racers) around it. Level ids on the command line measure
+// those registered levels instead, each with eight of its own bots.
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
+
+#include "app/level_catalogue.h"
 
 #include "round/brains/brain.h"
 #include "round/controller/round_controller.h"
@@ -38,9 +43,39 @@ double micros_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// One registered level with its own bots: the mean physics frame past the countdown.
+int bench_level(const std::string& id) {
+    round_test::RoundHarness h;
+    register_levels(h.levels);
+    if (!h.levels.has(id)) {
+        std::printf("%s: no such level\n", id.c_str());
+        return 1;
+    }
+    h.plan.level = id;
+    h.plan.seed = 1;
+    h.clock = VirtualClock(1);
+    Main* main = &h.start();
+    for (int i = 0; i < WARM_UP; ++i) h.step();
+    double total_us = 0.0;
+    int steps = 0;
+    for (; steps < MEASURED && main->state != Main::State::RESULTS; ++steps) {
+        const auto t0 = std::chrono::steady_clock::now();
+        h.step();
+        total_us += micros_since(t0);
+    }
+    std::printf("level %s, %zu racers, %d steps, %zu still in: physics frame %8.2f us\n", id.c_str(),
+                main->racers.size(), steps, main->_alive().size(), total_us / std::max(steps, 1));
+    return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        int failed = 0;
+        for (int i = 1; i < argc; ++i) failed += bench_level(argv[i]);
+        return failed == 0 ? 0 : 1;
+    }
     round_test::RoundHarness h;
     h.levels.add("bench", [] { return std::make_unique<BenchLevel>(); });
     h.plan.level = "bench";

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "round/racer/racer.h"
+#include "round/round_harness.h"
+#include "round/services/score_listeners.h"
+#include "round/services/session.h"
+
+// Arena rounds for the level tests: a network host whose level events are kept, a client that
+// builds the same level, and bots alone on the virtual clock. Header-only for the test binary.
+namespace arena_test {
+
+// A session that is a host or a client and keeps every level event the host sent.
+class EventLog final : public Session {
+public:
+    explicit EventLog(bool p_host) : host(p_host) {}
+    bool active() const override { return true; }
+    bool is_host() const override { return host; }
+    bool is_client() const override { return !host; }
+    int my_id() const override { return host ? 1 : 2; }
+    bool is_dedicated() const override { return false; }
+    std::vector<int> seated_players() const override { return {}; }
+    const PeerProfile* peer_profile(int) const override { return nullptr; }
+    void set_accepting(bool) override {}
+    void send_round(const Value&) override {}
+    void send_event(const Value& args) override {
+        if (const Value::Array* a = args.as_array()) events.push_back(*a);
+    }
+    void send_results(const Value&) override {}
+    void back_to_lobby() override {}
+    void close() override {}
+    void post_score(std::string_view, double) override { _listeners.emit(ScoreReply{}); }
+    int connect_score_posted(ScoreListener listener) override { return _listeners.connect(std::move(listener)); }
+    void disconnect_score_posted(int handle) override { _listeners.disconnect(handle); }
+
+    bool host;
+    std::vector<Value::Array> events;
+
+private:
+    ScoreListeners _listeners;
+};
+
+// One round of a registered level. `role`: offline, host or client.
+struct ArenaRound {
+    enum class Role { OFFLINE, HOST, CLIENT };
+
+    ArenaRound(std::string_view id, LevelRegistry::Factory make, uint32_t seed, Role role = Role::HOST)
+        : log(role != Role::CLIENT) {
+        h.levels.add(id, std::move(make));
+        h.plan.level = std::string(id);
+        h.plan.seed = seed;
+        h.clock = VirtualClock(seed);
+        if (role != Role::OFFLINE) h.net = &log;
+        h.start();
+    }
+
+    Main& main() { return *h.main; }
+    LevelBase& level() { return *h.main->level; }
+    template <typename L>
+    L& as() {
+        return *static_cast<L*>(h.main->level);
+    }
+    void run_to_running() {
+        h.run_until([this] { return h.main->running(); }, 60 * 5);
+    }
+    // Steps the running round for `seconds`.
+    void run_for(double seconds) {
+        const int n = static_cast<int>(seconds * 60.0 + 0.5);
+        for (int i = 0; i < n; ++i) h.step();
+    }
+
+    EventLog log;
+    round_test::RoundHarness h;
+};
+
+}  // namespace arena_test
