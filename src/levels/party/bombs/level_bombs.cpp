@@ -64,7 +64,8 @@ void LevelBombs::physics_process(double delta) {
     _t += delta;
     _next -= delta;
     if (_next <= 0.0) _drop();
-    std::erase_if(bombs, [](const NodeRef<Bomb>& b) { return b.get() == nullptr; });
+    // A bomb that removed itself is gone even before the tree frees it.
+    std::erase_if(bombs, [](const NodeRef<Bomb>& b) { return !b.get() || b.get()->is_queued_for_deletion(); });
 }
 
 void LevelBombs::_drop() {

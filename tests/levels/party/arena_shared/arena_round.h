@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,13 +65,30 @@ struct ArenaRound {
     L& as() {
         return *static_cast<L*>(h.main->level);
     }
-    void run_to_running() {
-        h.run_until([this] { return h.main->running(); }, 60 * 5);
+    // One physics step and one frame, as the game loop runs them: the falling objects land and
+    // the freed nodes go in the frame.
+    void step() {
+        h.step();
+        h.tree.frame_update(round_test::RoundHarness::STEP);
+        h.tree.end_frame();
     }
-    // Steps the running round for `seconds`.
+    bool run_until(const std::function<bool()>& done, int max_steps) {
+        for (int i = 0; i < max_steps; ++i) {
+            if (done()) return true;
+            step();
+        }
+        return done();
+    }
+    bool run_to_end(int max_steps) {
+        return run_until([this] { return h.main->state == Main::State::RESULTS; }, max_steps);
+    }
+    void run_to_running() {
+        run_until([this] { return h.main->running(); }, 60 * 5);
+    }
+    // Steps the round for `seconds`.
     void run_for(double seconds) {
         const int n = static_cast<int>(seconds * 60.0 + 0.5);
-        for (int i = 0; i < n; ++i) h.step();
+        for (int i = 0; i < n; ++i) step();
     }
 
     EventLog log;

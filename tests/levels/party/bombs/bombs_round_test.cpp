@@ -14,7 +14,7 @@ TEST(BombsRound, EightBotsPlayToTheEndRuleWithSurvivors) {
         ArenaRound a(LevelBombs::ID, [] { return make_level_bombs(); }, seed, ArenaRound::Role::HOST);
         Main& m = a.main();
         ASSERT_EQ(m.racers.size(), 8u);
-        ASSERT_TRUE(a.h.run_to_end(60 * 70));
+        ASSERT_TRUE(a.run_to_end(60 * 70));
         EXPECT_EQ(m.state, Main::State::RESULTS);
         // The end rule: the clock reached 60 s, or at most one racer was left.
         const size_t left = m._alive().size();

@@ -40,7 +40,7 @@ TEST(LevelBombs, BuildsTheSettingsIslandAndSpawnCircle) {
     ASSERT_EQ(l.checkpoints.size(), 1u);
     EXPECT_FLOAT_EQ(l.checkpoints[0].trigger_z, 0.0f);
     EXPECT_EQ(l.net_node_count(), 0u);
-    a.h.step();
+    a.step();
     struct Probe {
         float x;
         bool ground;

@@ -14,7 +14,7 @@ TEST(ColorsRound, EightBotsPlayToTheEndRuleWithSurvivors) {
         ArenaRound a(LevelColors::ID, [] { return make_level_colors(); }, seed, ArenaRound::Role::HOST);
         Main& m = a.main();
         ASSERT_EQ(m.racers.size(), 8u);
-        ASSERT_TRUE(a.h.run_to_end(60 * 80));
+        ASSERT_TRUE(a.run_to_end(60 * 80));
         EXPECT_EQ(m.state, Main::State::RESULTS);
         const size_t left = m._alive().size();
         EXPECT_TRUE(m.race_time >= 69.9 || left <= 1) << m.race_time << " " << left;

@@ -119,7 +119,7 @@ TEST(LevelColors, TheCycleCallsDropsAndBringsTheTilesBack) {
     EXPECT_EQ(*a.log.events.back()[0].as_text(), "call");
     EXPECT_EQ(l.status_text().rfind("Stai pe: " + std::string(LevelColors::NAMES[called]) + "!  ", 0), 0u);
     // The call of lerp(4.5, 2.2, k) s ends: the others shake, a new colouring is decided.
-    a.h.run_until([&] { return l.phase == Phase::DROP; }, 60 * 5);
+    a.run_until([&] { return l.phase == Phase::DROP; }, 60 * 5);
     EXPECT_EQ(*a.log.events.back()[0].as_text(), "colors");
     for (int i = 0; i < 25; ++i) {
         SCOPED_TRACE(i);
@@ -194,7 +194,7 @@ TEST(LevelColors, TheClientMirrorsTheCycleAndDropsHostileValues) {
     host.run_to_running();
     auto& h = host.as<LevelColors>();
     auto& c = client.as<LevelColors>();
-    host.h.run_until([&] { return h.phase == Phase::DROP; }, 60 * 10);
+    host.run_until([&] { return h.phase == Phase::DROP; }, 60 * 10);
     for (const Value::Array& e : host.log.events) c.net_event(e);
     EXPECT_EQ(c.target, h.target);
     EXPECT_EQ(c.tile_col, h.tile_col);
