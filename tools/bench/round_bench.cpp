@@ -55,13 +55,22 @@ int bench_level(const std::string& id) {
     h.plan.seed = 1;
     h.clock = VirtualClock(1);
     Main* main = &h.start();
-    for (int i = 0; i < WARM_UP; ++i) h.step();
+    // Frames run between the steps, untimed: falling objects land and freed nodes go there.
+    auto frame = [&h] {
+        h.tree.frame_update(STEP);
+        h.tree.end_frame();
+    };
+    for (int i = 0; i < WARM_UP; ++i) {
+        h.step();
+        frame();
+    }
     double total_us = 0.0;
     int steps = 0;
     for (; steps < MEASURED && main->state != Main::State::RESULTS; ++steps) {
         const auto t0 = std::chrono::steady_clock::now();
         h.step();
         total_us += micros_since(t0);
+        frame();
     }
     std::printf("level %s, %zu racers, %d steps, %zu still in: physics frame %8.2f us\n", id.c_str(),
                 main->racers.size(), steps, main->_alive().size(), total_us / std::max(steps, 1));
