@@ -79,7 +79,8 @@ void App::_open_services() {
 
     _fonts = std::make_unique<FontCache>(_resources);
     _ui = std::make_unique<UiContext>(*_fonts, _headless ? nullptr : _renderer.get());
-    _ui->set_translator([](std::string_view text) { return tr(text); });
+    _lang = std::make_unique<Lang>(_data);
+    _ui->set_translator([this](std::string_view text) { return _lang->t(text); });
     _drawer = std::make_unique<UiDrawer>(*_ui);
 
     _gfx = std::make_unique<Gfx>(_os, _data, _renderer.get());
@@ -89,9 +90,8 @@ void App::_open_services() {
     _meshes = std::make_unique<MeshCache>([this](Material& m) { _gfx->enhance_material(m); });
 
     _sfx = std::make_unique<Sfx>(*_audio, _resources, _data, _os, *_clock);
-    _lang = std::make_unique<Lang>(_data);
     _net = std::make_unique<Net>(_os);
-    _show = std::make_unique<Show>(_data, _tree.rng(), *_clock, _os, *_net, *this);
+    _show = std::make_unique<Show>(_data, _tree.rng(), *_clock, _os, *_net, *this, *_lang);
     _plan = std::make_unique<ShowPlan>(*_show);
     register_levels(_levels);
     _tree.rng().randomize(*_clock);
@@ -157,6 +157,7 @@ RoundServices App::_round_services() {
     s.music = _sfx.get();
     s.input = &_input;
     s.os = &_os;
+    s.translator = _lang.get();
     s.gfx = _gfx.get();
     s.meshes = _meshes.get();
     s.draw_racers = !_headless;
@@ -183,7 +184,7 @@ TestSwitchesDeps App::_switch_deps() {
 void App::to_round() {
     _tree.change_screen([this] {
         RoundScreen::Parts parts{*_show, _headless ? nullptr : _fonts.get(),
-                                 std::string(Keys::platform(_os, _input, false)),
+                                 Keys::platform(_os, _input, false),
                                  [this] { return _gfx->dx(); }, _data.path(Main::RECORD_FILE), _switch_deps()};
         return std::make_unique<RoundScreen>(_round_services(), std::move(parts));
     });
@@ -191,7 +192,7 @@ void App::to_round() {
 
 void App::to_menu() {
     _tree.change_screen([this] {
-        MenuScreen::Services s{_input, *_show, _os, _sfx.get(),
+        MenuScreen::Services s{_input, *_show, _os, *_lang, _sfx.get(),
                                [this](std::string_view id) { return _levels.has(id); },
                                [this](std::string_view name) { return save_shot(name); }};
         return std::make_unique<MenuScreen>(std::move(s));
@@ -215,7 +216,7 @@ bool App::save_shot(std::string_view name) {
 
 int App::run() {
     zlog::info("app", "renderer " + _renderer->name() + ", audio " + _audio->name());
-    if (_headless && !_show->autotest && !_os.has("--dedicated")) {
+    if (_headless && !_show->autotest() && !_os.has("--dedicated")) {
         // Nobody could see or steer the menu: say so instead of idling for ever.
         zlog::error("app", "no display to open a window on; for unattended rounds use --autotest");
         return 1;

@@ -6,6 +6,7 @@
 
 #include "engine/core/node.h"
 #include "round/controller/round_services.h"
+#include "round/services/keys.h"
 #include "round/switches/test_switches.h"
 
 class CourseExtras;
@@ -23,7 +24,7 @@ public:
     struct Parts {
         Show& show;
         FontCache* fonts = nullptr;  // null: no drawing, the display keeps its text model
-        std::string platform;        // key legends: "kbd", "pad" or "touch"
+        KeyPlatform platform = KeyPlatform::PAD;  // whose buttons the legends name
         std::function<float()> dx;   // side margin of the centred canvas
         std::string records_path;
         TestSwitchesDeps switches;  // its results-shot notice is wired here

@@ -10,7 +10,6 @@
 #include "engine/ui/canvas_layer.h"
 #include "engine/ui/label.h"
 #include "frontend/start_routing.h"
-#include "lang/lang.h"
 #include "round/brains/input_setup.h"
 #include "round/services/keys.h"
 #include "round/services/sfx.h"
@@ -53,7 +52,7 @@ void MenuScreen::_refuse_test(std::string_view why) {
 
 void MenuScreen::_route() {
     Show& show = _svc.show;
-    const StartDecision d = decide_start(_svc.os, show.autotest);
+    const StartDecision d = decide_start(_svc.os, show.autotest());
     switch (d.route) {
         case StartRoute::CUP: show.new_cup(); return;
         case StartRoute::PARTY: show.new_party(); return;
@@ -68,7 +67,7 @@ void MenuScreen::_route() {
         case StartRoute::TOPSHOT:
         case StartRoute::DEDICATED:
         case StartRoute::LOBBY:
-            if (show.autotest || d.route != StartRoute::LOBBY) {
+            if (show.autotest() || d.route != StartRoute::LOBBY) {
                 _refuse_test("the leaderboard, lobby and room server are not part of this build");
                 return;
             }
@@ -94,8 +93,8 @@ void MenuScreen::_build() {
         const glm::vec2 at{150.0f, ROW_Y + ROW_STEP * static_cast<float>(i)};
         _labels.push_back(add_line(*layer, std::string(_rows[i].text), "row", at, {340.0f, 22.0f}));
     }
-    const std::string hint = Keys::t(tr("Sus/Jos = alege    A / Start = porneste    Select+Start = iesire"),
-                                     Keys::platform(_svc.os, _svc.input, false), [](std::string_view s) { return tr(s); });
+    const std::string hint = Keys::t(_svc.tr.t("Sus/Jos = alege    A / Start = porneste    Select+Start = iesire"),
+                                     Keys::platform(_svc.os, _svc.input, false), _svc.tr);
     add_line(*layer, hint, "hint", {0.0f, 440.0f}, {640.0f, 24.0f})->set_translated(false);
     _built = true;
     _redraw();

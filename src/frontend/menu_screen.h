@@ -11,6 +11,7 @@ class Label;
 class Os;
 class Show;
 class Sfx;
+class Translator;
 
 // The first screen: routes the start-up switches, else lists the offline modes to start.
 // A small stand-in for the full start menu: text rows chosen with up/down and confirmed.
@@ -20,6 +21,7 @@ public:
         Input& input;
         Show& show;
         const Os& os;
+        const Translator& tr;
         Sfx* sfx = nullptr;
         // Whether a level id can be played in this build.
         std::function<bool(std::string_view)> level_built;

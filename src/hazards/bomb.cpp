@@ -153,7 +153,7 @@ void Bomb::_land() {
     }
     if (!host || !main()) return;
     const glm::vec3 at = global_position();
-    for (Racer* r : main()->racers) {
+    for (Racer* r : main()->racers()) {
         if (!r || r->out) continue;
         const glm::vec3 rel = r->global_position() - at;
         _hit(*r, rel, glm::length(glm::vec2(rel.x, rel.z)));

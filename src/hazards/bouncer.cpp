@@ -85,7 +85,7 @@ void Bouncer::_bounce(Racer& r) {
         play("boing", 0.0f, 1.0f);
         return;
     }
-    const Racer* player = main() ? main()->player : nullptr;
+    const Racer* player = main() ? main()->player() : nullptr;
     if (player && glm::distance(player->global_position(), r.global_position()) <= HEAR_RANGE)
         play("boing", -14.0f, 1.1f);
 }

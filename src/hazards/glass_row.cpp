@@ -171,7 +171,7 @@ void GlassRow::_shatter(Pane& p) {
 
 void GlassRow::_tell_bots(int i) {
     if (!main()) return;
-    for (Racer* r : main()->racers) {
+    for (Racer* r : main()->racers()) {
         if (!r || !r->brain) continue;
         if (DoorAware* aware = r->brain->door_aware()) aware->on_fake_door(*this, i);
     }

@@ -171,7 +171,7 @@ void Hawk::_circle(float dt) {
 
 void Hawk::_pick_target() {
     std::vector<Racer*> candidates;
-    for (Racer* r : main()->racers) {
+    for (Racer* r : main()->racers()) {
         if (r && !r->out && !r->carried) candidates.push_back(r);
     }
     if (candidates.empty()) {
@@ -209,7 +209,7 @@ void Hawk::_strike() {
     const glm::vec3 c = shadow_pos();
     const HawkArena* arena = _arena();
     Racer* taken = nullptr;
-    for (Racer* r : main()->racers) {
+    for (Racer* r : main()->racers()) {
         if (!r || r->out || r->carried || r->finished) continue;
         const glm::vec3 p = r->global_position();
         if (flat_len(p - c) >= GRAB_R || p.y - c.y >= GRAB_H) continue;

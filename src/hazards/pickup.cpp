@@ -7,7 +7,6 @@
 #include "engine/render/label3d.h"
 #include "engine/render/mesh_instance.h"
 #include "kit/props.h"
-#include "lang/lang.h"
 #include "round/controller/round_controller.h"
 #include "round/racer/racer.h"
 
@@ -104,7 +103,7 @@ void Pickup::_take(Racer& taker) {
     _apply(row.power, taker);
     if (!taker.is_player) return;
     play("powerup", 0.0f, 1.0f);
-    if (main()) main()->toast(tr(row.message));
+    if (main()) main()->toast(main()->services().translator->t(row.message));
 }
 
 void Pickup::_apply(Power power, Racer& taker) {
@@ -112,7 +111,7 @@ void Pickup::_apply(Power power, Racer& taker) {
         case Power::SNOWFLAKE: {
             if (!main()) return;
             const glm::vec3 at = taker.global_position();
-            for (Racer* r : main()->racers) {
+            for (Racer* r : main()->racers()) {
                 if (r && r != &taker && !r->out && glm::distance(r->global_position(), at) <= FREEZE_R)
                     r->effect(Racer::FX_ICE);
             }

@@ -132,7 +132,7 @@ void Snake::_choose_target() {
     target.reset();
     float best = std::numeric_limits<float>::infinity();
     const glm::vec3 h = head_pos();
-    for (Racer* r : main()->racers) {
+    for (Racer* r : main()->racers()) {
         if (!r || r->out || r->carried) continue;
         const float score = flat_dist(r->global_position(), h) * rand_range(0.8f, 1.2f);
         if (score < best) {
@@ -159,7 +159,7 @@ void Snake::_steer(float dt) {
 // One cooldown for the whole snake; a racer not bitten may still meet a body segment.
 void Snake::_bite() {
     const glm::vec3 h = head_pos();
-    for (Racer* r : main()->racers) {
+    for (Racer* r : main()->racers()) {
         if (!r || r->out || r->carried || r->stun > 0.0f) continue;
         const glm::vec3 p = r->global_position();
         if (std::abs(p.y - h.y) > BITE_H) continue;

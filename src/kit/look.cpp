@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/random.h"
-#include "lang/lang.h"
+#include "engine/ui/translator.h"
 
 namespace {
 
@@ -111,11 +111,11 @@ bool Look::unlocked(std::string_view key, int v, int level) {
     return k && unlocked(*k, v, level);
 }
 
-std::vector<std::string> Look::news(int lv) {
+std::vector<std::string> Look::news(int lv, const Translator& tr) {
     std::vector<std::string> out;
     for (LookKey key : NEWS_KEYS) {
         for (const auto& row : LOOK_OPTIONS) {
-            if (row.key == key && row.unlock == lv) out.push_back(Lang::t(row.label));
+            if (row.key == key && row.unlock == lv) out.push_back(tr.t(row.label));
         }
     }
     return out;

@@ -15,6 +15,7 @@
 #include "kit/look_table.h"
 
 class Random;
+class Translator;
 
 // The character-look rules: cleaning any input into a valid look, unlock levels, experience to
 // player level, and random looks for bots. Stateless; every operation is class-level.
@@ -38,8 +39,8 @@ public:
     static bool unlocked(LookKey key, int v, int level);
     static bool unlocked(std::string_view key, int v, int level);
 
-    // Translated labels of the shape and clothes values first kept at level `lv`.
-    static std::vector<std::string> news(int lv);
+    // Labels, in `tr`, of the shape and clothes values first kept at level `lv`.
+    static std::vector<std::string> news(int lv, const Translator& tr);
 
     // Locked values fall back to the key's default (the default itself is not tested again).
     static LookDict allowed(const LookDict& l, int level);

@@ -12,14 +12,6 @@ constexpr std::string_view LANG_SWITCH = "--lang=";
 constexpr std::string_view DESKTOP_PLATFORM = "Linux";
 }  // namespace
 
-Lang* Lang::_active = nullptr;
-
-Lang::Lang(const DataDir& data) : _data(data) { _active = this; }
-
-Lang::~Lang() {
-    if (_active == this) _active = nullptr;
-}
-
 void Lang::start(const Os& os) {
     _tables = LangData::built_in();
     std::string choice = saved_language();
@@ -66,8 +58,6 @@ std::function<std::string(std::string_view)> Lang::translator() const {
 std::function<uint32_t()> Lang::revision_source() const {
     return [this] { return _revision; };
 }
-
-std::string Lang::t(std::string_view text) { return _active ? _active->translate(text) : std::string(text); }
 
 void Lang::_apply(std::string_view code) {
     const std::vector<std::string> offered = codes();

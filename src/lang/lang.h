@@ -10,12 +10,14 @@
 #include "lang/lang_data.h"
 #include "lang/text_format.h"
 
+#include "engine/ui/translator.h"
+
 class DataDir;
 class Os;
 
 // The language service: installs the translation tables, chooses the interface language at start,
 // switches it on request and keeps the choice in the shared settings file.
-class Lang {
+class Lang final : public Translator {
 public:
     struct LangName {
         std::string_view code;
@@ -37,11 +39,12 @@ public:
     static constexpr size_t CODE_MAX = 16;
     static constexpr std::string_view FALLBACK = "en";
 
-    // The most recently made service answers the static `t` until it is destroyed.
-    explicit Lang(const DataDir& data);
-    ~Lang();
+    explicit Lang(const DataDir& data) : _data(data) {}
     Lang(const Lang&) = delete;
     Lang& operator=(const Lang&) = delete;
+
+    // The text of the interface language for a source text; unknown texts come back unchanged.
+    std::string t(std::string_view text) const override { return translate(text); }
 
     // Registers the tables and applies the saved language, else the platform's, with the last
     // "--lang=" over both. Writes nothing, so a forced language lasts one run.
@@ -75,9 +78,6 @@ public:
     std::function<std::string(std::string_view)> translator() const;
     std::function<uint32_t()> revision_source() const;
 
-    // The lookup of the active service, for code without one at hand; unchanged when there is none.
-    static std::string t(std::string_view text);
-
 private:
     void _apply(std::string_view code);
 
@@ -88,15 +88,11 @@ private:
     bool _reopen_settings = false;
     uint32_t _revision = 0;
 
-    static Lang* _active;
 };
-
-// Shorthand for `Lang::t`.
-inline std::string tr(std::string_view text) { return Lang::t(text); }
 
 // A looked-up text with its placeholders filled by position (safely, see TextFormat).
 template <typename... Args>
-std::string trf(std::string_view text, const Args&... args) {
+std::string trf(const Translator& tr, std::string_view text, const Args&... args) {
     const std::array<FormatArg, sizeof...(Args)> values{FormatArg(args)...};
-    return TextFormat::fill(Lang::t(text), values);
+    return TextFormat::fill(tr.t(text), values);
 }

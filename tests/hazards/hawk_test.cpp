@@ -38,7 +38,7 @@ struct Glade {
         forest = level.stage.tree.root().make_child<Forest>();
         hawk = level.add<Hawk>();
         hawk->setup(&level.main, forest);
-        level.main.state = Main::State::RUNNING;
+        level.main.set_state(Main::State::RUNNING);
     }
     Racer* still(glm::vec3 pos) {
         Racer* r = level.racer(pos);
@@ -158,8 +158,8 @@ TEST(Hawk, TakesTheFirstRacerInTheShadowInControllerOrder) {
     Racer* earlier = g.still({5.6f, 0.0f, 5.0f});
     Racer* finished = g.still({4.6f, 0.0f, 5.0f});
     finished->finished = true;
-    auto& order = g.level.main.racers;
-    order = {finished, earlier, marked};
+    g.level.main.clear_racers();
+    for (Racer* r : {finished, earlier, marked}) g.level.main.add_racer(*r);
     ASSERT_GE(g.until(State::CARRY), 0);
     EXPECT_EQ(g.hawk->victim.get(), earlier);
     EXPECT_FALSE(marked->carried);
@@ -212,7 +212,7 @@ TEST(Hawk, LetsItsCatchGoWhenTheRoundEnds) {
     ASSERT_GE(g.until(State::CARRY), 0);
     g.level.step(10);
     ASSERT_TRUE(r->carried);
-    g.level.main.state = Main::State::RESULTS;
+    g.level.main.set_state(Main::State::RESULTS);
     g.level.step();
     EXPECT_FALSE(r->carried);
     EXPECT_TRUE(g.hawk->victim.is_empty());

@@ -58,9 +58,8 @@ public:
     Racer* racer(glm::vec3 pos, bool player = false) {
         Racer* r = stage.add_racer(pos, player);
         r->main = &main;
-        r->roster_idx = static_cast<int>(main.racers.size());
-        main.racers.push_back(r);
-        if (player) main.player = r;
+        r->roster_idx = static_cast<int>(main.racers().size());
+        main.add_racer(*r);
         return r;
     }
 

@@ -20,7 +20,7 @@ struct Island {
     explicit Island(glm::vec3 centre = glm::vec3(0.0f)) {
         snake = level.add<Snake>(centre);
         snake->setup(&level.main, 10.0f, 0.0f);
-        level.main.state = Main::State::RUNNING;
+        level.main.set_state(Main::State::RUNNING);
     }
     Racer* still(glm::vec3 pos) {
         Racer* r = level.racer(pos);
@@ -62,10 +62,10 @@ TEST(Snake, WaitsHiddenUntilItAppearsFacingTheCentre) {
 TEST(Snake, HuntsOnlyWhileTheRoundRuns) {
     Island s;
     s.snake->appear({0.0f, 0.0f, 4.0f});
-    s.level.main.state = Main::State::COUNTDOWN;
+    s.level.main.set_state(Main::State::COUNTDOWN);
     s.run(30);
     EXPECT_NEAR(s.snake->head_pos().z, 4.0f, 1e-5f);
-    s.level.main.state = Main::State::RUNNING;
+    s.level.main.set_state(Main::State::RUNNING);
     s.run(30);
     EXPECT_NEAR(s.snake->head_pos().z, 4.0f - 3.6f * 0.5f, 1e-3f) << "3.6 m/s along its heading";
 }
@@ -178,7 +178,7 @@ TEST(Snake, BodyFollowsTheTrailAtItsSpacing) {
 TEST(Snake, TongueShowsForAThirdOfEveryNinetyHundredths) {
     Island s;
     s.snake->appear({0.0f, 0.0f, 5.0f});
-    s.level.main.state = Main::State::COUNTDOWN;
+    s.level.main.set_state(Main::State::COUNTDOWN);
     int shown = 0;
     for (int i = 0; i < 54; ++i) {
         s.level.frame();

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/random.h"
+#include "engine/ui/translator.h"
 
 namespace {
 
@@ -112,8 +113,16 @@ TEST(Look, NewsListsShapesAndClothesOfEachLevel) {
     };
     for (const auto& [level, labels] : cases) {
         SCOPED_TRACE(level);
-        EXPECT_EQ(Look::news(level), labels);
+        EXPECT_EQ(Look::news(level, PASS_THROUGH_TRANSLATOR), labels);
     }
+}
+
+TEST(Look, NewsComeInTheLanguageOfTheTranslator) {
+    class Shouting final : public Translator {
+    public:
+        std::string t(std::string_view text) const override { return "!" + std::string(text); }
+    };
+    EXPECT_EQ(Look::news(7, Shouting()), std::vector<std::string>{"!Fustita"});
 }
 
 TEST(Look, NameOfKnownAndUnknown) {

@@ -120,7 +120,7 @@ TEST_F(LangTest, SetLangKeepsTheSoundKeyAndTheSoundWriterKeepsTheLanguage) {
         lang.start(os_of("Linux", ""));
         lang.set_lang("de");
         EXPECT_EQ(lang.lang(), "de");
-        EXPECT_EQ(Lang::t("Limba"), "Sprache");
+        EXPECT_EQ(lang.t("Limba"), "Sprache");
     }
     IniFile after = settings();
     EXPECT_FALSE(after.get_bool("sunet", "muzica", true));
@@ -160,7 +160,7 @@ TEST_F(LangTest, OffersTheEightLanguagesInMenuOrderWithTheirOwnNames) {
     EXPECT_EQ(Lang::name_of(""), "");
     // The menu's settings row in German.
     lang.set_lang("de");
-    EXPECT_EQ(Lang::t("Limba") + ": " + Lang::name_of(lang.lang()), "Sprache: Deutsch");
+    EXPECT_EQ(lang.t("Limba") + ": " + Lang::name_of(lang.lang()), "Sprache: Deutsch");
 }
 
 TEST_F(LangTest, BeforeStartUpTheLanguageIsRomanianAndNothingIsLookedUp) {
@@ -168,7 +168,7 @@ TEST_F(LangTest, BeforeStartUpTheLanguageIsRomanianAndNothingIsLookedUp) {
     Lang lang(data);
     EXPECT_EQ(lang.lang(), "ro");
     EXPECT_EQ(lang.codes(), std::vector<std::string>{"ro"});
-    EXPECT_EQ(Lang::t("Inapoi"), "Inapoi");
+    EXPECT_EQ(lang.t("Inapoi"), "Inapoi");
     EXPECT_FALSE(lang.reopen_settings());
     lang.set_reopen_settings(true);
     EXPECT_TRUE(lang.reopen_settings());
@@ -207,8 +207,9 @@ TEST_F(LangTest, LookupAnswersFromTheCurrentTableAndLeavesOtherTextsAlone) {
         SCOPED_TRACE(std::string(c.lang) + ": " + c.text);
         lang.set_lang(c.lang);
         EXPECT_EQ(lang.translate(c.text), c.shown);
-        EXPECT_EQ(Lang::t(c.text), c.shown);
-        EXPECT_EQ(tr(c.text), c.shown);
+        EXPECT_EQ(lang.t(c.text), c.shown);
+        const Translator& tr = lang;
+        EXPECT_EQ(tr.t(c.text), c.shown);
     }
 }
 
@@ -217,22 +218,12 @@ TEST_F(LangTest, TextsWithPlaceholdersAreLookedUpThenFilled) {
     Lang lang(data);
     lang.start(os_of("Linux", "", {"--lang=en"}));
     // With three lives left the live board shows 3 and the letter L inside the colour tag.
-    EXPECT_EQ(trf(" [color=#ff6a88]%dv[/color]", 3), " [color=#ff6a88]3L[/color]");
-    EXPECT_EQ(trf("LOCUL %d  +%d p", 2, 10), "PLACE 2  +10 pts");
-    EXPECT_EQ(trf("RECORD NOU: %.1f s!", 41.26), "NEW RECORD: 41.3 s!");
+    EXPECT_EQ(trf(lang, " [color=#ff6a88]%dv[/color]", 3), " [color=#ff6a88]3L[/color]");
+    EXPECT_EQ(trf(lang, "LOCUL %d  +%d p", 2, 10), "PLACE 2  +10 pts");
+    EXPECT_EQ(trf(lang, "RECORD NOU: %.1f s!", 41.26), "NEW RECORD: 41.3 s!");
     lang.set_lang("pt");
-    EXPECT_EQ(trf("LOCUL %d  +%d p", 2, 10), "2º LUGAR  +10 pts");
-    EXPECT_EQ(trf("Salut, %s!"), "Oi, %s!");  // a missing value is never read
-}
-
-TEST_F(LangTest, TheStaticLookupFollowsTheLiveService) {
-    const DataDir data(dir);
-    {
-        Lang lang(data);
-        lang.start(os_of("Linux", "", {"--lang=en"}));
-        EXPECT_EQ(Lang::t("Inapoi"), "Back");
-    }
-    EXPECT_EQ(Lang::t("Inapoi"), "Inapoi");
+    EXPECT_EQ(trf(lang, "LOCUL %d  +%d p", 2, 10), "2º LUGAR  +10 pts");
+    EXPECT_EQ(trf(lang, "Salut, %s!"), "Oi, %s!");  // a missing value is never read
 }
 
 TEST_F(LangTest, LabelsFollowALanguageSwitchThroughTheRevision) {

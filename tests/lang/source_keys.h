@@ -14,7 +14,8 @@
 
 // Finds the source texts that the game's code looks up, by reading the sources under a folder
 // (every .h and .cpp at any depth, so files may move between folders). The lookup forms:
-//  - a call of `tr`, `Lang::t`, `trf` or `_legend` (the HUD's legend helper) whose first
+//  - a call of `tr`, `Lang::t`, `trf`, `_legend` (the HUD's legend helper) or a translator's
+//    member `t` (`tr.t(...)`, `_tr->t(...)`) whose first
 //    argument holds string literals, also as the branches of `?:` and as joined literals;
 //  - such a call whose argument is a name: the literals assigned to that name in the same file
 //    (`text = "..."`), and, for a field (`row.message`), that field's column in every table of
@@ -220,11 +221,14 @@ public:
 
 private:
     void _scan_file(const std::string& file, const detail::Source& s, std::vector<Found>& out) const {
-        static const std::vector<std::string> FORMS = {"Lang::t", "trf", "tr", "_legend"};
+        // "t" is the translator's member call (`tr.t(...)`, `_tr->t(...)`); the others are free calls.
+        static const std::vector<std::string> FORMS = {"Lang::t", "trf", "tr", "_legend", "t"};
         for (const std::string& form : FORMS) {
             for (size_t at = s.mask.find(form); at != std::string::npos; at = s.mask.find(form, at + 1)) {
                 const char before = at > 0 ? s.mask[at - 1] : ' ';
-                if (detail::ident_char(before) || before == '.' || before == '>' || before == ':') continue;
+                const bool member = before == '.' || (before == '>' && at > 1 && s.mask[at - 2] == '-');
+                if (form == "t" ? !member : (detail::ident_char(before) || member || before == ':')) continue;
+                if (form == "t" && at + 1 < s.mask.size() && detail::ident_char(s.mask[at + 1])) continue;
                 size_t open = at + form.size();
                 while (open < s.mask.size() && s.mask[open] == ' ') ++open;
                 if (open >= s.mask.size() || s.mask[open] != '(') continue;

@@ -37,10 +37,10 @@ struct BuiltStage {
         ctx.rng = &h.stage.rng;
         made->set_context(ctx);
         level = h.stage.tree.root().add(std::move(made));
-        h.main.level = level;
+        h.main.use_level(level);
         level->build();
     }
-    ~BuiltStage() { h.main.level = nullptr; }
+    ~BuiltStage() { h.main.use_level(nullptr); }
     BuiltStage(const BuiltStage&) = delete;
     BuiltStage& operator=(const BuiltStage&) = delete;
 

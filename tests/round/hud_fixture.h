@@ -18,7 +18,7 @@ namespace hud_test {
 
 class FakeShow final : public ResultsShow {
 public:
-    std::string_view mode() const override { return mode_name; }
+    ShowMode mode() const override { return show_mode; }
     bool party() const override { return party_on; }
     bool is_last_round() const override { return last; }
     int64_t round_no() const override { return 1; }
@@ -61,7 +61,7 @@ public:
     void replay() override { calls.push_back("replay"); }
     void to_menu() override { calls.push_back("to_menu"); }
 
-    std::string mode_name = "single";
+    ShowMode show_mode = ShowMode::SINGLE;
     bool party_on = false;
     bool last = false;
     std::string label;
@@ -109,17 +109,17 @@ private:
 };
 
 struct HudHarness {
-    explicit HudHarness(round_test::TestSetup setup = {}, std::string records = {}, std::string platform = "pad",
+    explicit HudHarness(round_test::TestSetup setup = {}, std::string records = {}, KeyPlatform platform = KeyPlatform::PAD,
                         FontCache* fonts = nullptr)
         : round(std::move(setup)),
-          hud(deps(&show, std::move(platform), fonts)),
+          hud(deps(&show, platform, fonts)),
           results(ResultsDeps{&show, &hud, nullptr, std::move(records)}) {}
 
-    static HudDeps deps(const ResultsShow* show, std::string platform, FontCache* fonts) {
+    static HudDeps deps(const ResultsShow* show, KeyPlatform platform, FontCache* fonts) {
         HudDeps d;
         d.fonts = fonts;
         d.show = show;
-        d.platform = std::move(platform);
+        d.platform = platform;
         return d;
     }
 
@@ -128,7 +128,8 @@ struct HudHarness {
         s.hud = &hud;
         s.results = &results;
         s.sound = &sound;
-        s.os = os;
+        if (os) s.os = os;
+        if (translator) s.translator = translator;
         auto made = std::make_unique<Main>(s);
         round.main = made.get();
         round.tree.root().add_child(std::move(made));
@@ -144,14 +145,15 @@ struct HudHarness {
         for (int i = 0; i < n; ++i) step();
     }
     bool run_to_end(int max_steps = 60 * 400) {
-        for (int i = 0; i < max_steps && round.main->state != Main::State::RESULTS; ++i) step();
-        return round.main->state == Main::State::RESULTS;
+        for (int i = 0; i < max_steps && round.main->state() != Main::State::RESULTS; ++i) step();
+        return round.main->state() == Main::State::RESULTS;
     }
     Main& main() { return *round.main; }
 
     FakeShow show;
     SoundLog sound;
     const Os* os = nullptr;
+    const Translator* translator = nullptr;
     round_test::RoundHarness round;
     Hud hud;
     Results results;

@@ -66,7 +66,7 @@ public:
     }
 
     Racer* add_racer(glm::vec3 pos, bool player = false) {
-        auto racer = std::make_unique<Racer>(world, rng, clock, &sound);
+        auto racer = std::make_unique<Racer>(world, rng, clock, sound);
         racer->is_player = player;
         racer->set_position(pos);
         Racer* r = tree.root().add(std::move(racer));

@@ -9,6 +9,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/physics/physics_world.h"
 #include "round/controller/round_controller.h"
+#include "round/fake_session.h"
 #include "round/level/level_registry.h"
 #include "round/show/roster_entry.h"
 #include "round/show/round_plan.h"
@@ -74,9 +75,8 @@ struct RoundHarness {
         s.clock = &clock;
         s.plan = &plan;
         s.levels = &levels;
-        s.net_facts = facts;
-        s.net = net;
-        s.extras = extras;
+        s.net = net ? net : &session;
+        if (extras) s.extras = extras;
         return s;
     }
 
@@ -87,7 +87,7 @@ struct RoundHarness {
         return *main;
     }
 
-    TestLevel& level() { return *static_cast<TestLevel*>(main->level); }
+    TestLevel& level() { return *static_cast<TestLevel*>(main->level()); }
 
     void step() {
         clock.advance(STEP);
@@ -105,7 +105,7 @@ struct RoundHarness {
     }
 
     bool run_to_end(int max_steps = 60 * 400) {
-        return run_until([this] { return main->state == Main::State::RESULTS; }, max_steps);
+        return run_until([this] { return main->state() == Main::State::RESULTS; }, max_steps);
     }
 
     TestSetup setup;
@@ -114,9 +114,9 @@ struct RoundHarness {
     VirtualClock clock;
     FakePlan plan;
     LevelRegistry levels;
-    NetFacts facts;
+    FakeSession session;  // offline until a test gives it a role
+    Session* net = nullptr;  // the caller's, outliving the round; null: `session`
     RaceExtras* extras = nullptr;  // the caller's, outliving the round
-    Session* net = nullptr;        // null: the round works offline
     SceneTree tree;  // last: the round goes before the services it uses
     Main* main = nullptr;
 };

@@ -52,7 +52,7 @@ public:
 
 // How a TestLevel lays itself out and plays.
 struct TestSetup {
-    std::string mode = "race";
+    LevelMode mode = LevelMode::RACE;
     int lives = 0;
     double round_time = 0.0;
     int spawn_count = 8;
@@ -95,7 +95,7 @@ public:
     }
 
     std::optional<float> finish_z() const override {
-        return mode == "race" ? std::optional<float>(FINISH) : std::nullopt;
+        return mode == LevelMode::RACE ? std::optional<float>(FINISH) : std::nullopt;
     }
 
     std::unique_ptr<Brain> make_brain(Main& /*main*/, double skill) override {
@@ -111,7 +111,7 @@ public:
     SurvivalHooks* survival_hooks() override { return _setup.revive_at ? this : nullptr; }
     int alive_count() const override {
         int n = 0;
-        for (Racer* r : main()->racers) n += r->out ? 0 : 1;
+        for (Racer* r : main()->racers()) n += r->out ? 0 : 1;
         return n;
     }
     std::optional<glm::vec3> revive_point(const Racer& /*r*/) override { return _setup.revive_at; }

@@ -29,11 +29,12 @@ uint32_t end_state(const Main& main) {
         const auto* b = static_cast<const unsigned char*>(p);
         for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 16777619u;
     };
-    for (const Racer* r : main.racers) {
+    for (const Racer* r : main.racers()) {
         const glm::vec3 p = r->global_position();
         mix(&p, sizeof p);
     }
-    mix(&main.race_time, sizeof main.race_time);
+    const double t = main.race_time();
+    mix(&t, sizeof t);
     return h;
 }
 
@@ -55,7 +56,7 @@ int main() {
 
     std::vector<double> costs;
     costs.reserve(MAX_STEPS);
-    for (int i = 0; i < MAX_STEPS && main->state != Main::State::RESULTS; ++i) {
+    for (int i = 0; i < MAX_STEPS && main->state() != Main::State::RESULTS; ++i) {
         h.clock.advance(STEP);
         const auto t0 = std::chrono::steady_clock::now();
         h.tree.physics_step(STEP);
@@ -64,8 +65,8 @@ int main() {
         h.tree.end_frame();
     }
     const uint32_t end = end_state(*main);
-    const double race_time = main->race_time;
-    const size_t finished = main->finish_order.size();
+    const double race_time = main->race_time();
+    const size_t finished = main->finish_order().size();
     // Leaving the round: the controller and the level go at the end of the frame.
     const auto d0 = std::chrono::steady_clock::now();
     main->queue_free();

@@ -19,6 +19,7 @@
 #include "round/racer/racer.h"
 #include "round/racer/racer_visual.h"
 #include "round/racer_portrait_set.h"
+#include "round/services/sound_sink.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ double micros_since(Clock_::time_point t0) {
 struct Scene {
     VirtualClock clock;
     Random rng{7};
+    NullSound sound;
     PhysicsWorld world;
     MeshCache meshes;
     SceneTree tree;  // last: its nodes go before the world they are registered in
@@ -46,7 +48,7 @@ struct Scene {
     }
 
     Racer* racer(glm::vec3 pos, int skin, const LookDict& look, glm::vec4 colour, const RacerVisualOptions& base) {
-        auto made = std::make_unique<Racer>(world, rng, clock);
+        auto made = std::make_unique<Racer>(world, rng, clock, sound);
         Racer* r = tree.root().add(std::move(made));
         r->set_position(pos);
         r->update_transform();

@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
         total_us += micros_since(t0);
         main->set_physics_processing(true);
     }
-    std::printf("round step, %zu racers, %d steps, state %d\n", main->racers.size(), MEASURED,
-                static_cast<int>(main->state));
+    std::printf("round step, %zu racers, %d steps, state %d\n", main->racers().size(), MEASURED,
+                static_cast<int>(main->state()));
     std::printf("  controller step:         %8.2f us\n", controller_us / MEASURED);
     std::printf("  level + racers step:     %8.2f us\n", total_us / MEASURED);
     std::printf("  whole physics frame:     %8.2f us (budget 16667 us at 60 Hz)\n", (controller_us + total_us) / MEASURED);

@@ -64,8 +64,8 @@ BotBrain::BotBrain(Main& p_main, double p_skill)
     : main(p_main), skill(p_skill), speed_factor(0.0), lane(0.0f), _odds(BotOdds::for_skill(p_skill)) {
     speed_factor = _odds.speed_factor;
     lane = static_cast<float>(_uniform(-1.0, 1.0));
-    if (main.level && !main.level->paths.empty())
-        path_idx = main.services().rng->below(static_cast<uint32_t>(main.level->paths.size()));
+    if (main.level() && !main.level()->paths.empty())
+        path_idx = main.services().rng->below(static_cast<uint32_t>(main.level()->paths.size()));
 }
 
 bool BotBrain::_chance(double p) const { return main.services().rng->randf() < p; }
@@ -73,7 +73,7 @@ bool BotBrain::_chance(double p) const { return main.services().rng->randf() < p
 double BotBrain::_uniform(double a, double b) const { return main.services().rng->randf_range(a, b); }
 
 const std::vector<Waypoint>* BotBrain::route() const {
-    const LevelBase* level = main.level;
+    const LevelBase* level = main.level();
     if (!level) return nullptr;
     if (!level->paths.empty()) return &level->paths[std::min(path_idx, level->paths.size() - 1)];
     return &level->waypoints;
@@ -132,7 +132,7 @@ void BotBrain::_advance(const Racer& racer, const std::vector<Waypoint>& wps) {
     const glm::vec3 pos = racer.global_position();
     const Waypoint& w = wps[wp_idx];
     bool reached = false;
-    if (main.level->wp_by_dist) {
+    if (main.level()->wp_by_dist) {
         const glm::vec3 d = aim_point(w) - pos;
         reached = horizontal_len(d) < REACH_DIST;
     } else {
@@ -147,7 +147,7 @@ void BotBrain::_advance(const Racer& racer, const std::vector<Waypoint>& wps) {
 
 glm::vec3 BotBrain::_target(const Racer& racer, const Waypoint& w, double delta) {
     const glm::vec3 pos = racer.global_position();
-    for (const NodeRef<Node>& ref : main.level->door_walls) {
+    for (const NodeRef<Node>& ref : main.level()->door_walls) {
         Node* node = ref.get();
         if (!node || !read_row(*node, _seen)) continue;
         const float d = pos.z - _seen.z;
@@ -172,7 +172,7 @@ void BotBrain::_steer(Racer& racer, glm::vec3 target) {
 
 void BotBrain::_timed_hazards(Racer& racer) {
     _waiting = false;
-    const auto& list = main.level->pendulums;
+    const auto& list = main.level()->pendulums;
     if (_care.size() != list.size()) _care.assign(list.size(), Care::UNDECIDED);
     if (!racer.is_on_floor() || racer.stun > 0.0f) return;
     const glm::vec3 pos = racer.global_position();
@@ -213,7 +213,7 @@ void BotBrain::_gap_jump(Racer& racer) {
 }
 
 void BotBrain::_sweepers(Racer& racer, double delta) {
-    const auto& list = main.level->sweepers;
+    const auto& list = main.level()->sweepers;
     if (_sweeper_t.size() != list.size()) _sweeper_t.assign(list.size(), 0.0);
     const glm::vec3 pos = racer.global_position();
     for (size_t i = 0; i < list.size(); ++i) {
@@ -227,7 +227,7 @@ void BotBrain::_sweepers(Racer& racer, double delta) {
 }
 
 void BotBrain::_logs(Racer& racer, double delta) {
-    const LogHooks* logs = main.level->log_hooks();
+    const LogHooks* logs = main.level()->log_hooks();
     if (!logs) return;
     const glm::vec3 pos = racer.global_position();
     _dodge_cd = std::max(0.0, _dodge_cd - delta);
@@ -259,7 +259,7 @@ void BotBrain::_unstick(Racer& racer, double delta) {
 }
 
 void BotBrain::_finish_dive(Racer& racer) {
-    const std::optional<float> finish = main.level->finish_z();
+    const std::optional<float> finish = main.level()->finish_z();
     if (!finish || _dive_cd > 0.0 || !racer.is_on_floor()) return;
     const float d = racer.global_position().z - *finish;
     if (d >= DIVE_NEAR && d <= DIVE_FAR && _chance(_odds.dive)) racer.want_dive = true;
@@ -273,7 +273,7 @@ void BotBrain::reset_waypoint(Racer& racer) {
     _door_target = -1;
     if (!wps || wps->empty()) return;
     const glm::vec3 pos = racer.global_position();
-    if (main.level->wp_by_dist) {
+    if (main.level()->wp_by_dist) {
         float best = 0.0f;
         for (size_t i = 0; i < wps->size(); ++i) {
             const glm::vec3 d = (*wps)[i].pos - pos;

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "lang/lang.h"
 #include "levels/course_bot/bot_brain.h"
 
 namespace {
@@ -40,7 +39,7 @@ void Level::build() {
 }
 
 void Level::_fields() {
-    mode = "race";
+    mode = LevelMode::RACE;
     title = tr("CURSA ZIBO");
     goal = tr("Ajungi la sosire!");
     setup_env();

@@ -51,7 +51,7 @@ bool CourseExtras::_near_placed(glm::vec3 p, float dist) const {
 
 void CourseExtras::add(Main& main, LevelBase& level, bool gates) {
     _placed.clear();
-    if (level.mode != "race" || !main.services().physics) return;
+    if (level.mode != LevelMode::RACE || !main.services().physics) return;
     const std::vector<Waypoint>& path = path_of(level);
     if (path.size() < MIN_PATH) return;
     _pads(main, level, path);

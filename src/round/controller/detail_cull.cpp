@@ -36,7 +36,7 @@ void set_racer_detail_layers(RacerVisual& v, uint32_t layers) {
 }  // namespace
 
 void DetailCull::frame(Main& main, double delta) {
-    if (!_built) build(main, main.level);
+    if (!_built) build(main, main.level());
     _racer_wait -= delta;
     Camera3D* cam = _camera_for(main, delta);
     if (!cam) return;
@@ -44,7 +44,7 @@ void DetailCull::frame(Main& main, double delta) {
     visit(at);
     if (_racer_wait <= 0.0) {
         _racer_wait = RACER_EVERY;
-        racer_details(main.racers, at);
+        racer_details(main.racers(), at);
     }
 }
 

@@ -41,23 +41,23 @@ void RacerChecks::separate(std::span<Racer* const> racers) {
 }
 
 void RacerChecks::check(Racer& r) {
-    LevelBase* level = _main.level;
+    LevelBase* level = _main.level();
     if (!level || r.out) return;
     if (r.global_position().y < level->KILL_Y) {
-        if (level->mode == "race") {
+        if (level->mode == LevelMode::RACE) {
             _respawn(r);
         } else {
             _main.hurt(r);
         }
         return;
     }
-    if (level->mode != "race") return;
+    if (level->mode != LevelMode::RACE) return;
     _checkpoint(r);
     _finish(r);
 }
 
 void RacerChecks::_respawn(Racer& r) {
-    LevelBase& level = *_main.level;
+    LevelBase& level = *_main.level();
     const glm::vec3 spawn = level.checkpoints.empty()
                                 ? (level.spawn_points.empty() ? Main::NO_SPAWN_POINT : level.spawn_points.front())
                                 : level.checkpoints[std::min<size_t>(r.checkpoint_idx, level.checkpoints.size() - 1)].spawn;
@@ -89,7 +89,7 @@ glm::vec3 RacerChecks::respawn_point(glm::vec3 spawn, glm::vec2 offset) const {
 }
 
 std::optional<float> RacerChecks::_floor_under(glm::vec3 p) const {
-    const float bottom = _main.level ? _main.level->KILL_Y : p.y - 50.0f;
+    const float bottom = _main.level() ? _main.level()->KILL_Y : p.y - 50.0f;
     const auto hit = _main.services().physics->ray(p + glm::vec3(0.0f, FLOOR_PROBE_UP, 0.0f),
                                                    glm::vec3(p.x, bottom, p.z), LAYER_WORLD);
     if (!hit) return std::nullopt;
@@ -97,21 +97,18 @@ std::optional<float> RacerChecks::_floor_under(glm::vec3 p) const {
 }
 
 void RacerChecks::_checkpoint(Racer& r) {
-    const auto& cps = _main.level->checkpoints;
+    const auto& cps = _main.level()->checkpoints;
     const size_t n = static_cast<size_t>(r.checkpoint_idx) + 1;
     if (r.checkpoint_idx < 0 || n >= cps.size()) return;
     if (r.global_position().z < cps[n].trigger_z && r.is_on_floor()) r.checkpoint_idx = static_cast<int>(n);
 }
 
 void RacerChecks::_finish(Racer& r) {
-    const std::optional<float> finish_z = _main.level->finish_z();
+    const std::optional<float> finish_z = _main.level()->finish_z();
     if (!finish_z || r.finished) return;
     const glm::vec3 p = r.global_position();
     if (p.z >= *finish_z || p.y <= Main::FINISH_MIN_Y) return;
-    r.finished = true;
-    r.finish_time = static_cast<float>(_main.race_time);
-    _main.finish_order.push_back(&r);
-    r.say(_main.finish_order.size() == 1 ? "win" : "finish");
-    if (r.is_player && _main.services().sound) _main.services().sound->play("finish", 0.0f, 1.0f);
-    if (_main.first_finish_t < 0.0) _main.first_finish_t = _main.race_time;
+    _main.record_finish(r);
+    r.say(_main.finish_order().size() == 1 ? "win" : "finish");
+    if (r.is_player) _main.services().sound->play("finish", 0.0f, 1.0f);
 }

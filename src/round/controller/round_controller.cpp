@@ -1,14 +1,12 @@
 #include "round/controller/round_controller.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/os.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
-#include "lang/lang.h"
 #include "round/brains/input_setup.h"
 #include "round/controller/detail_cull.h"
 #include "round/controller/racer_checks.h"
@@ -27,12 +25,7 @@ constexpr int DEDICATED_FPS = 30;
 
 }  // namespace
 
-NetFacts Main::_net_facts(const RoundServices& svc) {
-    if (!svc.net) return svc.net_facts;
-    return {svc.net->active(), svc.net->is_host(), svc.net->is_client(), svc.net->my_id(), svc.net->is_dedicated()};
-}
-
-Main::Main(RoundServices services) : Node3D("Main"), _svc(std::move(services)), _facts(_net_facts(_svc)) {
+Main::Main(RoundServices services) : Node3D("Main"), _svc(std::move(services)) {
     _checks = std::make_unique<RacerChecks>(*this);
     _cull = std::make_unique<DetailCull>();
 }
@@ -80,12 +73,12 @@ void Main::_reseed_from_clock() {
 
 void Main::_copy_autotest() {
     _step("autotest");
-    autotest = _svc.plan->autotest();
+    _autotest = _svc.plan->autotest();
 }
 
 void Main::_cap_dedicated_fps() {
     _step("cap_fps");
-    if (_facts.dedicated && _svc.cap_fps) _svc.cap_fps(DEDICATED_FPS);
+    if (_svc.net->is_dedicated() && _svc.cap_fps) _svc.cap_fps(DEDICATED_FPS);
 }
 
 void Main::_ensure_roster() {
@@ -102,19 +95,19 @@ void Main::_make_textures() {
     _step("textures");
     if (!_svc.make_texture) return;
     // The racers' own spot, so a racer without a round draws the same shadow.
-    shadow_tex = _svc.make_texture(RacerVisual::shadow_image({0.0f, 0.0f, 0.0f, 1.0f}, 0.75f));
-    dust_tex = _svc.make_texture(RacerVisual::shadow_image({1.0f, 1.0f, 1.0f, 1.0f}, 0.8f));
+    _shadow_tex = _svc.make_texture(RacerVisual::shadow_image({0.0f, 0.0f, 0.0f, 1.0f}, 0.75f));
+    _dust_tex = _svc.make_texture(RacerVisual::shadow_image({1.0f, 1.0f, 1.0f, 1.0f}, 0.8f));
 }
 
 void Main::_restore_music_volume() {
     _step("music_volume");
-    if (_svc.music) _svc.music->duck(false);
+    _svc.music->duck(false);
 }
 
 void Main::_take_net_roles() {
     _step("net_roles");
-    net_host = _facts.is_host;
-    net_client = _facts.is_client;
+    _net_host = _svc.net->is_host();
+    _net_client = _svc.net->is_client();
 }
 
 void Main::_create_level() {
@@ -131,111 +124,102 @@ void Main::_create_level() {
         }
         return;
     }
-    const NetFacts& f = _facts;
+    Session* net = _svc.net;
     LevelContext ctx;
     ctx.main = this;
     ctx.physics = _svc.physics;
     ctx.rng = _svc.rng;
     ctx.world = std::clamp(_svc.plan->world(), 0, 9);
-    ctx.decor_off = f.dedicated || (_svc.os && _svc.os->has("--nodecor"));
-    ctx.net_host = f.active && f.is_host;
-    if (_svc.net) ctx.send_event = [net = _svc.net](const Value& args) { net->send_event(args); };
+    ctx.decor_off = net->is_dedicated() || _svc.os->has("--nodecor");
+    ctx.net_host = net->active() && net->is_host();
+    ctx.send_event = [net](const Value& args) { net->send_event(args); };
     ctx.gfx = _svc.level_gfx;
     ctx.meshes = _svc.meshes;
     ctx.make_texture = _svc.make_texture;
+    ctx.translator = _svc.translator;
     made->set_context(std::move(ctx));
-    level = add(std::move(made), 0);
+    _level = add(std::move(made), 0);
 }
 
 void Main::_seed_level() {
     _step("seed_level");
-    if (_facts.active) _svc.rng->set_seed(_svc.plan->level_seed());
+    if (_svc.net->active()) _svc.rng->set_seed(_svc.plan->level_seed());
 }
 
 void Main::_build_level() {
     _step("build");
-    if (level) level->build();
+    if (_level) _level->build();
 }
 
 void Main::_add_extras() {
     _step("extras");
-    if (!level || !_svc.extras || level->mode != "race") return;
+    if (!_level || _level->mode != LevelMode::RACE) return;
     const std::string_view id = _svc.plan->level_id();
     if (std::find(NO_EXTRAS.begin(), NO_EXTRAS.end(), id) != NO_EXTRAS.end()) return;
     const bool gates = std::find(NO_GATES.begin(), NO_GATES.end(), id) == NO_GATES.end();
-    _svc.extras->add(*this, *level, gates);
+    _svc.extras->add(*this, *_level, gates);
 }
 
 void Main::_enhance_level() {
     _step("enhance");
-    if (level && _svc.gfx) _svc.gfx->enhance(*level);
+    if (_level) _svc.gfx->enhance(*_level);
 }
 
 void Main::_start_music() {
     _step("music");
-    if (_svc.music && level) _svc.music->play_music(_music_for());
+    if (_level) _svc.music->play_music(_music_for());
 }
 
 void Main::_reseed_after_build() {
     _step("reseed_after_build");
-    if (_facts.active) _svc.rng->randomize(*_svc.clock);
+    if (_svc.net->active()) _svc.rng->randomize(*_svc.clock);
 }
 
 void Main::_collect_net_nodes() {
     _step("collect_net_nodes");
-    if (!level) return;
-    level->collect_net_nodes();
-    if (net_client) level->net_client();
+    if (!_level) return;
+    _level->collect_net_nodes();
+    if (_net_client) _level->net_client();
 }
 
 void Main::_set_q() {
     _step("q");
-    q = std::max(0, _svc.plan->qualify_count());
+    _q = std::max(0, _svc.plan->qualify_count());
 }
 
 void Main::_build_display() {
     _step("display");
-    if (_svc.hud) _svc.hud->setup(*this);
+    _svc.hud->setup(*this);
 }
 
 void Main::_prepare_switches() {
     _step("switches");
-    if (_svc.test_switches) _svc.test_switches->prepare(*this);
+    _svc.test_switches->prepare(*this);
 }
 
 void Main::_send_client_ready() {
     _step("client_ready");
-    if (net_client && _svc.net_link) _svc.net_link->send_client_ready(_svc.plan->round_no());
+    if (_net_client) _svc.net_link->send_client_ready(_svc.plan->round_no());
 }
 
 void Main::toast(std::string_view text) {
-    if (_svc.hud) _svc.hud->toast(text);
+    _svc.hud->toast(text);
 }
 
 std::vector<Racer*> Main::_alive() const {
     std::vector<Racer*> out;
-    out.reserve(racers.size());
-    for (Racer* r : racers) {
+    out.reserve(_racers.size());
+    for (Racer* r : _racers) {
         if (!r->out) out.push_back(r);
     }
     return out;
 }
 
 void Main::net_results(const Value& data, int from_peer) {
-    if (_svc.results) _svc.results->net_results(*this, data, from_peer);
+    _svc.results->net_results(*this, data, from_peer);
 }
 
-glm::vec2 Main::cam_input(glm::vec2 v) const {
-    if (_svc.hud) return _svc.hud->cam_input(*this, v);
-    const CameraHooks* hooks = level ? level->camera_hooks() : nullptr;
-    if (!hooks || !player) return v;
-    // The stick's forward is -z for the usual camera behind the racer; turn it by the camera's yaw.
-    const glm::vec3 off = hooks->cam_offset_for(player->global_position());
-    const float yaw = std::atan2(off.x, off.z);
-    const float c = std::cos(yaw), s = std::sin(yaw);
-    const float x = v.x, z = -v.y;
-    return {x * c + z * s, -(-x * s + z * c)};
-}
+glm::vec2 Main::cam_input(glm::vec2 v) const { return _svc.hud->cam_input(*this, v); }
 
 std::vector<Racer*> Main::_ranking() const { return RoundRules::ranking(*this); }
 
@@ -244,25 +228,25 @@ bool Main::_round_over() const { return RoundRules::round_over(*this); }
 int Main::alive_n() const { return RoundRules::alive_n(*this); }
 
 std::string Main::_music_for() const {
-    return RoundRules::music_for(_svc.plan->level_id(), level ? std::string_view(level->mode) : std::string_view(),
+    return RoundRules::music_for(_svc.plan->level_id(), _level ? std::optional<LevelMode>(_level->mode) : std::nullopt,
                                  _svc.plan->is_cup(), _svc.plan->party());
 }
 
 void Main::_play(std::string_view name, float volume_db, float pitch) {
-    if (_svc.sound) _svc.sound->play(name, volume_db, pitch);
+    _svc.sound->play(name, volume_db, pitch);
 }
 
 void Main::_center(std::string_view text, double seconds) {
-    if (_svc.hud) _svc.hud->center_text(text, seconds);
+    _svc.hud->center_text(text, seconds);
 }
 
 void Main::process(double delta) {
     // High quality draws everything.
-    if (!_svc.gfx || !_svc.gfx->hq()) _cull->frame(*this, delta);
-    if (_svc.test_switches) _svc.test_switches->frame(*this, delta);
-    if (state == State::RESULTS) {
-        if (_svc.results) _svc.results->frame(*this, delta);
-    } else if (_svc.hud) {
+    if (!_svc.gfx->hq()) _cull->frame(*this, delta);
+    _svc.test_switches->frame(*this, delta);
+    if (_state == State::RESULTS) {
+        _svc.results->frame(*this, delta);
+    } else {
         _svc.hud->update(*this, delta);
     }
     _frame_keys();
@@ -272,19 +256,19 @@ void Main::_frame_keys() {
     Input* in = _svc.input;
     if (!in) return;
     auto pressed = [in](std::string_view action) { return in->has_action(action) && in->is_just_pressed(action); };
-    const bool offline_or_host = !net_client;
-    const bool network = _facts.active;
-    if (state == State::RESULTS) {
+    const bool offline_or_host = !_net_client;
+    const bool network = _svc.net->active();
+    if (_state == State::RESULTS) {
         // Continuing the show ("restart", "jump") belongs to the results screen. While the party
         // vote runs its keys choose a level, so only "menu" leaves.
-        if (_svc.results && _svc.results->vote_running()) {
+        if (_svc.results->vote_running()) {
             if (pressed("menu")) _svc.plan->to_menu();
-        } else if (!autotest && (pressed("menu") || (offline_or_host && pressed("dive")))) {
+        } else if (!_autotest && (pressed("menu") || (offline_or_host && pressed("dive")))) {
             _svc.plan->to_menu();
         }
     } else {
-        if (pressed("restart") && !network && !autotest && _svc.tree) _svc.tree->reload_screen();
-        if (pressed("menu") && !autotest) _svc.plan->to_menu();
+        if (pressed("restart") && !network && !_autotest && _svc.tree) _svc.tree->reload_screen();
+        if (pressed("menu") && !_autotest) _svc.plan->to_menu();
     }
     if (pressed("quit") && _svc.tree) _svc.tree->quit();
 }

@@ -51,26 +51,52 @@ public:
     explicit Main(RoundServices services);
     ~Main() override;
 
-    LevelBase* level = nullptr;     // the first child, alive as long as the controller
-    std::vector<Racer*> racers;     // children, in spawn order
-    Racer* player = nullptr;
-    State state = State::COUNTDOWN;
-    double race_time = -COUNTDOWN;
-    std::vector<Racer*> finish_order;
-    std::vector<Racer*> out_order;
-    double first_finish_t = -1.0;
-    bool autotest = false;
-    int q = 0;
-    std::vector<Racer*> qualified;
-    bool can_continue = false;
-    bool net_host = false;
-    bool net_client = false;
-    bool spectator = false;
-    TextureHandle shadow_tex;
-    TextureHandle dust_tex;
+    // What levels, hazards, brains, racers, the display and the results read of the round.
+    // The level: the first child, alive as long as the controller.
+    [[nodiscard]] LevelBase* level() const { return _level; }
+    // Every racer, in spawn order; the same order on every peer.
+    [[nodiscard]] const std::vector<Racer*>& racers() const { return _racers; }
+    // The local player's racer; the first racer when nobody plays here.
+    [[nodiscard]] Racer* player() const { return _player; }
+    [[nodiscard]] State state() const { return _state; }
+    // The round clock: from -COUNTDOWN, 0 at the start signal.
+    [[nodiscard]] double race_time() const { return _race_time; }
+    [[nodiscard]] const std::vector<Racer*>& finish_order() const { return _finish_order; }
+    [[nodiscard]] const std::vector<Racer*>& out_order() const { return _out_order; }
+    // -1 while nobody has finished.
+    [[nodiscard]] double first_finish_t() const { return _first_finish_t; }
+    [[nodiscard]] bool autotest() const { return _autotest; }
+    // Qualifying places of this round (0 outside the knockout show).
+    [[nodiscard]] int q() const { return _q; }
+    // Set when the results are presented.
+    [[nodiscard]] const std::vector<Racer*>& qualified() const { return _qualified; }
+    [[nodiscard]] bool can_continue() const { return _can_continue; }
+    // The session's roles, taken at start-up.
+    [[nodiscard]] bool net_host() const { return _net_host; }
+    [[nodiscard]] bool net_client() const { return _net_client; }
+    // A network game in which no racer is played on this machine.
+    [[nodiscard]] bool spectator() const { return _spectator; }
+    [[nodiscard]] TextureHandle shadow_tex() const { return _shadow_tex; }
+    [[nodiscard]] TextureHandle dust_tex() const { return _dust_tex; }
+
+    // A network client mirrors the host's state and clock.
+    void set_state(State state) { _state = state; }
+    void set_race_time(double t) { _race_time = t; }
+    // `r` crossed the finish line now: its time, the finish order and the first finish.
+    void record_finish(Racer& r);
+    // `r` went out by the level's own rule (its `before_results`): appended to the out order.
+    void record_out(Racer& r);
+    // What the results decided: who goes on and whether the show can continue from here.
+    void set_results(std::vector<Racer*> qualified, bool can_continue);
+    // A round put together by hand, without the start-up (tests and tools): the level and the
+    // racers live elsewhere and are only pointed to.
+    void use_level(LevelBase* level) { _level = level; }
+    // Appends `r`; an `is_player` racer becomes the player when there is none yet.
+    void add_racer(Racer& r);
+    void clear_racers();
 
     // Services for levels, hazards, brains and racers.
-    [[nodiscard]] bool running() const { return state == State::RUNNING; }
+    [[nodiscard]] bool running() const { return _state == State::RUNNING; }
     void toast(std::string_view text);
     // Takes a life or eliminates; true when `r` went out. Pass only racers that are not out.
     bool hurt(Racer& r);
@@ -91,7 +117,6 @@ public:
     void net_results(const Value& data, int from_peer);
 
     const RoundServices& services() const { return _svc; }
-    const NetFacts& net_facts() const { return _facts; }
     // The start-up steps in the order they ran (one name each).
     const std::vector<std::string_view>& startup_steps() const { return _startup_log; }
     // How many spawn points were reused because the level has fewer than racers.
@@ -143,10 +168,24 @@ private:
     void _center(std::string_view text, double seconds);
     void _frame_keys();
 
-    static NetFacts _net_facts(const RoundServices& svc);
-
     RoundServices _svc;
-    NetFacts _facts;
+    LevelBase* _level = nullptr;
+    std::vector<Racer*> _racers;
+    Racer* _player = nullptr;
+    State _state = State::COUNTDOWN;
+    double _race_time = -COUNTDOWN;
+    std::vector<Racer*> _finish_order;
+    std::vector<Racer*> _out_order;
+    double _first_finish_t = -1.0;
+    bool _autotest = false;
+    int _q = 0;
+    std::vector<Racer*> _qualified;
+    bool _can_continue = false;
+    bool _net_host = false;
+    bool _net_client = false;
+    bool _spectator = false;
+    TextureHandle _shadow_tex;
+    TextureHandle _dust_tex;
     bool _started = false;
     std::vector<std::string_view> _startup_log;
     int _spawn_wraps = 0;

@@ -77,8 +77,8 @@ std::string RoundReport::start_line(const StartFacts& f) {
 }
 
 std::string_view RoundReport::net_role(const Main& main) {
-    if (main.net_client) return "client";
-    if (main.net_host) return "host";
+    if (main.net_client()) return "client";
+    if (main.net_host()) return "host";
     return "-";
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "round/level/level_mode.h"
 
 class Main;
 class Racer;
@@ -14,8 +17,8 @@ public:
     [[nodiscard]] static std::vector<Racer*> ranking(const Main& main);
     // Racers not out, or the level's own count when it offers one.
     [[nodiscard]] static int alive_n(const Main& main);
-    [[nodiscard]] static std::string music_for(std::string_view level_id, std::string_view level_mode, bool cup,
-                                               bool party);
+    [[nodiscard]] static std::string music_for(std::string_view level_id, std::optional<LevelMode> level_mode,
+                                               bool cup, bool party);
 
 private:
     [[nodiscard]] static bool race_over(const Main& main);

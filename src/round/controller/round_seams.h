@@ -10,7 +10,8 @@ class Main;
 class Node;
 class Value;
 
-// Where the parts of the round that come later plug into the controller. Each may be null.
+// Where the parts of the round that come later plug into the controller. Each has a null back end
+// (round_nulls.h) that the round uses while the part is not plugged in.
 
 // Camera and heads-up display: built at start-up, updated every frame of countdown and race.
 class RoundHud {

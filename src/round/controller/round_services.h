@@ -4,60 +4,49 @@
 #include <memory>
 
 #include "engine/render/texture.h"
+#include "engine/ui/translator.h"
+#include "round/controller/round_nulls.h"
 #include "round/controller/round_seams.h"
 
 class Clock;
 class Input;
 class LabelGlyphs;
-class LevelGfx;
 class LevelRegistry;
 class MeshCache;
-class Session;
-class Os;
 class PhysicsWorld;
 class Random;
 class RoundPlan;
 class SceneTree;
-class SoundSink;
 
-// The network facts the round takes at start-up: from the session when there is one, else as given
-// (tests play host or client without a transport).
-struct NetFacts {
-    bool active = false;
-    bool is_host = false;
-    bool is_client = false;
-    int my_id = 1;
-    bool dedicated = false;
-};
-
-// The long-lived services the round controller works with. Pointers may be null except `tree`,
-// `physics`, `rng`, `clock`, `plan` and `levels`; null sound, music and graphics mean silence and
-// no refinement.
+// The long-lived services the round controller works with. `tree`, `physics`, `rng`, `clock`,
+// `plan` and `levels` must be set before the round starts. Every other service starts at its
+// null back end and is never null: set one only to a live service.
 struct RoundServices {
+    std::shared_ptr<RoundNulls> nulls = std::make_shared<RoundNulls>();  // first: the defaults point into it
     SceneTree* tree = nullptr;
     PhysicsWorld* physics = nullptr;
     Random* rng = nullptr;  // the global generator (SceneTree::rng())
     const Clock* clock = nullptr;
     RoundPlan* plan = nullptr;
     const LevelRegistry* levels = nullptr;
-    Session* net = nullptr;
-    NetFacts net_facts;  // used when `net` is null
-    SoundSink* sound = nullptr;
-    MusicSink* music = nullptr;
-    Input* input = nullptr;
-    const Os* os = nullptr;
-    RoundGfx* gfx = nullptr;
+    Session* net = &nulls->session;
+    SoundSink* sound = &nulls->sound;
+    MusicSink* music = &nulls->music;
+    Input* input = nullptr;  // null: no local controls (no player brain, no keys)
+    const Os* os = &nulls->os;
+    const Translator* translator = &PASS_THROUGH_TRANSLATOR;  // every text shown passes through it
+    RoundGfx* gfx = &nulls->gfx;
     MeshCache* meshes = nullptr;  // the shared unit meshes and colour materials
     // Racer looks: built only where frames are drawn (never on a room server or headless).
     bool draw_racers = false;
     bool googly_eyes = true;                   // the profile switch
     std::shared_ptr<LabelGlyphs> name_glyphs;  // name tags; null: none
-    LevelGfx* level_gfx = nullptr;
+    LevelGfx* level_gfx = &nulls->gfx;
     std::function<TextureHandle(const Image&)> make_texture;
     std::function<void(int)> cap_fps;  // frame-rate cap of the loop
-    RoundHud* hud = nullptr;
-    RoundResults* results = nullptr;
-    RoundNetLink* net_link = nullptr;
-    RoundTestSwitches* test_switches = nullptr;
-    RaceExtras* extras = nullptr;
+    RoundHud* hud = &nulls->hud;
+    RoundResults* results = &nulls->results;
+    RoundNetLink* net_link = &nulls->net_link;
+    RoundTestSwitches* test_switches = &nulls->test_switches;
+    RaceExtras* extras = &nulls->extras;
 };

@@ -10,6 +10,7 @@
 #include "round/level/level_base.h"
 #include "round/racer/racer.h"
 #include "round/racer/racer_visual.h"
+#include "round/services/session.h"
 #include "round/show/round_plan.h"
 
 namespace {
@@ -20,10 +21,10 @@ constexpr double MAX_SKILL = 0.99;
 
 void Main::_spawn_racers() {
     _step("spawn");
-    if (!level || !_svc.physics) return;
+    if (!_level || !_svc.physics) return;
     // Shuffled after the re-seed, so the order differs between peers; clients take positions from
     // the host's snapshots.
-    std::vector<size_t> order(level->spawn_points.size());
+    std::vector<size_t> order(_level->spawn_points.size());
     std::iota(order.begin(), order.end(), size_t{0});
     _svc.rng->shuffle(std::span<size_t>(order));
     const std::span<const RosterEntry> roster = _svc.plan->roster();
@@ -39,33 +40,44 @@ void Main::_spawn_racers() {
         r->set_position(_spawn_point(k++, order));
         r->update_transform();
         _give_brain(*r, seat, is_player);
-        if (is_player && !player) player = r;
-        racers.push_back(r);
-        if (_facts.dedicated) r->set_processing(false);
+        if (is_player && !_player) _player = r;
+        _racers.push_back(r);
+        if (_svc.net->is_dedicated()) r->set_processing(false);
     }
-    if (!player && !racers.empty()) {
-        player = racers.front();
-        spectator = _facts.active && !autotest;
+    if (!_player && !_racers.empty()) {
+        _player = _racers.front();
+        _spectator = _svc.net->active() && !_autotest;
     }
+}
+
+void Main::add_racer(Racer& r) {
+    _racers.push_back(&r);
+    if (r.is_player && !_player) _player = &r;
+}
+
+void Main::clear_racers() {
+    _racers.clear();
+    _player = nullptr;
 }
 
 std::unique_ptr<Racer> Main::_make_racer(int seat, bool& is_player) {
     const RosterEntry& e = _svc.plan->roster()[static_cast<size_t>(seat)];
-    auto r = std::make_unique<Racer>(*_svc.physics, *_svc.rng, *_svc.clock, _svc.sound);
+    auto r = std::make_unique<Racer>(*_svc.physics, *_svc.rng, *_svc.clock, *_svc.sound);
     r->main = this;
-    is_player = _facts.active ? (e.peer == _facts.my_id && (net_client || !autotest)) : e.is_player;
+    const Session& net = *_svc.net;
+    is_player = net.active() ? (e.peer == net.my_id() && (_net_client || !_autotest)) : e.is_player;
     r->is_player = is_player;
     r->racer_name = _svc.plan->display_name(e);
     r->color = glm::vec4(e.rgb(), 1.0f);
     r->skin = e.skin;
     r->look = e.look.to_value();
     r->roster_idx = seat;
-    if (_svc.draw_racers && !_facts.dedicated) {
+    if (_svc.draw_racers && !net.is_dedicated()) {
         RacerVisualOptions vo;
         vo.meshes = _svc.meshes;
         vo.clock = _svc.clock;
         vo.googly_eyes = _svc.googly_eyes;
-        vo.hq = _svc.gfx && _svc.gfx->hq();
+        vo.hq = _svc.gfx->hq();
         vo.glyphs = _svc.name_glyphs;
         vo.make_texture = _svc.make_texture;
         vo.seed = _svc.plan->level_seed();
@@ -76,7 +88,7 @@ std::unique_ptr<Racer> Main::_make_racer(int seat, bool& is_player) {
 
 void Main::_give_brain(Racer& r, int seat, bool is_player) {
     const RosterEntry& e = _svc.plan->roster()[static_cast<size_t>(seat)];
-    if (net_client) {
+    if (_net_client) {
         // Clients only mirror the host: no brain, no body, no own step.
         r.set_collision_layer(0);
         r.set_physics_processing(false);
@@ -86,11 +98,11 @@ void Main::_give_brain(Racer& r, int seat, bool is_player) {
         if (_svc.input) r.brain = add(std::make_unique<PlayerBrain>(*_svc.input));
         return;
     }
-    if (_facts.active && e.peer != 0 && e.peer != _facts.my_id) {
+    if (_svc.net->active() && e.peer != 0 && e.peer != _svc.net->my_id()) {
         // The remote player's brain comes with the network round; until then the racer stands.
         return;
     }
-    r.own_brain(level->make_brain(*this, std::min(MAX_SKILL, e.skill + _svc.plan->skill_bonus())));
+    r.own_brain(_level->make_brain(*this, std::min(MAX_SKILL, e.skill + _svc.plan->skill_bonus())));
     r.is_bot = true;
 }
 
@@ -102,5 +114,5 @@ glm::vec3 Main::_spawn_point(size_t k, const std::vector<size_t>& order) {
     if (k >= order.size() && _spawn_wraps++ == 0) {
         zlog::warn("round", strf("level has %zu spawn points for more racers; reusing them", order.size()));
     }
-    return level->spawn_points[order[k % order.size()]];
+    return _level->spawn_points[order[k % order.size()]];
 }

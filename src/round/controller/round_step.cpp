@@ -5,7 +5,6 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics_world.h"
-#include "lang/lang.h"
 #include "round/brains/brain.h"
 #include "round/controller/racer_checks.h"
 #include "round/controller/round_controller.h"
@@ -29,58 +28,58 @@ std::string with_number(std::string text, int n) {
 
 void Main::physics_process(double delta) {
     if (_svc.physics) _svc.physics->sync();
-    if (net_client) {
-        if (_svc.net_link) _svc.net_link->client_tick(*this, delta);
-        if (autotest && _svc.test_switches) _svc.test_switches->tick(*this);
+    if (_net_client) {
+        _svc.net_link->client_tick(*this, delta);
+        if (_autotest) _svc.test_switches->tick(*this);
         return;
     }
-    if (net_host && _svc.net_link && _svc.net_link->ready_wait(*this, delta)) return;
-    race_time += delta;
-    if (state == State::RESULTS) return;  // continuation is the results' and the autotest's
-    if (state == State::COUNTDOWN && race_time >= 0.0) _go();
-    RacerChecks::separate(racers);
-    for (Racer* r : racers) {
+    if (_net_host && _svc.net_link->ready_wait(*this, delta)) return;
+    _race_time += delta;
+    if (_state == State::RESULTS) return;  // continuation is the results' and the autotest's
+    if (_state == State::COUNTDOWN && _race_time >= 0.0) _go();
+    RacerChecks::separate(_racers);
+    for (Racer* r : _racers) {
         if (!r->out) _checks->check(*r);
     }
-    if (state == State::RUNNING && _round_over()) _show_results();
-    if (autotest && _svc.test_switches) _svc.test_switches->tick(*this);
-    if (net_host && state != State::RESULTS) {
+    if (_state == State::RUNNING && _round_over()) _show_results();
+    if (_autotest) _svc.test_switches->tick(*this);
+    if (_net_host && _state != State::RESULTS) {
         ++_steps;
-        if (_steps % SNAP_EVERY == 0 && _svc.net_link) _svc.net_link->send_snapshot(*this);
+        if (_steps % SNAP_EVERY == 0) _svc.net_link->send_snapshot(*this);
     }
 }
 
 void Main::_go() {
-    state = State::RUNNING;
+    _state = State::RUNNING;
     _play("go");
-    for (Racer* r : racers) r->can_control = true;
-    if (player) player->say("start");
-    if (racers.size() > 1) racers[_svc.rng->below(static_cast<uint32_t>(racers.size()))]->say("start");
+    for (Racer* r : _racers) r->can_control = true;
+    if (_player) _player->say("start");
+    if (_racers.size() > 1) _racers[_svc.rng->below(static_cast<uint32_t>(_racers.size()))]->say("start");
 }
 
 void Main::_show_results() {
-    if (state == State::RESULTS) return;
-    if (level) {
-        if (SurvivalHooks* hooks = level->survival_hooks()) hooks->before_results();
+    if (_state == State::RESULTS) return;
+    if (_level) {
+        if (SurvivalHooks* hooks = _level->survival_hooks()) hooks->before_results();
     }
     _present_results();
 }
 
 void Main::_present_results() {
-    if (state == State::RESULTS) return;
-    state = State::RESULTS;
-    if (_svc.results) _svc.results->present(*this);
+    if (_state == State::RESULTS) return;
+    _state = State::RESULTS;
+    _svc.results->present(*this);
 }
 
 bool Main::hurt(Racer& r) {
-    if (level && level->lives > 0 && !r.out) {
-        if (r.lives < 0) r.lives = level->lives;
+    if (_level && _level->lives > 0 && !r.out) {
+        if (r.lives < 0) r.lives = _level->lives;
         r.lives -= 1;
         if (r.lives > 0) {
             glm::vec3 p = NO_SPAWN_POINT;
-            const auto& points = level->spawn_points;
+            const auto& points = _level->spawn_points;
             if (!points.empty()) p = points[_svc.rng->below(static_cast<uint32_t>(points.size()))];
-            if (SurvivalHooks* hooks = level->survival_hooks()) {
+            if (SurvivalHooks* hooks = _level->survival_hooks()) {
                 if (const auto own = hooks->revive_point(r)) p = *own;
             }
             r.respawn_at(p + glm::vec3(0.0f, REVIVE_LIFT, 0.0f));
@@ -88,7 +87,7 @@ bool Main::hurt(Racer& r) {
             if (r.brain) r.brain->reset_waypoint(r);
             if (r.is_player) {
                 _play("uhoh");
-                toast(with_number(tr("Ai pierdut o inima! Mai ai %d"), r.lives));
+                toast(with_number(_svc.translator->t("Ai pierdut o inima! Mai ai %d"), r.lives));
             }
             return false;
         }
@@ -97,19 +96,33 @@ bool Main::hurt(Racer& r) {
     return true;
 }
 
+void Main::record_finish(Racer& r) {
+    r.finished = true;
+    r.finish_time = static_cast<float>(_race_time);
+    _finish_order.push_back(&r);
+    if (_first_finish_t < 0.0) _first_finish_t = _race_time;
+}
+
+void Main::record_out(Racer& r) { _out_order.push_back(&r); }
+
+void Main::set_results(std::vector<Racer*> qualified, bool can_continue) {
+    _qualified = std::move(qualified);
+    _can_continue = can_continue;
+}
+
 void Main::_eliminate(Racer& r) {
     if (r.out) return;
     r.out = true;
-    r.out_time = static_cast<float>(std::max(0.0, race_time));
+    r.out_time = static_cast<float>(std::max(0.0, _race_time));
     r.falls += 1;
-    out_order.push_back(&r);
+    _out_order.push_back(&r);
     r.say("lose");
     r.hide();
     r.set_physics_processing(false);
     // Off every layer, so no hazard or area can knock an eliminated racer.
     r.set_collision_layer(0);
     if (r.is_player) {
-        _center(tr("ELIMINAT"), ELIMINATED_TEXT_TIME);
+        _center(_svc.translator->t("ELIMINAT"), ELIMINATED_TEXT_TIME);
         _play("splash");
         _play("womp", -1.0f);
     } else {
@@ -118,8 +131,8 @@ void Main::_eliminate(Racer& r) {
     }
     if (zlog::debug_enabled()) {
         const glm::vec3 p = r.global_position();
-        const std::string status = level ? level->status_text() : std::string();
-        zlog::console(strf("ELIM %s t=%.1f pos=(%.1f, %.1f, %.1f) %s", r.racer_name.c_str(), race_time, p.x, p.y, p.z,
+        const std::string status = _level ? _level->status_text() : std::string();
+        zlog::console(strf("ELIM %s t=%.1f pos=(%.1f, %.1f, %.1f) %s", r.racer_name.c_str(), _race_time, p.x, p.y, p.z,
                            status.c_str()));
     }
 }

@@ -5,7 +5,6 @@
 
 #include "engine/core/log.h"
 #include "kit/prop_catalogue.h"
-#include "lang/lang.h"
 #include "round/controller/round_controller.h"
 #include "round/hud/hud_view.h"
 #include "round/level/level_base.h"
@@ -26,15 +25,15 @@ constexpr double FPS_WINDOW = 0.5;
 constexpr int HEART_SIZE = 32;
 
 struct LampRow {
-    std::string_view state;
+    SignalState state;
     glm::vec4 color;
     std::string_view word;
 };
 
 constexpr std::array<LampRow, 3> LAMPS = {{
-    {"go", {0.2f, 0.9f, 0.3f, 1.0f}, "MERGI!"},
-    {"warn", {1.0f, 0.82f, 0.15f, 1.0f}, "ATENTIE!"},
-    {"stop", {1.0f, 0.22f, 0.2f, 1.0f}, "STAI!"},
+    {SignalState::GO, {0.2f, 0.9f, 0.3f, 1.0f}, "MERGI!"},
+    {SignalState::WARN, {1.0f, 0.82f, 0.15f, 1.0f}, "ATENTIE!"},
+    {SignalState::STOP, {1.0f, 0.22f, 0.2f, 1.0f}, "STAI!"},
 }};
 constexpr glm::vec4 LAMP_OFF{0.5f, 0.5f, 0.5f, 1.0f};
 
@@ -85,22 +84,24 @@ void Hud::setup(Main& main) {
     _results = false;
     _camera.build(main);
     const RoundServices& svc = main.services();
-    _platform = _deps.platform;
-    if (_platform.empty()) {
-        _platform = svc.os && svc.input ? std::string(Keys::platform(*svc.os, *svc.input, _deps.touch)) : "pad";
+    _tr = svc.translator;
+    if (_deps.platform) {
+        _platform = *_deps.platform;
+    } else {
+        _platform = svc.input ? Keys::platform(*svc.os, *svc.input, _deps.touch) : KeyPlatform::PAD;
     }
     const std::string label = _deps.show ? _deps.show->round_label() : (svc.plan ? svc.plan->round_label() : "");
     std::string intro = label;
-    if (main.q > 0) intro += (intro.empty() ? "" : "\n") + strf(tr("Se califica: %d").c_str(), main.q);
+    if (main.q() > 0) intro += (intro.empty() ? "" : "\n") + strf(_tr->t("Se califica: %d").c_str(), main.q());
     _model.intro.text = intro;
-    if (main.level) {
-        _model.banner_title.text = tr("MOD: ") + tr(main.level->title);
-        _model.banner_goal.text = tr(main.level->goal);
-        BoardHooks* hooks = main.level->board_hooks();
+    if (main.level()) {
+        _model.banner_title.text = _tr->t("MOD: ") + _tr->t(main.level()->title);
+        _model.banner_goal.text = _tr->t(main.level()->goal);
+        BoardHooks* hooks = main.level()->board_hooks();
         _model.lamp_offered = hooks != nullptr;  // the lamp shows only while the state is not empty
         _model.objectives_offered = hooks && hooks->objectives().has_value();
     }
-    set(_model.hint, _legend(main.net_facts().active ? HINT_NETWORK : HINT_OFFLINE));
+    set(_model.hint, _legend(svc.net->active() ? HINT_NETWORK : HINT_OFFLINE));
     _model.hint_transparent = _deps.touch;
     if (_deps.touch && _deps.dx && _deps.dx() < _deps.touch_top_reserved + TOUCH_GAP) _model.layer_shift = TOUCH_SHIFT;
     if (svc.make_texture) {
@@ -113,7 +114,7 @@ void Hud::setup(Main& main) {
     }
 }
 
-std::string Hud::_legend(std::string_view source) const { return Keys::t(tr(source), _platform, tr); }
+std::string Hud::_legend(std::string_view source) const { return Keys::t(_tr->t(source), _platform, *_tr); }
 
 void Hud::toast(std::string_view text) {
     _model.toast.text = std::string(text);
@@ -148,65 +149,65 @@ void Hud::update(Main& main, double delta) {
     tick(delta);
 }
 
-bool Hud::_local_out(const Main& main) const { return main.player && main.player->is_player && main.player->out; }
+bool Hud::_local_out(const Main& main) const { return main.player() && main.player()->is_player && main.player()->out; }
 
 void Hud::_update_hud(Main& main, double delta) {
-    const bool countdown = main.state == Main::State::COUNTDOWN;
-    _model.banner_title.visible = _model.banner_goal.visible = countdown || main.race_time < BANNER_TIME;
+    const bool countdown = main.state() == Main::State::COUNTDOWN;
+    _model.banner_title.visible = _model.banner_goal.visible = countdown || main.race_time() < BANNER_TIME;
     _panels(main);
     _update_hearts(main);
     _update_board(main, delta);
-    _model.intro.visible = main.race_time < INTRO_TIME && !_model.intro.text.empty();
-    if (main.level && main.level->mode == "race") {
+    _model.intro.visible = main.race_time() < INTRO_TIME && !_model.intro.text.empty();
+    if (main.level() && main.level()->mode == LevelMode::RACE) {
         _race_pills(main);
     } else {
         _other_pills(main);
     }
-    if (main.spectator) set(_model.rank_pill, tr("Spectator"));
+    if (main.spectator()) set(_model.rank_pill, _tr->t("Spectator"));
     _out_t = std::max(0.0, _out_t - delta);
     _center(main);
 }
 
 void Hud::_race_pills(const Main& main) {
-    const Racer* p = main.player;
-    const int n = static_cast<int>(main.racers.size());
+    const Racer* p = main.player();
+    const int n = static_cast<int>(main.racers().size());
     const std::vector<Racer*> rank = main._ranking();
-    set(_model.rank_pill, strf(tr("Loc %d/%d").c_str(), ResultsRules::place_of(rank, p), n));
-    if (main.race_time >= 0.0 && p) {
-        set(_model.time_pill, strf("%.1f s", p->finished ? static_cast<double>(p->finish_time) : main.race_time));
+    set(_model.rank_pill, strf(_tr->t("Loc %d/%d").c_str(), ResultsRules::place_of(rank, p), n));
+    if (main.race_time() >= 0.0 && p) {
+        set(_model.time_pill, strf("%.1f s", p->finished ? static_cast<double>(p->finish_time) : main.race_time()));
     } else {
         set(_model.time_pill, "");
     }
     std::string status;
     const bool finished = p && p->finished;
-    if (main.first_finish_t >= 0.0 && !finished) {
-        const int left = seconds_up(Main::GRACE_AFTER_FIRST - (main.race_time - main.first_finish_t));
-        status = strf(tr("Grabeste-te! %d s").c_str(), left);
-    } else if (main.q > 0) {
-        status = strf(tr("Calificati: %d/%d").c_str(), static_cast<int>(main.finish_order.size()), main.q);
-    } else if (!finished && main.level) {
-        status = main.level->status_text();
+    if (main.first_finish_t() >= 0.0 && !finished) {
+        const int left = seconds_up(Main::GRACE_AFTER_FIRST - (main.race_time() - main.first_finish_t()));
+        status = strf(_tr->t("Grabeste-te! %d s").c_str(), left);
+    } else if (main.q() > 0) {
+        status = strf(_tr->t("Calificati: %d/%d").c_str(), static_cast<int>(main.finish_order().size()), main.q());
+    } else if (!finished && main.level()) {
+        status = main.level()->status_text();
     }
     set(_model.status_pill, std::move(status));
 }
 
 void Hud::_other_pills(const Main& main) {
-    const int n = static_cast<int>(main.racers.size());
-    LevelBase* level = main.level;
+    const int n = static_cast<int>(main.racers().size());
+    LevelBase* level = main.level();
     const int in_play = static_cast<int>(main._alive().size());
-    std::string rank = strf(tr("In joc: %d/%d").c_str(), in_play, n);
+    std::string rank = strf(_tr->t("In joc: %d/%d").c_str(), in_play, n);
     BoardHooks* board = level ? level->board_hooks() : nullptr;
     const std::optional<std::string> own = board ? board->hud_rank() : std::nullopt;
     if (own) {
         rank = *own;
     } else if (SurvivalHooks* survival = level ? level->survival_hooks() : nullptr) {
-        rank = strf(tr("Curati: %d/%d").c_str(), survival->alive_count(), n);
+        rank = strf(_tr->t("Curati: %d/%d").c_str(), survival->alive_count(), n);
     }
     set(_model.rank_pill, std::move(rank));
     const double round_time = level ? level->round_time : 0.0;
-    set(_model.time_pill, main.race_time >= 0.0 ? strf(tr("Mai sunt %d s").c_str(), seconds_up(round_time - main.race_time)) : "");
+    set(_model.time_pill, main.race_time() >= 0.0 ? strf(_tr->t("Mai sunt %d s").c_str(), seconds_up(round_time - main.race_time())) : "");
     std::string status = level ? level->status_text() : std::string();
-    if (status.empty() && main.q > 0) status = strf(tr("Se califica: %d").c_str(), main.q);
+    if (status.empty() && main.q() > 0) status = strf(_tr->t("Se califica: %d").c_str(), main.q());
     set(_model.status_pill, std::move(status));
 }
 
@@ -214,54 +215,54 @@ void Hud::_center(Main& main) {
     // The racer the camera follows this frame names the hints.
     const Racer* followed = RoundCamera::target(main);
     const std::string followed_name = followed ? followed->racer_name : std::string();
-    if (main.spectator) {
+    if (main.spectator()) {
         set(_model.hint, strf(_legend("Esti eliminat - privesti: %s     Select = iesi").c_str(), followed_name.c_str()));
     }
-    if (main.state == Main::State::COUNTDOWN) {
-        const int n = seconds_up(-main.race_time);
+    if (main.state() == Main::State::COUNTDOWN) {
+        const int n = seconds_up(-main.race_time());
         if (n != _last_count && n <= 3 && n > 0) {
             ++_beeps;
-            if (SoundSink* sound = main.services().sound) sound->play("beep", 0.0f, 1.0f);
+            main.services().sound->play("beep", 0.0f, 1.0f);
         }
         _last_count = n;
         set(_model.center, n > 0 ? std::to_string(n) : std::string());
         return;
     }
-    if (main.spectator) {
+    if (main.spectator()) {
         set(_model.center, "");
         return;
     }
     if (_local_out(main)) {
-        set(_model.center, _out_t > 0.0 ? (_out_text.empty() ? tr("ELIMINAT") : _out_text) : std::string());
+        set(_model.center, _out_t > 0.0 ? (_out_text.empty() ? _tr->t("ELIMINAT") : _out_text) : std::string());
         set(_model.hint, strf(_legend("Privesti: %s     Select = meniu").c_str(), followed_name.c_str()));
         return;
     }
-    const Racer* p = main.player;
+    const Racer* p = main.player();
     if (p && p->finished) {
-        const auto& order = main.finish_order;
+        const auto& order = main.finish_order();
         const int place = static_cast<int>(std::find(order.begin(), order.end(), p) - order.begin()) + 1;
-        set(_model.center, strf(tr("SOSIT #%d").c_str(), place));
+        set(_model.center, strf(_tr->t("SOSIT #%d").c_str(), place));
         return;
     }
-    if (main.race_time < START_TEXT_TIME) {
-        set(_model.center, tr("START!"));
+    if (main.race_time() < START_TEXT_TIME) {
+        set(_model.center, _tr->t("START!"));
     } else {
-        set(_model.center, main.level ? main.level->center_text() : std::string());
+        set(_model.center, main.level() ? main.level()->center_text() : std::string());
     }
 }
 
 void Hud::_panels(const Main& main) {
-    const bool running = main.state == Main::State::RUNNING;
-    BoardHooks* hooks = main.level ? main.level->board_hooks() : nullptr;
+    const bool running = main.state() == Main::State::RUNNING;
+    BoardHooks* hooks = main.level() ? main.level()->board_hooks() : nullptr;
     if (_model.lamp_offered && hooks) {
-        const std::string state = hooks->signal_state();
-        _model.lamp_visible = running && !state.empty();
+        const SignalState state = hooks->signal_state();
+        _model.lamp_visible = running && state != SignalState::NONE;
         _model.lamp_color = LAMP_OFF;
         std::string word;
         for (const LampRow& row : LAMPS) {
             if (row.state == state) {
                 _model.lamp_color = row.color;
-                word = tr(row.word);
+                word = _tr->t(row.word);
             }
         }
         set(_model.lamp_word, std::move(word));
@@ -278,8 +279,8 @@ void Hud::_panels(const Main& main) {
 }
 
 void Hud::_update_hearts(const Main& main) {
-    const int lives = main.level ? main.level->lives : 0;
-    const Racer* p = main.player;
+    const int lives = main.level() ? main.level()->lives : 0;
+    const Racer* p = main.player();
     if (lives <= 0 || !p || !p->is_player) return;
     if (!_hearts_made) {
         _model.hearts.assign(static_cast<size_t>(lives), true);
@@ -292,7 +293,7 @@ void Hud::_update_hearts(const Main& main) {
 
 void Hud::_update_board(const Main& main, double delta) {
     _model.board_made = true;
-    _model.board_visible = main.state == Main::State::RUNNING && !main.spectator;
+    _model.board_visible = main.state() == Main::State::RUNNING && !main.spectator();
     if (_model.board_visible) (void)_board.tick(main, _deps.show, delta, _model.board_lines);
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "round/hud/hud_model.h"
 #include "round/hud/live_board.h"
 #include "round/hud/round_camera.h"
+#include "round/services/keys.h"
 
 class FontCache;
 class HudView;
@@ -20,11 +22,11 @@ class ResultsShow;
 struct ResultsModel;
 
 // What the display needs beyond the controller. Every member may stay empty: no fonts means no
-// drawing layer (the text model is still kept), an empty platform is worked out from the input.
+// drawing layer (the text model is still kept), no platform is worked out from the input.
 struct HudDeps {
     const ResultsShow* show = nullptr;
     FontCache* fonts = nullptr;
-    std::string platform;  // "pad", "kbd" or "touch" for the button legends
+    std::optional<KeyPlatform> platform;  // whose buttons the legends name
     bool touch = false;
     float touch_top_reserved = 0.0f;
     std::function<float()> dx;  // side margin of the centred canvas
@@ -65,7 +67,7 @@ public:
     const HudModel& model() const { return _model; }
     RoundCamera& camera() { return _camera; }
     const RoundCamera& camera() const { return _camera; }
-    std::string_view platform() const { return _platform; }
+    KeyPlatform platform() const { return _platform; }
     int beeps() const { return _beeps; }
 
     // The 32 x 32 heart with alpha: `col` inside, `outline` on the rim.
@@ -87,7 +89,8 @@ private:
     RoundCamera _camera;
     LiveBoard _board;
     std::unique_ptr<HudView> _view;
-    std::string _platform = "pad";
+    KeyPlatform _platform = KeyPlatform::PAD;
+    const Translator* _tr = &PASS_THROUGH_TRANSLATOR;  // the round's, from `setup`
     double _toast_t = 0.0;
     double _out_t = 0.0;
     std::string _out_text;

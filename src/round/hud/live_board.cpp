@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "lang/lang.h"
 #include "round/controller/round_controller.h"
 #include "round/hud/hud_model.h"
 #include "round/level/level_base.h"
@@ -13,8 +12,8 @@
 namespace {
 
 const char* line_color(const Main& main, const Racer& r) {
-    if (&r == main.player) return hud_colors::HEX_GOLD;
-    if (BoardHooks* hooks = main.level ? main.level->board_hooks() : nullptr) {
+    if (&r == main.player()) return hud_colors::HEX_GOLD;
+    if (BoardHooks* hooks = main.level() ? main.level()->board_hooks() : nullptr) {
         if (const auto team = hooks->team_of(r)) {
             return *team == 0 ? hud_colors::HEX_TEAM_RED : hud_colors::HEX_TEAM_BLUE;
         }
@@ -34,7 +33,7 @@ bool LiveBoard::tick(const Main& main, const ResultsShow* show, double delta, st
 
 void LiveBoard::write(const Main& main, const ResultsShow* show, std::vector<std::string>& lines) {
     std::vector<Racer*> rank = main._ranking();
-    if (BoardHooks* hooks = main.level ? main.level->board_hooks() : nullptr) rank = hooks->live_sort(rank);
+    if (BoardHooks* hooks = main.level() ? main.level()->board_hooks() : nullptr) rank = hooks->live_sort(rank);
     lines.resize(rank.size());
     for (size_t i = 0; i < rank.size(); ++i) {
         if (rank[i]) lines[i] = line(main, show, *rank[i], static_cast<int>(i) + 1);
@@ -42,25 +41,26 @@ void LiveBoard::write(const Main& main, const ResultsShow* show, std::vector<std
 }
 
 int LiveBoard::lives_left(const Main& main, const Racer& r) {
-    const int level_lives = main.level ? main.level->lives : 0;
+    const int level_lives = main.level() ? main.level()->lives : 0;
     return r.lives < 0 ? level_lives : r.lives;
 }
 
 std::string LiveBoard::line(const Main& main, const ResultsShow* show, const Racer& r, int place) {
-    const LevelBase* level = main.level;
+    const Translator& tr = *main.services().translator;
+    const LevelBase* level = main.level();
     std::string status;
-    if (level && level->mode == "race" && r.finished) {
+    if (level && level->mode == LevelMode::RACE && r.finished) {
         status = strf(" %.0fs", static_cast<double>(r.finish_time));
     } else if (r.out) {
-        status = tr(" afara");
+        status = tr.t(" afara");
     }
-    if (BoardHooks* hooks = main.level ? main.level->board_hooks() : nullptr) {
+    if (BoardHooks* hooks = main.level() ? main.level()->board_hooks() : nullptr) {
         if (const auto own = hooks->live_status(r); own && !own->empty()) status = " " + *own;
     }
     if (level && level->lives > 0 && !r.out) {
-        status += strf(tr(" [color=#ff6a88]%dv[/color]").c_str(), lives_left(main, r));
+        status += strf(tr.t(" [color=#ff6a88]%dv[/color]").c_str(), lives_left(main, r));
     }
-    if (show && show->mode() == "cup") {
+    if (show && show->mode() == ShowMode::CUP) {
         status += strf(" [color=#ffe14d]%lldp[/color]", static_cast<long long>(show->points_of(r.roster_idx)));
     }
     return strf("[color=%s]%d. %s%s[/color]", line_color(main, r), place, r.racer_name.c_str(), status.c_str());

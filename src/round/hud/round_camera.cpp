@@ -20,25 +20,25 @@ void RoundCamera::build(Main& main) {
     cam->set_clip(NEAR, FAR);
     cam->set_current(true);
     // The plain offset even on levels with a position camera: the first frames swing it round.
-    const glm::vec3 first = main.level ? main.level->cam_offset : LevelBase::CAM_OFFSET;
-    if (main.player) cam->set_position(main.player->global_position() + first);
+    const glm::vec3 first = main.level() ? main.level()->cam_offset : LevelBase::CAM_OFFSET;
+    if (main.player()) cam->set_position(main.player()->global_position() + first);
     _cam = main.add(std::move(cam));
     _smoothed.reset();
-    _followed = main.player;
+    _followed = main.player();
 }
 
 glm::vec3 RoundCamera::_offset(const Main& main, glm::vec3 target_pos) {
-    if (!main.level) return LevelBase::CAM_OFFSET;
-    if (const CameraHooks* hooks = main.level->camera_hooks()) return hooks->cam_offset_for(target_pos);
-    return main.level->cam_offset;
+    if (!main.level()) return LevelBase::CAM_OFFSET;
+    if (const CameraHooks* hooks = main.level()->camera_hooks()) return hooks->cam_offset_for(target_pos);
+    return main.level()->cam_offset;
 }
 
 Racer* RoundCamera::target(const Main& main) {
-    if (main.player && !main.player->out) return main.player;
-    for (Racer* r : main.racers) {
+    if (main.player() && !main.player()->out) return main.player();
+    for (Racer* r : main.racers()) {
         if (!r->out) return r;
     }
-    return main.player;
+    return main.player();
 }
 
 glm::vec3 RoundCamera::ceiling_rule(const PhysicsWorld* world, glm::vec3 target_pos, glm::vec3 smoothed) {
@@ -62,7 +62,7 @@ void RoundCamera::update(const Main& main, double delta) {
     const float k = std::min(1.0f, SMOOTH * static_cast<float>(std::max(0.0, delta)));
     *_smoothed += (wanted - *_smoothed) * k;
     cam->set_global_position(ceiling_rule(main.services().physics, pos, *_smoothed));
-    const glm::vec3 look = main.level ? main.level->cam_look : LevelBase::CAM_LOOK;
+    const glm::vec3 look = main.level() ? main.level()->cam_look : LevelBase::CAM_LOOK;
     cam->look_at(pos + look);
 }
 
@@ -75,7 +75,7 @@ void RoundCamera::to_podium(glm::vec3 podium_pos) {
 
 glm::vec2 RoundCamera::cam_input(const Main& main, glm::vec2 v) const {
     const Camera3D* cam = _cam.get();
-    if (!cam || !main.level || !main.level->camera_hooks() || v == glm::vec2(0.0f)) return v;
+    if (!cam || !main.level() || !main.level()->camera_hooks() || v == glm::vec2(0.0f)) return v;
     const glm::mat3 basis = cam->global_basis();
     glm::vec3 forward{-basis[2].x, 0.0f, -basis[2].z};
     glm::vec3 right{basis[0].x, 0.0f, basis[0].z};

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -19,6 +20,7 @@
 #include "round/level/checkpoint.h"
 #include "round/level/level_context.h"
 #include "round/level/level_hooks.h"
+#include "round/level/level_mode.h"
 
 class Anim;
 class Brain;
@@ -55,8 +57,10 @@ public:
     void set_context(LevelContext context) { _ctx = std::move(context); }
     const LevelContext& context() const { return _ctx; }
     Main* main() const { return _ctx.main; }
+    // A text of the level in the interface language.
+    [[nodiscard]] std::string tr(std::string_view text) const { return _ctx.translator->t(text); }
 
-    std::string mode = "race";
+    LevelMode mode = LevelMode::RACE;
     std::string title;
     std::string goal;
     double round_time = 0.0;

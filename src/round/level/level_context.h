@@ -4,6 +4,7 @@
 
 #include "engine/core/value.h"
 #include "engine/render/texture.h"
+#include "engine/ui/translator.h"
 
 class DirectionalLight;
 class Main;
@@ -32,4 +33,5 @@ struct LevelContext {
     LevelGfx* gfx = nullptr;
     MeshCache* meshes = nullptr;
     std::function<TextureHandle(const Image&)> make_texture;  // empty without a renderer
+    const Translator* translator = &PASS_THROUGH_TRANSLATOR;   // the round's; never null
 };

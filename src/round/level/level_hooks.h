@@ -9,6 +9,9 @@
 
 class Racer;
 
+// The lamp of a level's signal panel; NONE shows no lamp.
+enum class SignalState { NONE, GO, WARN, STOP };
+
 // Optional level behaviour, grouped by who asks. A level offering a group returns itself from the
 // matching getter of LevelBase; the callers fall back to the defaults otherwise.
 
@@ -37,8 +40,7 @@ public:
     [[nodiscard]] virtual std::optional<std::vector<std::pair<std::string, bool>>> objectives() const {
         return std::nullopt;
     }
-    // "go", "warn", "stop", or empty for no lamp panel.
-    [[nodiscard]] virtual std::string signal_state() const { return {}; }
+    [[nodiscard]] virtual SignalState signal_state() const { return SignalState::NONE; }
 };
 
 // Results texts of survival levels.

@@ -48,7 +48,7 @@ struct HorizontalRule {
 
 }  // namespace
 
-Racer::Racer(PhysicsWorld& world, Random& rng, const Clock& clock, SoundSink* sound)
+Racer::Racer(PhysicsWorld& world, Random& rng, const Clock& clock, SoundSink& sound)
     : CharacterBody(world, CapsuleSpec{rt::CAPSULE_RADIUS, rt::STAND_MIDDLE, rt::STAND_CENTRE},
                     CapsuleSpec{rt::CAPSULE_RADIUS, rt::CROUCH_MIDDLE, rt::CROUCH_CENTRE}, "Racer"),
       _rng(rng),
@@ -182,14 +182,14 @@ void Racer::_actions(StepState& s) {
         s.on_floor = false;
         coyote = 0.0f;
         pose.scale = rt::JUMP_SCALE;
-        if (is_player && _sound) _sound->play("jump", -3.0f, static_cast<float>(_rng.randf_range(0.95, 1.05)));
+        if (is_player) _sound.play("jump", -3.0f, static_cast<float>(_rng.randf_range(0.95, 1.05)));
     } else if (want_dive) {
         const glm::vec3 f = facing();
         s.horizontal = glm::vec2(f.x, f.z) * DIVE_SPEED;
         velocity.y = s.on_floor ? DIVE_UP : std::max(velocity.y, rt::AIR_DIVE_UP);
         s.on_floor = false;
         dive_time = DIVE_TIME;
-        if (is_player && _sound) _sound->play("dive", -3.0f, 1.0f);
+        if (is_player) _sound.play("dive", -3.0f, 1.0f);
     }
     if (want_push && push_cd <= 0.0f) _push();
 }
@@ -229,7 +229,7 @@ void Racer::_move(const StepState& s, glm::vec3 carry, float delta) {
     _floor_now = CharacterBody::is_on_floor();
 }
 
-LevelBase* Racer::_level() const { return main ? main->level : nullptr; }
+LevelBase* Racer::_level() const { return main ? main->level() : nullptr; }
 
 float Racer::_friction() const {
     const LevelBase* level = _level();

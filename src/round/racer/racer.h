@@ -51,8 +51,8 @@ public:
     static constexpr int FX_ICE = 4;
     static constexpr std::array<float, 5> FX_TIME = {0.0f, 1.4f, 1.2f, 2.6f, 2.2f};
 
-    // `sound` may be null (silent); the clock is monotonic and times the voice lines.
-    Racer(PhysicsWorld& world, Random& rng, const Clock& clock, SoundSink* sound = nullptr);
+    // The clock is monotonic and times the voice lines.
+    Racer(PhysicsWorld& world, Random& rng, const Clock& clock, SoundSink& sound);
     ~Racer() override;
 
     // Identity, set before the racer enters the scene.
@@ -155,7 +155,7 @@ private:
 
     Random& _rng;
     const Clock& _clock;
-    SoundSink* _sound;
+    SoundSink& _sound;
     std::unique_ptr<Brain> _owned_brain;
     float _slide_t = 0.0f;
     float _bot_push_t = 0.0f;

@@ -25,7 +25,7 @@ void Racer::_push() {
     const glm::vec2 f2(f.x, f.z);
     const glm::vec3 here = global_position();
     int hits = 0;
-    for (Racer* other : main->racers) {
+    for (Racer* other : main->racers()) {
         if (!other || other == this || other->out || other->finished || !other->is_visible()) continue;
         const glm::vec3 there = other->global_position();
         if (std::abs(there.y - here.y) > rt::PUSH_MAX_DY) continue;
@@ -39,24 +39,24 @@ void Racer::_push() {
         ++hits;
         say("push", 0.5);
     }
-    const Racer* player = main->player;
+    const Racer* player = main->player();
     const bool near = player && glm::distance(player->global_position(), here) <= rt::CUE_RANGE;
-    if (!_sound || !(is_player || near)) return;
+    if (!(is_player || near)) return;
     const float pitch = static_cast<float>(_rng.randf_range(0.9, 1.1));
-    _sound->play(hits > 0 ? "bonk" : "dive", is_player ? -2.0f : rt::OTHER_CUE_DB, pitch);
+    _sound.play(hits > 0 ? "bonk" : "dive", is_player ? -2.0f : rt::OTHER_CUE_DB, pitch);
 }
 
 void Racer::_bot_push(float delta) {
     _bot_push_t = std::max(0.0f, _bot_push_t - delta);
     if (_bot_push_t > 0.0f || !main || push_cd > 0.0f) return;
     _bot_push_t = rt::BOT_PUSH_PERIOD;
-    LevelBase* level = main->level;
-    double chance = level && level->mode == "race" ? rt::BOT_PUSH_CHANCE_RACE : rt::BOT_PUSH_CHANCE;
+    LevelBase* level = main->level();
+    double chance = level && level->mode == LevelMode::RACE ? rt::BOT_PUSH_CHANCE_RACE : rt::BOT_PUSH_CHANCE;
     TeamRules* team = level ? level->team_rules() : nullptr;
     const glm::vec3 f = facing();
     const glm::vec2 f2(f.x, f.z);
     const glm::vec3 here = global_position();
-    for (Racer* other : main->racers) {
+    for (Racer* other : main->racers()) {
         if (!other || other == this || other->out || other->finished) continue;
         if (team && team->is_teammate(*this, *other)) continue;
         const glm::vec2 d = flat_offset(here, other->global_position());

@@ -74,24 +74,24 @@ void Racer::say(std::string_view event, double chance) {
     const float pitch = set <= 0 ? 0.85f + 0.35f * spread : 0.94f + 0.14f * spread;
     if (is_player) {
         _voice_t = now + rt::OWN_VOICE_GAP;
-        if (_sound) _sound->voice(set, event, 0.0f, pitch, true);
+        _sound.voice(set, event, 0.0f, pitch, true);
         return;
     }
-    const Racer* player = main ? main->player : nullptr;
+    const Racer* player = main ? main->player() : nullptr;
     if (!player || glm::distance(player->global_position(), global_position()) > rt::VOICE_RANGE) return;
     _voice_t = now + rt::OTHER_VOICE_GAP;
-    if (_sound) _sound->voice(set, event, rt::OTHER_VOICE_DB, pitch, false);
+    _sound.voice(set, event, rt::OTHER_VOICE_DB, pitch, false);
 }
 
 void Racer::cue(std::string_view name, float pitch) {
     if (is_player) {
-        if (_sound) _sound->play(name, 0.0f, pitch);
+        _sound.play(name, 0.0f, pitch);
         return;
     }
-    const Racer* player = main ? main->player : nullptr;
+    const Racer* player = main ? main->player() : nullptr;
     if (!player || glm::distance(player->global_position(), global_position()) > rt::CUE_RANGE) return;
     const float jitter = static_cast<float>(_rng.randf_range(0.9, 1.2));
-    if (_sound) _sound->play(name, rt::OTHER_CUE_DB, pitch * jitter);
+    _sound.play(name, rt::OTHER_CUE_DB, pitch * jitter);
 }
 
 void Racer::respawn_at(glm::vec3 pos) {
@@ -105,7 +105,7 @@ void Racer::respawn_at(glm::vec3 pos) {
     fx = FX_NONE;
     protect = rt::RESPAWN_PROTECT;
     falls += 1;
-    if (is_player && _sound) _sound->play("splash", 0.0f, 1.0f);
+    if (is_player) _sound.play("splash", 0.0f, 1.0f);
     pose.yaw = 0.0f;
     pose.tilt = 0.0f;
 }

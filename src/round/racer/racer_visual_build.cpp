@@ -200,8 +200,8 @@ void RacerVisual::_build_tag(float h) {
 
 void RacerVisual::_build_shadow() {
     Main* main = _racer.main;
-    if (main && main->shadow_tex.is_valid()) {
-        _shadow_tex = main->shadow_tex;
+    if (main && main->shadow_tex().is_valid()) {
+        _shadow_tex = main->shadow_tex();
     } else if (_opt.make_texture) {
         _shadow_tex = _opt.make_texture(shadow_image({0.0f, 0.0f, 0.0f, 1.0f}, 0.75f));
     }
@@ -220,12 +220,12 @@ void RacerVisual::_build_shadow() {
 
 void RacerVisual::_build_dust() {
     Main* main = _racer.main;
-    if (main && main->dust_tex.is_valid()) {
-        _dust_tex = main->dust_tex;
+    if (main && main->dust_tex().is_valid()) {
+        _dust_tex = main->dust_tex();
     } else if (_opt.make_texture) {
         _dust_tex = _opt.make_texture(shadow_image(glm::vec4(1.0f), 0.8f));
     }
-    const glm::vec4 colour = main && main->level ? main->level->dust_color : FIGURE_DUST;
+    const glm::vec4 colour = main && main->level() ? main->level()->dust_color : FIGURE_DUST;
     auto* dust = make_child<Particles>("dust");
     dust->set_position({0.0f, 0.1f, 0.0f});
     ParticleSettings& s = dust->settings();

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/files/setting_row.h"
 #include "engine/files/settings_file.h"
-#include "lang/lang.h"
+#include "engine/ui/translator.h"
 #include "round/show/level_table.h"
 
 namespace {
@@ -38,17 +38,17 @@ bool Records::save(std::string_view key, double time) const {
                                [&](IniFile& ini) { ini.set_real(SECTION, key, time); });
 }
 
-Records::Outcome Records::submit(std::string_view key, double time) const {
+Records::Outcome Records::submit(std::string_view key, double time, const Translator& tr) const {
     Outcome out;
     const double best = load(key);
     if (best == NONE || time < best) {
         out.is_new = true;
         out.shown = time;
         (void)save(key, time);
-        out.line = strf(tr("RECORD NOU: %.1f s!").c_str(), time);
+        out.line = strf(tr.t("RECORD NOU: %.1f s!").c_str(), time);
     } else {
         out.shown = best;
-        out.line = strf(tr("Recordul tau: %.1f s").c_str(), best);
+        out.line = strf(tr.t("Recordul tau: %.1f s").c_str(), best);
     }
     return out;
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+class Translator;
+
 // The local best times in "zibo_record.cfg", section "zibo": one real per course and world.
 class Records {
 public:
@@ -28,8 +30,8 @@ public:
     [[nodiscard]] double load(std::string_view key) const;
     // Keeps every other key of the file; refuses a time that is not one and a file it cannot read.
     [[nodiscard]] bool save(std::string_view key, double time) const;
-    // Stores `time` when it beats the best (or there is none) and gives the record line.
-    [[nodiscard]] Outcome submit(std::string_view key, double time) const;
+    // Stores `time` when it beats the best (or there is none) and gives the record line in `tr`.
+    [[nodiscard]] Outcome submit(std::string_view key, double time, const Translator& tr) const;
 
 private:
     std::string _path;

@@ -25,7 +25,7 @@ Results::Results(ResultsDeps deps) : _deps(std::move(deps)) {}
 Results::~Results() = default;
 
 bool Results::_switch(const Main& main, std::string_view name) const {
-    return main.services().os && main.services().os->has(name);
+    return main.services().os->has(name);
 }
 
 bool Results::_vote_running() const { return _deps.vote && _deps.vote->running(); }
@@ -33,27 +33,25 @@ bool Results::_vote_running() const { return _deps.vote && _deps.vote->running()
 void Results::present(Main& main) {
     if (_presented) return;
     const std::vector<Racer*> rank = main._ranking();
-    const std::string mode = main.level ? main.level->mode : std::string("race");
-    const std::vector<Racer*> qual = ResultsRules::qualified(rank, mode, main.q);
-    if (main.net_host) _send(main, rank, qual);
+    const LevelMode mode = main.level() ? main.level()->mode : LevelMode::RACE;
+    const std::vector<Racer*> qual = ResultsRules::qualified(rank, mode, main.q());
+    if (main.net_host()) _send(main, rank, qual);
     _present(main, rank, qual);
 }
 
 void Results::_send(Main& main, const std::vector<Racer*>& rank, const std::vector<Racer*>& qual) const {
-    Session* net = main.services().net;
-    if (!net) return;
     ResultsRecord rec;
     rec.round_no = _deps.show ? _deps.show->round_no() : (main.services().plan ? main.services().plan->round_no() : 0);
-    for (const Racer* r : main.racers) {
+    for (const Racer* r : main.racers()) {
         rec.racers.push_back({r->roster_idx, r->finished, r->finish_time, r->out, r->out_time, r->falls});
     }
     for (const Racer* r : rank) rec.rank.push_back(r->roster_idx);
     for (const Racer* r : qual) rec.qualified.push_back(r->roster_idx);
-    net->send_results(rec.to_value());
+    main.services().net->send_results(rec.to_value());
 }
 
 void Results::net_results(Main& main, const Value& data, int from_peer) {
-    if (from_peer != 1 || !main.net_client || _presented || main.state == Main::State::RESULTS) return;
+    if (from_peer != 1 || !main.net_client() || _presented || main.state() == Main::State::RESULTS) return;
     const auto rec = ResultsRecord::from_value(data);
     if (!rec) {
         zlog::warn("results", "dropped a malformed results record");
@@ -77,20 +75,22 @@ void Results::net_results(Main& main, const Value& data, int from_peer) {
     for (int idx : rec->qualified) {
         if (Racer* r = _racer_at(main, idx); r && std::find(qual.begin(), qual.end(), r) == qual.end()) qual.push_back(r);
     }
-    main.state = Main::State::RESULTS;
+    main.set_state(Main::State::RESULTS);
     _present(main, rank, qual);
 }
 
 ResultsText::Facts Results::_facts(const Main& main, const std::vector<Racer*>& rank, const std::vector<Racer*>& qual) {
     ResultsText::Facts f;
     const ResultsShow* show = _deps.show;
-    const std::string_view mode = show ? show->mode() : std::string_view("single");
-    f.kind = mode == "show" ? ResultsText::Kind::SHOW : mode == "cup" ? ResultsText::Kind::CUP : ResultsText::Kind::OTHER;
+    const ShowMode mode = show ? show->mode() : ShowMode::SINGLE;
+    f.kind = mode == ShowMode::SHOW ? ResultsText::Kind::SHOW
+             : mode == ShowMode::CUP ? ResultsText::Kind::CUP
+                                     : ResultsText::Kind::OTHER;
     const bool last = show && show->is_last_round();
     f.party = show && show->party();
-    f.client = main.net_client;
-    f.level_mode = main.level ? main.level->mode : std::string("race");
-    const Racer* p = main.player;
+    f.client = main.net_client();
+    f.level_mode = main.level() ? main.level()->mode : LevelMode::RACE;
+    const Racer* p = main.player();
     f.has_local = p && p->is_player;
     f.local_in = f.has_local && std::find(qual.begin(), qual.end(), p) != qual.end();
     f.place = ResultsRules::place_of(rank, p);
@@ -99,19 +99,19 @@ ResultsText::Facts Results::_facts(const Main& main, const std::vector<Racer*>& 
     if (f.kind == ResultsText::Kind::SHOW) {
         f.over = last || qual.size() <= 1;
         const bool goes_on = !f.over;
-        if (main.net_client) {
+        if (main.net_client()) {
             f.can_continue = false;
-        } else if (main.net_host) {
+        } else if (main.net_host()) {
             f.can_continue = goes_on;
         } else {
-            f.can_continue = goes_on && (f.local_in || main.autotest);
+            f.can_continue = goes_on && (f.local_in || main.autotest());
         }
         const Racer* winner = !qual.empty() ? qual.front() : (!rank.empty() ? rank.front() : nullptr);
         f.winner_name = winner ? winner->racer_name : std::string();
         f.winner_is_local = winner && f.has_local && winner == p;
     } else if (f.kind == ResultsText::Kind::CUP) {
         f.over = last;
-        f.can_continue = !main.net_client && !f.over;
+        f.can_continue = !main.net_client() && !f.over;
         const auto it = p ? _got.find(p->roster_idx) : _got.end();
         f.points_got = it == _got.end() ? 0 : it->second;
         const std::vector<int> standings = show->standings();
@@ -123,16 +123,16 @@ ResultsText::Facts Results::_facts(const Main& main, const std::vector<Racer*>& 
         }
         f.next_title = show->next_cup_title();
     }
-    if (main.level && f.kind == ResultsText::Kind::OTHER) {
-        if (const ResultHooks* hooks = main.level->result_hooks()) f.level_title = hooks->result_title(p);
+    if (main.level() && f.kind == ResultsText::Kind::OTHER) {
+        if (const ResultHooks* hooks = main.level()->result_hooks()) f.level_title = hooks->result_title(p);
     }
     return f;
 }
 
 Racer* Results::_racer_at(const Main& main, int seat) {
-    const auto it = std::find_if(main.racers.begin(), main.racers.end(),
+    const auto it = std::find_if(main.racers().begin(), main.racers().end(),
                                  [seat](const Racer* r) { return r->roster_idx == seat; });
-    return it == main.racers.end() ? nullptr : *it;
+    return it == main.racers().end() ? nullptr : *it;
 }
 
 std::string Results::_seat_name(const Main& main, int seat) const {
@@ -147,12 +147,12 @@ std::string Results::_seat_name(const Main& main, int seat) const {
 std::vector<Racer*> Results::_lineup(const Main& main, const std::vector<Racer*>& rank) const {
     const bool cup_end = _cup && _deps.show && _deps.show->is_last_round();
     if (!cup_end) {
-        const bool race = main.level && main.level->mode == "race";
+        const bool race = main.level() && main.level()->mode == LevelMode::RACE;
         return ResultsRules::podium(rank, race);
     }
     std::vector<Racer*> lineup;
     for (int seat : _deps.show->standings()) {
-        for (Racer* r : main.racers) {
+        for (Racer* r : main.racers()) {
             if (r->roster_idx == seat) lineup.push_back(r);
         }
     }
@@ -160,7 +160,7 @@ std::vector<Racer*> Results::_lineup(const Main& main, const std::vector<Racer*>
 }
 
 void Results::_stop_racers(Main& main) const {
-    for (Racer* r : main.racers) {
+    for (Racer* r : main.racers()) {
         r->can_control = false;
         r->velocity = glm::vec3(0.0f);
         r->stun = 0.0f;
@@ -173,20 +173,19 @@ void Results::_stop_racers(Main& main) const {
 void Results::_present(Main& main, const std::vector<Racer*>& rank, const std::vector<Racer*>& qual) {
     _presented = true;
     _since = 0.0;
-    _autotest = main.autotest;
-    main.qualified = qual;
-    _cup = _deps.show && _deps.show->mode() == "cup";
+    _autotest = main.autotest();
+    _cup = _deps.show && _deps.show->mode() == ShowMode::CUP;
     if (_cup) {
         std::vector<int> ids;
         for (const Racer* r : rank) ids.push_back(r->roster_idx);
         _got = _deps.show->add_cup_points(ids);
     }
     ResultsText::Facts f = _facts(main, rank, qual);
-    main.can_continue = f.can_continue;
-    SoundSink* sound = main.services().sound;
-    if (main.level) {
-        ResultsPodium::build(*main.level, Main::PODIUM_POS);
-        ResultsPodium::confetti(*main.level, Main::PODIUM_POS, sound);
+    main.set_results(qual, f.can_continue);
+    SoundSink& sound = *main.services().sound;
+    if (main.level()) {
+        ResultsPodium::build(*main.level(), Main::PODIUM_POS);
+        ResultsPodium::confetti(*main.level(), Main::PODIUM_POS, sound);
     }
     _stop_racers(main);
     const std::vector<Racer*> lineup = _lineup(main, rank);
@@ -194,24 +193,25 @@ void Results::_present(Main& main, const std::vector<Racer*>& rank, const std::v
     _model.podium.clear();
     for (const Racer* r : lineup) _model.podium.push_back(r->racer_name);
     _voice_t = lineup.empty() ? -1.0 : VOICE_DELAY;
-    const ResultsText::Title title = ResultsText::title(f);
+    const Translator& tr = *main.services().translator;
+    const ResultsText::Title title = ResultsText::title(f, tr);
     _model.title = title.text;
-    if (MusicSink* music = main.services().music) music->duck(true);
+    main.services().music->duck(true);
     _model.sound = std::string(ResultsText::sound(f, title.outcome));
-    if (sound && !_model.sound.empty()) sound->play(_model.sound, 0.0f, 1.0f);
+    if (!_model.sound.empty()) sound.play(_model.sound, 0.0f, 1.0f);
     _model.round_label = _deps.show ? _deps.show->round_label() : (main.services().plan ? main.services().plan->round_label() : "");
     _record_and_post(main, rank, f);
-    if (main.net_facts().dedicated) _dedicated_t = 0.0;
+    if (main.services().net->is_dedicated()) _dedicated_t = 0.0;
     _table(main, rank, f);
     _award_xp(main, f.place);
-    const std::string_view platform = _deps.hud ? _deps.hud->platform() : std::string_view("pad");
-    _model.footer_top = ResultsText::footer_top(f, platform);
-    _model.footer_bottom = ResultsText::footer_bottom(f, platform);
+    const KeyPlatform platform = _deps.hud ? _deps.hud->platform() : KeyPlatform::PAD;
+    _model.footer_top = ResultsText::footer_top(f, platform, tr);
+    _model.footer_bottom = ResultsText::footer_bottom(f, platform, tr);
     _model.visible = true;
     if (_deps.hud) _deps.hud->show_results(_model, Main::PODIUM_POS);
     _console(main, rank, f);
-    if (_cup && f.party && !f.over && !main.net_client && _deps.vote) _deps.vote->start(main);
-    _shot_due = main.autotest && _switch(main, "--shots");
+    if (_cup && f.party && !f.over && !main.net_client() && _deps.vote) _deps.vote->start(main);
+    _shot_due = main.autotest() && _switch(main, "--shots");
 }
 
 void Results::frame(Main& main, double delta) {
@@ -223,7 +223,7 @@ void Results::frame(Main& main, double delta) {
         _voice_t -= delta;
         if (_voice_t < 0.0) {
             const std::vector<Racer*> on = _podium.racers();
-            if (!on.empty() && main.services().sound) main.services().sound->voice(on.front()->voice_set(), "win", -2.0f, 1.0f, true);
+            if (!on.empty()) main.services().sound->voice(on.front()->voice_set(), "win", -2.0f, 1.0f, true);
         }
     }
     _keys(main);
@@ -232,7 +232,7 @@ void Results::frame(Main& main, double delta) {
 
 void Results::_keys(Main& main) {
     Input* in = main.services().input;
-    if (!in || _vote_running() || main.autotest || main.net_client) return;
+    if (!in || _vote_running() || main.autotest() || main.net_client()) return;
     auto pressed = [in](std::string_view action) { return in->has_action(action) && in->is_just_pressed(action); };
     if (pressed("restart") || pressed("jump")) _continue(main);
 }
@@ -243,28 +243,28 @@ void Results::_automatic(Main& main) {
         if (_since >= Main::ONLINE_RESULTS_WAIT) _continue(main);
         return;
     }
-    if (!main.autotest || _since < AUTOTEST_WAIT) return;
+    if (!main.autotest() || _since < AUTOTEST_WAIT) return;
     if (shot_pending() && _since < SHOT_GIVE_UP) return;
     if (shot_pending()) zlog::warn("results", "results shot never came; continuing");
     _continue(main);
 }
 
 void Results::_continue(Main& main) {
-    if (main.net_client || _continued) return;
+    if (main.net_client() || _continued) return;
     _continued = true;
     ResultsShow* show = _deps.show;
-    if (main.can_continue && _cup && show) {
+    if (main.can_continue() && _cup && show) {
         _next = Next::CUP_ROUND;
         show->next_cup_round();
-    } else if (main.can_continue && show) {
+    } else if (main.can_continue() && show) {
         std::vector<int> seats;
-        for (const Racer* r : main.qualified) seats.push_back(r->roster_idx);
+        for (const Racer* r : main.qualified()) seats.push_back(r->roster_idx);
         _next = Next::NEXT_ROUND;
         show->next_round(seats);
-    } else if (main.net_facts().dedicated) {
+    } else if (main.services().net->is_dedicated()) {
         _next = Next::LOBBY;
-        if (Session* net = main.services().net) net->back_to_lobby();
-    } else if (main.autotest) {
+        main.services().net->back_to_lobby();
+    } else if (main.autotest()) {
         _next = Next::QUIT;
         if (SceneTree* tree = main.services().tree) tree->quit();
     } else {

@@ -48,7 +48,7 @@ void ResultsPodium::build(LevelBase& level, glm::vec3 pos) {
 void ResultsPodium::place(Main& main, const std::vector<Racer*>& lineup, glm::vec3 pos) {
     _on_podium.clear();
     _hop_t = 0.0;
-    for (Racer* r : main.racers) {
+    for (Racer* r : main.racers()) {
         r->hide();
         r->set_physics_processing(false);
     }
@@ -64,7 +64,7 @@ void ResultsPodium::place(Main& main, const std::vector<Racer*>& lineup, glm::ve
     }
 }
 
-void ResultsPodium::confetti(LevelBase& level, glm::vec3 pos, SoundSink* sound) {
+void ResultsPodium::confetti(LevelBase& level, glm::vec3 pos, SoundSink& sound) {
     auto shower = std::make_unique<Particles>("confetti");
     ParticleSettings& s = shower->settings();
     s = confetti_base();
@@ -89,10 +89,8 @@ void ResultsPodium::confetti(LevelBase& level, glm::vec3 pos, SoundSink* sound) 
         burst->set_position(pos + glm::vec3(side * 4.5f, 0.5f, 1.0f));
         level.add(std::move(burst));
     }
-    if (sound) {
-        sound->play("pop", -2.0f, 0.8f);
-        sound->play("cheer", -3.0f, 1.0f);
-    }
+    sound.play("pop", -2.0f, 0.8f);
+    sound.play("cheer", -3.0f, 1.0f);
 }
 
 void ResultsPodium::hop(double delta, Random& rng) {

@@ -31,7 +31,7 @@ public:
     // Places `lineup` on the steps facing the camera; every other racer is hidden and stopped.
     void place(Main& main, const std::vector<Racer*>& lineup, glm::vec3 pos);
     // Three emitters in world space, added to the level, with their sounds.
-    static void confetti(LevelBase& level, glm::vec3 pos, SoundSink* sound);
+    static void confetti(LevelBase& level, glm::vec3 pos, SoundSink& sound);
     // Every HOP_EVERY seconds each racer on the floor jumps with chance HOP_CHANCE.
     void hop(double delta, Random& rng);
 

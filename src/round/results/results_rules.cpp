@@ -5,20 +5,18 @@
 #include "kit/look_table.h"
 #include "round/racer/racer.h"
 
-int ResultsRules::qualify_count(std::string_view mode, int q, int ranked, int finishers, int alive) {
+int ResultsRules::qualify_count(LevelMode mode, int q, int ranked, int finishers, int alive) {
     if (q <= 0) return 0;
     int n = q;
-    if (mode == "race") {
-        n = finishers > 0 ? std::min(q, finishers) : q;
-    } else if (mode == "survival") {
-        n = std::max(alive, q);
-    } else if (mode == "final") {
-        n = 1;
+    switch (mode) {
+        case LevelMode::RACE: n = finishers > 0 ? std::min(q, finishers) : q; break;
+        case LevelMode::SURVIVAL: n = std::max(alive, q); break;
+        case LevelMode::FINAL: n = 1; break;
     }
     return std::clamp(n, 0, ranked);
 }
 
-std::vector<Racer*> ResultsRules::qualified(const std::vector<Racer*>& rank, std::string_view mode, int q) {
+std::vector<Racer*> ResultsRules::qualified(const std::vector<Racer*>& rank, LevelMode mode, int q) {
     const int finishers = static_cast<int>(std::count_if(rank.begin(), rank.end(), [](const Racer* r) { return r->finished; }));
     const int alive = static_cast<int>(std::count_if(rank.begin(), rank.end(), [](const Racer* r) { return !r->out; }));
     const int n = qualify_count(mode, q, static_cast<int>(rank.size()), finishers, alive);

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 #include <vector>
+
+#include "round/level/level_mode.h"
 
 class Racer;
 
@@ -12,9 +13,9 @@ public:
     static constexpr size_t PODIUM_PLACES = 3;
 
     // How many of the ranking qualify in a level of `mode` with `q` places.
-    [[nodiscard]] static int qualify_count(std::string_view mode, int q, int ranked, int finishers, int alive);
+    [[nodiscard]] static int qualify_count(LevelMode mode, int q, int ranked, int finishers, int alive);
     // The first `qualify_count` racers of the ranking.
-    [[nodiscard]] static std::vector<Racer*> qualified(const std::vector<Racer*>& rank, std::string_view mode, int q);
+    [[nodiscard]] static std::vector<Racer*> qualified(const std::vector<Racer*>& rank, LevelMode mode, int q);
 
     // The first three of `lineup`; in a race (outside the end of a tournament) it stops at the
     // first racer that has not finished.

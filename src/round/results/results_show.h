@@ -7,14 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "round/show/show_mode.h"
+
 // What the display and the results read of the show and ask of it. The show implements it
 // through ResultsShowLink; tests give their own.
 class ResultsShow {
 public:
     virtual ~ResultsShow() = default;
 
-    // "show", "cup" or "single".
-    [[nodiscard]] virtual std::string_view mode() const = 0;
+    [[nodiscard]] virtual ShowMode mode() const = 0;
     [[nodiscard]] virtual bool party() const = 0;
     [[nodiscard]] virtual bool is_last_round() const = 0;
     [[nodiscard]] virtual int64_t round_no() const = 0;

@@ -9,7 +9,7 @@ class ResultsShowLink final : public ResultsShow {
 public:
     explicit ResultsShowLink(Show& show) : _show(show) {}
 
-    std::string_view mode() const override;
+    ShowMode mode() const override;
     bool party() const override;
     bool is_last_round() const override;
     int64_t round_no() const override;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "lang/lang.h"
 #include "round/services/keys.h"
 #include "round/services/session_records.h"
 
@@ -24,55 +23,57 @@ double shown_best(std::optional<double> v) {
     return std::isfinite(t) ? std::clamp(t, 0.0, 1.0e6) : 0.0;
 }
 
-std::string place_title(int place) { return strf(tr("LOCUL %d").c_str(), place); }
+std::string place_title(int place, const Translator& tr) { return strf(tr.t("LOCUL %d").c_str(), place); }
 
-ResultsText::Title cup_title(const ResultsText::Facts& f) {
+ResultsText::Title cup_title(const ResultsText::Facts& f, const Translator& tr) {
     if (f.over) {
-        if (f.winner_is_local) return {tr("AI CASTIGAT TURNEUL!"), Outcome::WIN};
-        return {strf(tr("%s castiga!").c_str(), f.winner_name.c_str()), Outcome::PLAIN};
+        if (f.winner_is_local) return {tr.t("AI CASTIGAT TURNEUL!"), Outcome::WIN};
+        return {strf(tr.t("%s castiga!").c_str(), f.winner_name.c_str()), Outcome::PLAIN};
     }
-    if (!f.has_local) return {tr("RUNDA GATA"), Outcome::PLAIN};
-    return {strf(tr("LOCUL %d  +%d p").c_str(), f.place, f.points_got), Outcome::PLAIN};
+    if (!f.has_local) return {tr.t("RUNDA GATA"), Outcome::PLAIN};
+    return {strf(tr.t("LOCUL %d  +%d p").c_str(), f.place, f.points_got), Outcome::PLAIN};
 }
 
-ResultsText::Title show_title(const ResultsText::Facts& f) {
+ResultsText::Title show_title(const ResultsText::Facts& f, const Translator& tr) {
     if (f.over) {
-        if (f.winner_is_local) return {tr("AI CASTIGAT SHOW-UL!"), Outcome::WIN};
-        return {strf(tr("%s castiga!").c_str(), f.winner_name.c_str()), Outcome::PLAIN};
+        if (f.winner_is_local) return {tr.t("AI CASTIGAT SHOW-UL!"), Outcome::WIN};
+        return {strf(tr.t("%s castiga!").c_str(), f.winner_name.c_str()), Outcome::PLAIN};
     }
-    if (f.local_in) return {tr("CALIFICAT!"), Outcome::PLAIN};
-    if (f.has_local) return {tr("ELIMINAT"), Outcome::LOSS};
-    return {tr("RUNDA GATA"), Outcome::PLAIN};
+    if (f.local_in) return {tr.t("CALIFICAT!"), Outcome::PLAIN};
+    if (f.has_local) return {tr.t("ELIMINAT"), Outcome::LOSS};
+    return {tr.t("RUNDA GATA"), Outcome::PLAIN};
 }
 
 // A level's own title carries its own outcome (a team win while out is still a win).
-Outcome outcome_of(const std::string& title) {
-    if (title.starts_with(tr("AI CASTIGAT"))) return Outcome::WIN;
-    if (title == tr("ELIMINAT") || title == tr("NU AI AJUNS")) return Outcome::LOSS;
+Outcome outcome_of(const std::string& title, const Translator& tr) {
+    if (title.starts_with(tr.t("AI CASTIGAT"))) return Outcome::WIN;
+    if (title == tr.t("ELIMINAT") || title == tr.t("NU AI AJUNS")) return Outcome::LOSS;
     return Outcome::PLAIN;
 }
 
-ResultsText::Title level_title(const ResultsText::Facts& f) {
-    if (f.level_mode == "survival") {
-        if (f.level_title) return {*f.level_title, outcome_of(*f.level_title)};
-        return f.player_out ? ResultsText::Title{tr("ELIMINAT"), Outcome::LOSS}
-                            : ResultsText::Title{tr("AI REZISTAT!"), Outcome::PLAIN};
+ResultsText::Title level_title(const ResultsText::Facts& f, const Translator& tr) {
+    if (f.level_mode == LevelMode::SURVIVAL) {
+        if (f.level_title) return {*f.level_title, outcome_of(*f.level_title, tr)};
+        return f.player_out ? ResultsText::Title{tr.t("ELIMINAT"), Outcome::LOSS}
+                            : ResultsText::Title{tr.t("AI REZISTAT!"), Outcome::PLAIN};
     }
-    if (f.level_mode == "race" && !f.player_finished) return {tr("NU AI AJUNS"), Outcome::LOSS};
-    if (f.place == 1) return {tr("AI CASTIGAT!"), Outcome::WIN};
-    return {place_title(f.place), Outcome::PLAIN};
+    if (f.level_mode == LevelMode::RACE && !f.player_finished) return {tr.t("NU AI AJUNS"), Outcome::LOSS};
+    if (f.place == 1) return {tr.t("AI CASTIGAT!"), Outcome::WIN};
+    return {place_title(f.place, tr), Outcome::PLAIN};
 }
 
-std::string out_at(double out_time) { return strf(tr("cazut la %d s").c_str(), static_cast<int>(out_time)); }
+std::string out_at(double out_time, const Translator& tr) {
+    return strf(tr.t("cazut la %d s").c_str(), static_cast<int>(out_time));
+}
 
-std::string result_of(const ResultsText::Facts& f, const ResultsText::Row& r, bool first) {
-    if (f.level_mode == "race") return r.finished ? strf("%.1f s", r.finish_time) : std::string("-");
-    if (f.level_mode == "final") {
-        if (r.out) return out_at(r.out_time);
-        return first ? tr("castigator") : tr("in joc");
+std::string result_of(const ResultsText::Facts& f, const ResultsText::Row& r, bool first, const Translator& tr) {
+    if (f.level_mode == LevelMode::RACE) return r.finished ? strf("%.1f s", r.finish_time) : std::string("-");
+    if (f.level_mode == LevelMode::FINAL) {
+        if (r.out) return out_at(r.out_time, tr);
+        return first ? tr.t("castigator") : tr.t("in joc");
     }
     if (r.level_text) return *r.level_text;
-    return r.out ? out_at(r.out_time) : tr("a rezistat");
+    return r.out ? out_at(r.out_time, tr) : tr.t("a rezistat");
 }
 
 ResultsCell fourth_of(const ResultsText::Facts& f, const ResultsText::Row& r, glm::vec4 row_color) {
@@ -81,17 +82,17 @@ ResultsCell fourth_of(const ResultsText::Facts& f, const ResultsText::Row& r, gl
         if (f.over) return r.qualified ? cell("CAMPION", hud_colors::GOLD) : cell("-", hud_colors::GREY);
         return r.qualified ? cell("calificat", hud_colors::GREEN) : cell("eliminat", hud_colors::RED);
     }
-    if (f.level_mode == "race") return cell(std::to_string(r.falls), row_color);
+    if (f.level_mode == LevelMode::RACE) return cell(std::to_string(r.falls), row_color);
     return cell("", row_color);
 }
 
 }  // namespace
 
-ResultsText::Title ResultsText::title(const Facts& f) {
+ResultsText::Title ResultsText::title(const Facts& f, const Translator& tr) {
     switch (f.kind) {
-        case Kind::CUP: return cup_title(f);
-        case Kind::SHOW: return show_title(f);
-        case Kind::OTHER: return level_title(f);
+        case Kind::CUP: return cup_title(f, tr);
+        case Kind::SHOW: return show_title(f, tr);
+        case Kind::OTHER: return level_title(f, tr);
     }
     return {};
 }
@@ -104,27 +105,27 @@ std::string_view ResultsText::sound(const Facts& f, Outcome outcome) {
     return "finish";
 }
 
-ResultsRow ResultsText::header(const Facts& f) {
+ResultsRow ResultsText::header(const Facts& f, const Translator& tr) {
     const glm::vec4 g = hud_colors::GREY;
     if (f.kind == Kind::CUP) {
-        return {cell(tr("Loc"), g), cell(tr("Nume"), g), cell(tr("Runda asta"), g), cell(tr("Puncte"), g)};
+        return {cell(tr.t("Loc"), g), cell(tr.t("Nume"), g), cell(tr.t("Runda asta"), g), cell(tr.t("Puncte"), g)};
     }
     std::string fourth;
     if (f.kind == Kind::SHOW) {
-        fourth = tr("Status");
-    } else if (f.level_mode == "race") {
-        fourth = tr("Caderi");
+        fourth = tr.t("Status");
+    } else if (f.level_mode == LevelMode::RACE) {
+        fourth = tr.t("Caderi");
     }
-    return {cell(tr("Loc"), g), cell(tr("Nume"), g), cell(tr("Rezultat"), g), cell(std::move(fourth), g)};
+    return {cell(tr.t("Loc"), g), cell(tr.t("Nume"), g), cell(tr.t("Rezultat"), g), cell(std::move(fourth), g)};
 }
 
-std::vector<ResultsRow> ResultsText::rows(const Facts& f, const std::vector<Row>& racers) {
+std::vector<ResultsRow> ResultsText::rows(const Facts& f, const std::vector<Row>& racers, const Translator& tr) {
     std::vector<ResultsRow> out;
     out.reserve(racers.size());
     for (size_t i = 0; i < racers.size(); ++i) {
         const Row& r = racers[i];
         const glm::vec4 c = r.local ? hud_colors::GOLD : hud_colors::WHITE;
-        out.push_back({cell(std::to_string(i + 1), c), cell(r.name, c), cell(result_of(f, r, i == 0), c),
+        out.push_back({cell(std::to_string(i + 1), c), cell(r.name, c), cell(result_of(f, r, i == 0, tr), c),
                        fourth_of(f, r, c)});
     }
     return out;
@@ -142,16 +143,16 @@ std::vector<ResultsRow> ResultsText::cup_rows(const std::vector<CupRow>& seats) 
     return out;
 }
 
-std::string ResultsText::footer_top(const Facts& f, std::string_view platform) {
+std::string ResultsText::footer_top(const Facts& f, KeyPlatform platform, const Translator& tr) {
     if (f.kind == Kind::CUP) {
-        if (f.over) return strf(tr("CAMPION: %s cu %d puncte").c_str(), f.winner_name.c_str(), static_cast<int>(f.winner_points));
-        if (f.party) return Keys::t(tr("Votati harta urmatoare (Stanga/Dreapta + A)"), platform, tr);
-        return tr("Urmeaza: ") + tr(f.next_title);
+        if (f.over) return strf(tr.t("CAMPION: %s cu %d puncte").c_str(), f.winner_name.c_str(), static_cast<int>(f.winner_points));
+        if (f.party) return Keys::t(tr.t("Votati harta urmatoare (Stanga/Dreapta + A)"), platform, tr);
+        return tr.t("Urmeaza: ") + tr.t(f.next_title);
     }
     return f.record_line;
 }
 
-std::string ResultsText::footer_bottom(const Facts& f, std::string_view platform) {
+std::string ResultsText::footer_bottom(const Facts& f, KeyPlatform platform, const Translator& tr) {
     std::string_view text = "Start = inca o data    Select = meniu";
     if (f.client) {
         text = "Asteapta host-ul...    Select = iesi";
@@ -162,39 +163,40 @@ std::string ResultsText::footer_bottom(const Facts& f, std::string_view platform
     } else if (f.kind == Kind::CUP) {
         text = "Start = turneu nou    Select = meniu";
     }
-    return Keys::t(tr(text), platform, tr);
+    return Keys::t(tr.t(text), platform, tr);
 }
 
 std::string ResultsText::xp_line(int xp, int level, long long my_xp, std::optional<long long> next_xp, int risen,
-                                 const std::vector<std::string>& news, bool& gold) {
+                                 const std::vector<std::string>& news, bool& gold, const Translator& tr) {
     gold = risen > 0;
     if (risen > 0) {
-        std::string line = strf(tr("NIVEL NOU: %d!").c_str(), risen);
+        std::string line = strf(tr.t("NIVEL NOU: %d!").c_str(), risen);
         if (!news.empty()) {
-            line += tr("   Ai deblocat: ");
+            line += tr.t("   Ai deblocat: ");
             for (size_t i = 0; i < news.size(); ++i) line += (i > 0 ? ", " : "") + news[i];
         }
         return line;
     }
-    std::string line = strf(tr("+%d XP    Nivelul %d").c_str(), xp, level);
+    std::string line = strf(tr.t("+%d XP    Nivelul %d").c_str(), xp, level);
     if (next_xp) line += strf("   (%lld / %lld)", my_xp, *next_xp);
     return line;
 }
 
-std::string ResultsText::score_toast(const ScoreReply& reply) {
-    if (reply.is_empty()) return tr("Clasament online: fara legatura la server");
+std::string ResultsText::score_toast(const ScoreReply& reply, const Translator& tr) {
+    if (reply.is_empty()) return tr.t("Clasament online: fara legatura la server");
     std::string tail;
-    if (const int day = shown_place(reply.place_day); day > 0) tail += strf(tr("  azi: #%d").c_str(), day);
-    if (const int cc = shown_place(reply.place_cc); cc > 0) tail += strf(tr("  in tara: #%d").c_str(), cc);
+    if (const int day = shown_place(reply.place_day); day > 0) tail += strf(tr.t("  azi: #%d").c_str(), day);
+    if (const int cc = shown_place(reply.place_cc); cc > 0) tail += strf(tr.t("  in tara: #%d").c_str(), cc);
     const int place = shown_place(reply.place);
     if (reply.improved.value_or(false)) {
-        return (place > 0 ? strf(tr("Clasament: locul %d!").c_str(), place) : tr("Timp trimis")) + tail;
+        return (place > 0 ? strf(tr.t("Clasament: locul %d!").c_str(), place) : tr.t("Timp trimis")) + tail;
     }
-    return strf(tr("Clasament: locul %d (record %.1f s)").c_str(), place, shown_best(reply.best)) + tail;
+    return strf(tr.t("Clasament: locul %d (record %.1f s)").c_str(), place, shown_best(reply.best)) + tail;
 }
 
-std::string ResultsText::console_head(std::string_view level_mode, std::string_view round_label) {
-    return strf("=== REZULTAT %.*s %.*s ===", static_cast<int>(level_mode.size()), level_mode.data(),
+std::string ResultsText::console_head(LevelMode level_mode, std::string_view round_label) {
+    const std::string_view mode = level_mode_name(level_mode);
+    return strf("=== REZULTAT %.*s %.*s ===", static_cast<int>(mode.size()), mode.data(),
                 static_cast<int>(round_label.size()), round_label.data());
 }
 

@@ -6,11 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "round/level/level_mode.h"
 #include "round/results/results_model.h"
+#include "round/services/keys.h"
 
 struct ScoreReply;
 
-// The results texts, from plain facts so that every branch is testable without a round.
+// The results texts, from plain facts so that every branch is testable without a round; every
+// shown text goes through `tr`.
 class ResultsText {
 public:
     enum class Kind { SHOW, CUP, OTHER };
@@ -28,7 +31,7 @@ public:
         bool party = false;
         bool client = false;
         bool can_continue = false;
-        std::string level_mode = "race";
+        LevelMode level_mode = LevelMode::RACE;
         bool has_local = false;
         bool local_in = false;  // qualified
         int place = 0;          // `player`'s place in the ranking, from 1
@@ -67,23 +70,25 @@ public:
         bool leader = false;
     };
 
-    [[nodiscard]] static Title title(const Facts& f);
+    [[nodiscard]] static Title title(const Facts& f, const Translator& tr);
     // "fanfare", "womp" or "finish"; empty without a local player.
     [[nodiscard]] static std::string_view sound(const Facts& f, Outcome outcome);
-    [[nodiscard]] static ResultsRow header(const Facts& f);
-    [[nodiscard]] static std::vector<ResultsRow> rows(const Facts& f, const std::vector<Row>& racers);
+    [[nodiscard]] static ResultsRow header(const Facts& f, const Translator& tr);
+    [[nodiscard]] static std::vector<ResultsRow> rows(const Facts& f, const std::vector<Row>& racers,
+                                                      const Translator& tr);
     [[nodiscard]] static std::vector<ResultsRow> cup_rows(const std::vector<CupRow>& seats);
     // The vote legend comes back with its button name for `platform`.
-    [[nodiscard]] static std::string footer_top(const Facts& f, std::string_view platform);
+    [[nodiscard]] static std::string footer_top(const Facts& f, KeyPlatform platform, const Translator& tr);
     // Untranslated legends come back translated with their button names for `platform`.
-    [[nodiscard]] static std::string footer_bottom(const Facts& f, std::string_view platform);
+    [[nodiscard]] static std::string footer_bottom(const Facts& f, KeyPlatform platform, const Translator& tr);
 
     // "+%d XP    Nivelul %d" and its progress, or the level-up line. Sets `gold` on a level-up.
     [[nodiscard]] static std::string xp_line(int xp, int level, long long my_xp, std::optional<long long> next_xp,
-                                             int risen, const std::vector<std::string>& news, bool& gold);
-    [[nodiscard]] static std::string score_toast(const ScoreReply& reply);
+                                             int risen, const std::vector<std::string>& news, bool& gold,
+                                             const Translator& tr);
+    [[nodiscard]] static std::string score_toast(const ScoreReply& reply, const Translator& tr);
 
     // Console lines of the results.
-    [[nodiscard]] static std::string console_head(std::string_view level_mode, std::string_view round_label);
+    [[nodiscard]] static std::string console_head(LevelMode level_mode, std::string_view round_label);
     [[nodiscard]] static std::string console_row(int place, const Row& r);
 };

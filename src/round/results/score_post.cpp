@@ -26,10 +26,11 @@ std::string describe(const ScoreReply& r) {
 
 ScorePost::~ScorePost() { _disconnect(); }
 
-bool ScorePost::post(Session& net, std::string_view board, double time, Toast toast) {
+bool ScorePost::post(Session& net, std::string_view board, double time, Toast toast, const Translator& tr) {
     if (_net || !std::isfinite(time) || time <= 0.0) return false;
     _net = &net;
     _toast = std::move(toast);
+    _tr = &tr;
     _handle = net.connect_score_posted([this](const ScoreReply& reply) { _on_answer(reply); });
     // Offline the answer arrives inside this call.
     net.post_score(board, time);
@@ -40,7 +41,7 @@ void ScorePost::_on_answer(const ScoreReply& reply) {
     _disconnect();
     ++_answers;
     zlog::console("SCOR online " + describe(reply));
-    if (_toast) _toast(ResultsText::score_toast(reply));
+    if (_toast) _toast(ResultsText::score_toast(reply, *_tr));
 }
 
 void ScorePost::_disconnect() {

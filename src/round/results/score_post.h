@@ -5,6 +5,7 @@
 #include <string_view>
 
 class Session;
+class Translator;
 struct ScoreReply;
 
 // One post of a race time to the online leaderboard: listens for exactly one answer and hands
@@ -19,7 +20,8 @@ public:
     ScorePost& operator=(const ScorePost&) = delete;
 
     // Refuses a second post while one waits, and a time that is not a positive finite number.
-    [[nodiscard]] bool post(Session& net, std::string_view board, double time, Toast toast);
+    // The toast is written through `tr`, which must outlive the wait.
+    [[nodiscard]] bool post(Session& net, std::string_view board, double time, Toast toast, const Translator& tr);
     [[nodiscard]] bool is_waiting() const { return _net != nullptr; }
     int answers() const { return _answers; }
 
@@ -31,4 +33,5 @@ private:
     int _handle = 0;
     int _answers = 0;
     Toast _toast;
+    const Translator* _tr = nullptr;
 };

@@ -49,7 +49,7 @@ std::optional<std::string_view> word_for(std::string_view legend, bool touch) {
     return std::nullopt;
 }
 
-std::string rewrite_segment(std::string_view seg, bool touch, const Keys::Translate& tr) {
+std::string rewrite_segment(std::string_view seg, bool touch, const Translator& tr) {
     const size_t eq = seg.find(" = ");
     if (eq != std::string_view::npos) {
         const std::string_view head = seg.substr(0, eq);
@@ -59,7 +59,7 @@ std::string rewrite_segment(std::string_view seg, bool touch, const Keys::Transl
         const auto word = word_for(legend, touch);
         if (!word) return std::string(seg);
         std::string out(lead);
-        out += tr(*word);
+        out += tr.t(*word);
         out += seg.substr(eq);
         return out;
     }
@@ -70,7 +70,7 @@ std::string rewrite_segment(std::string_view seg, bool touch, const Keys::Transl
         if (!word) continue;
         const size_t legend_at = at + f.form.find(f.legend);
         std::string out(seg.substr(0, legend_at));
-        out += tr(*word);
+        out += tr.t(*word);
         out += seg.substr(legend_at + f.legend.size());
         return out;
     }
@@ -79,24 +79,23 @@ std::string rewrite_segment(std::string_view seg, bool touch, const Keys::Transl
 
 }  // namespace
 
-std::string_view Keys::platform(std::string_view os_name, int pad_count, bool touch_on) {
-    if (touch_on) return "touch";
+KeyPlatform Keys::platform(std::string_view os_name, int pad_count, bool touch_on) {
+    if (touch_on) return KeyPlatform::TOUCH;
     // Linux counts as a desktop here, like the other two.
     for (std::string_view d : DESKTOPS) {
-        if (os_name == d && pad_count <= 0) return "kbd";
+        if (os_name == d && pad_count <= 0) return KeyPlatform::KBD;
     }
-    return "pad";
+    return KeyPlatform::PAD;
 }
 
-std::string_view Keys::platform(const Os& os, const Input& input, bool touch_on) {
+KeyPlatform Keys::platform(const Os& os, const Input& input, bool touch_on) {
     return platform(os.name(), static_cast<int>(input.pads().size()), touch_on);
 }
 
-std::string Keys::t(std::string_view text, std::string_view platform, const Translate& translate) {
-    if (platform != "kbd" && platform != "touch") return std::string(text);
-    const bool touch = platform == "touch";
-    const Translate tr = translate ? translate : [](std::string_view s) { return std::string(s); };
-    const std::string full = tr(text);
+std::string Keys::t(std::string_view text, KeyPlatform platform, const Translator& tr) {
+    if (platform == KeyPlatform::PAD) return std::string(text);
+    const bool touch = platform == KeyPlatform::TOUCH;
+    const std::string full = tr.t(text);
     const std::string_view all(full);
     std::string out;
     out.reserve(all.size() + 16);

@@ -24,11 +24,12 @@ bool contains(std::span<const std::string_view> ids, std::string_view id) {
 
 }  // namespace
 
-Show::Show(const DataDir& data, Random& rng, const Clock& clock, const Os& os, Session& net, ShowRouter& router)
-    : _data(data), _rng(rng), _os(os), _net(net), _router(router) {
+Show::Show(const DataDir& data, Random& rng, const Clock& clock, const Os& os, Session& net, ShowRouter& router,
+           const Translator& tr)
+    : _data(data), _rng(rng), _os(os), _net(net), _router(router), _tr(tr) {
     _rng.randomize(clock);
     _look_rng.randomize(clock);
-    autotest = os.has("--autotest");
+    _autotest = os.has("--autotest");
     // The profile logs a missing or unreadable file itself.
     (void)_profile.load(_profile_path());
 }
@@ -38,12 +39,12 @@ void Show::new_show(int cat) {
         zlog::warn("show", strf("unknown show category %d; playing a plain show", cat));
         cat = -1;
     }
-    mode = ShowMode::SHOW;
-    party = false;
-    round_idx = 0;
-    show_cat = cat;
-    cup_levels.clear();
-    cup_variants.clear();
+    _mode = ShowMode::SHOW;
+    _party = false;
+    _round_idx = 0;
+    _show_cat = cat;
+    _cup_levels.clear();
+    _cup_variants.clear();
     if (cat >= 0) _plan_category(cat);
     new_roster();
     _pick_round_level();
@@ -59,8 +60,8 @@ void Show::_plan_category(int cat) {
     const size_t n = has_final ? 2 : 3;
     if (ids.size() >= n) {
         for (size_t i = 0; i < n; ++i) {
-            cup_levels.emplace_back(ids[i]);
-            cup_variants.push_back(is_variant_level(ids[i]) ? static_cast<int>(_rng.randi_range(0, VARIANTS - 1)) : -1);
+            _cup_levels.emplace_back(ids[i]);
+            _cup_variants.push_back(is_variant_level(ids[i]) ? static_cast<int>(_rng.randi_range(0, VARIANTS - 1)) : -1);
         }
     } else if (!ids.empty()) {
         // Too few levels for the rounds: cycle through them, each time in another world.
@@ -70,36 +71,36 @@ void Show::_plan_category(int cat) {
         size_t next_world = 0;
         for (size_t i = 0; i < n; ++i) {
             const std::string_view id = ids[i % ids.size()];
-            cup_levels.emplace_back(id);
-            cup_variants.push_back(is_variant_level(id) ? worlds[next_world++ % worlds.size()] : -1);
+            _cup_levels.emplace_back(id);
+            _cup_variants.push_back(is_variant_level(id) ? worlds[next_world++ % worlds.size()] : -1);
         }
     }
     if (has_final) {
-        cup_levels.emplace_back(FINAL_LEVEL);
-        cup_variants.push_back(-1);
+        _cup_levels.emplace_back(FINAL_LEVEL);
+        _cup_variants.push_back(-1);
     }
 }
 
 void Show::_pick_round_level() {
-    if (show_cat >= 0 && round_idx >= 0 && static_cast<size_t>(round_idx) < cup_levels.size()) {
-        round_level = cup_levels[static_cast<size_t>(round_idx)];
+    if (_show_cat >= 0 && _round_idx >= 0 && static_cast<size_t>(_round_idx) < _cup_levels.size()) {
+        _round_level = _cup_levels[static_cast<size_t>(_round_idx)];
         return;
     }
-    const auto& round = ROUNDS[static_cast<size_t>(std::clamp(round_idx, 0, static_cast<int>(ROUNDS.size()) - 1))];
+    const auto& round = ROUNDS[static_cast<size_t>(std::clamp(_round_idx, 0, static_cast<int>(ROUNDS.size()) - 1))];
     const auto pool = pool_ids(round.pool);
     std::vector<std::string_view> choice;
     for (std::string_view id : _only_ids()) {
         if (contains(pool, id)) choice.push_back(id);
     }
     if (choice.empty()) choice.assign(pool.begin(), pool.end());
-    round_level = std::string(choice[_rng.below(static_cast<uint32_t>(choice.size()))]);
+    _round_level = std::string(choice[_rng.below(static_cast<uint32_t>(choice.size()))]);
 }
 
 void Show::new_cup() {
-    mode = ShowMode::CUP;
-    party = false;
-    round_idx = 0;
-    show_cat = -1;
+    _mode = ShowMode::CUP;
+    _party = false;
+    _round_idx = 0;
+    _show_cat = -1;
     new_roster();
     std::vector<std::string_view> ids = all_but_final();
     _rng.shuffle(std::span(ids));
@@ -117,29 +118,29 @@ void Show::new_cup() {
         std::stable_sort(ids.begin(), ids.end(),
                          [](std::string_view a, std::string_view b) { return level_diff(a) < level_diff(b); });
     }
-    cup_levels.assign(ids.begin(), ids.end());
-    cup_levels.emplace_back(FINAL_LEVEL);
-    cup_variants.clear();
+    _cup_levels.assign(ids.begin(), ids.end());
+    _cup_levels.emplace_back(FINAL_LEVEL);
+    _cup_variants.clear();
     _reset_points();
-    round_level = cup_levels.front();
+    _round_level = _cup_levels.front();
     _go();
 }
 
 void Show::new_party() {
-    mode = ShowMode::CUP;
-    party = true;
-    round_idx = 0;
-    show_cat = -1;
+    _mode = ShowMode::CUP;
+    _party = true;
+    _round_idx = 0;
+    _show_cat = -1;
     new_roster();
-    cup_levels.assign(PARTY_ROUNDS, std::string());
-    cup_variants.assign(PARTY_ROUNDS, -1);
+    _cup_levels.assign(PARTY_ROUNDS, std::string());
+    _cup_variants.assign(PARTY_ROUNDS, -1);
     const auto first = vote_options(1);
     if (!first.empty()) {
-        cup_levels[0] = first[0].level;
-        cup_variants[0] = first[0].world;
+        _cup_levels[0] = first[0].level;
+        _cup_variants[0] = first[0].world;
     }
     _reset_points();
-    round_level = cup_levels[0];
+    _round_level = _cup_levels[0];
     _go();
 }
 
@@ -153,11 +154,11 @@ bool Show::play_single(std::string_view level_id, int v) {
         zlog::warn("show", strf("world %d out of range; the level draws its own", v));
         v = -1;
     }
-    mode = ShowMode::SINGLE;
-    party = false;
-    single_level = std::string(level_id);
-    variant_choice = v;
-    round_idx = 0;
+    _mode = ShowMode::SINGLE;
+    _party = false;
+    _single_level = std::string(level_id);
+    _variant_choice = v;
+    _round_idx = 0;
     new_roster();
     // Offline only: nothing is sent and the round counter stays.
     _router.to_round();
@@ -172,28 +173,28 @@ void Show::play_random() {
 void Show::next_round(std::span<const int> qualified) {
     std::vector<int> next;
     for (int seat : qualified) {
-        const bool valid = seat >= 0 && static_cast<size_t>(seat) < roster.size();
+        const bool valid = seat >= 0 && static_cast<size_t>(seat) < _roster.size();
         if (valid && std::find(next.begin(), next.end(), seat) == next.end()) next.push_back(seat);
     }
-    if (next.empty() || round_idx + 1 >= static_cast<int>(ROUNDS.size())) {
+    if (next.empty() || _round_idx + 1 >= static_cast<int>(ROUNDS.size())) {
         // The show is over; confirming starts the same kind of show again.
         replay();
         return;
     }
-    alive = std::move(next);
-    ++round_idx;
+    _alive = std::move(next);
+    ++_round_idx;
     _pick_round_level();
     _go();
 }
 
 void Show::next_cup_round() {
-    if (round_idx + 1 >= static_cast<int>(cup_levels.size())) {
+    if (_round_idx + 1 >= static_cast<int>(_cup_levels.size())) {
         replay();
         return;
     }
-    ++round_idx;
-    if (cup_levels[static_cast<size_t>(round_idx)].empty()) _fill_unvoted_round();
-    round_level = cup_levels[static_cast<size_t>(round_idx)];
+    ++_round_idx;
+    if (_cup_levels[static_cast<size_t>(_round_idx)].empty()) _fill_unvoted_round();
+    _round_level = _cup_levels[static_cast<size_t>(_round_idx)];
     _go();
 }
 
@@ -202,17 +203,17 @@ void Show::_fill_unvoted_round() {
     zlog::warn("show", "party round without a voted level; drawing one");
     const auto pick = vote_options(1);
     if (pick.empty()) return;
-    cup_levels[static_cast<size_t>(round_idx)] = pick[0].level;
-    if (static_cast<size_t>(round_idx) < cup_variants.size()) {
-        cup_variants[static_cast<size_t>(round_idx)] = pick[0].world;
+    _cup_levels[static_cast<size_t>(_round_idx)] = pick[0].level;
+    if (static_cast<size_t>(_round_idx) < _cup_variants.size()) {
+        _cup_variants[static_cast<size_t>(_round_idx)] = pick[0].world;
     }
 }
 
 void Show::replay() {
-    switch (mode) {
-        case ShowMode::SHOW: new_show(show_cat); break;
-        case ShowMode::CUP: party ? new_party() : new_cup(); break;
-        case ShowMode::SINGLE: (void)play_single(single_level, variant_choice); break;
+    switch (_mode) {
+        case ShowMode::SHOW: new_show(_show_cat); break;
+        case ShowMode::CUP: _party ? new_party() : new_cup(); break;
+        case ShowMode::SINGLE: (void)play_single(_single_level, _variant_choice); break;
     }
 }
 
@@ -224,8 +225,8 @@ void Show::to_menu() {
 void Show::_go() {
     if (_net.is_host()) {
         _net.set_accepting(false);
-        ++round_no;
-        level_seed = _rng.next_u32();
+        ++_round_no;
+        _level_seed = _rng.next_u32();
         // Sent before the host's own switch.
         _net.send_round(round_data().to_value());
     }
@@ -233,13 +234,13 @@ void Show::_go() {
 }
 
 void Show::_reset_points() {
-    points.clear();
-    for (size_t i = 0; i < roster.size(); ++i) points[static_cast<int>(i)] = 0;
+    _points.clear();
+    for (size_t i = 0; i < _roster.size(); ++i) _points[static_cast<int>(i)] = 0;
 }
 
 std::vector<std::string_view> Show::_only_ids() const {
     std::vector<std::string_view> out;
-    if (!autotest) return out;
+    if (!_autotest) return out;
     const auto only = _os.value("--only=");
     if (!only) return out;
     std::string_view rest = *only;

@@ -13,14 +13,14 @@
 #include "round/show/level_table.h"
 #include "round/show/roster_entry.h"
 #include "round/show/round_data.h"
+#include "round/show/show_mode.h"
 
 class Clock;
 class DataDir;
 class Session;
 class Os;
 class ShowRouter;
-
-enum class ShowMode { SHOW, CUP, SINGLE };
+class Translator;
 
 // One option of a party vote: a level and its world (0 for a level without worlds).
 struct VoteOption {
@@ -32,7 +32,9 @@ struct VoteOption {
 // and world of the round; the local profile; the start of every round. Lives for the whole run.
 class Show {
 public:
-    Show(const DataDir& data, Random& rng, const Clock& clock, const Os& os, Session& net, ShowRouter& router);
+    // `tr` writes the round labels.
+    Show(const DataDir& data, Random& rng, const Clock& clock, const Os& os, Session& net, ShowRouter& router,
+         const Translator& tr);
 
     // Starting a mode.
     void new_show(int cat = -1);
@@ -81,25 +83,28 @@ public:
     Profile& profile() { return _profile; }
     const Profile& profile() const { return _profile; }
 
-    static std::string_view mode_name(ShowMode mode);
-
-    ShowMode mode = ShowMode::SHOW;
-    bool party = false;
-    std::string single_level = "race";
-    int variant_choice = -1;
-    int show_cat = -1;
-    std::vector<RosterEntry> roster;
-    std::vector<int> alive;
-    int round_idx = 0;
-    std::string round_level;
-    uint32_t level_seed = 0;
-    int64_t round_no = 0;
-    std::vector<std::string> cup_levels;
-    std::vector<int> cup_variants;
-    std::map<int, int64_t> points;
-    int variant = 0;
-    bool autotest = false;
-    bool no_bots = false;
+    // What is being played and where the show stands.
+    [[nodiscard]] ShowMode mode() const { return _mode; }
+    [[nodiscard]] bool party() const { return _party; }
+    [[nodiscard]] const std::string& single_level() const { return _single_level; }
+    [[nodiscard]] int variant_choice() const { return _variant_choice; }
+    [[nodiscard]] int show_cat() const { return _show_cat; }
+    [[nodiscard]] const std::vector<RosterEntry>& roster() const { return _roster; }
+    // Seats still in the show, in spawn order.
+    [[nodiscard]] const std::vector<int>& alive() const { return _alive; }
+    [[nodiscard]] int round_idx() const { return _round_idx; }
+    [[nodiscard]] const std::string& round_level() const { return _round_level; }
+    [[nodiscard]] uint32_t level_seed() const { return _level_seed; }
+    [[nodiscard]] int64_t round_no() const { return _round_no; }
+    [[nodiscard]] const std::vector<std::string>& cup_levels() const { return _cup_levels; }
+    [[nodiscard]] const std::vector<int>& cup_variants() const { return _cup_variants; }
+    [[nodiscard]] const std::map<int, int64_t>& points() const { return _points; }
+    // The world of the current round, set by `pick_variant`.
+    [[nodiscard]] int variant() const { return _variant; }
+    [[nodiscard]] bool autotest() const { return _autotest; }
+    // Network games seat only the humans; set by the lobby or a room's start request.
+    [[nodiscard]] bool no_bots() const { return _no_bots; }
+    void set_no_bots(bool on) { _no_bots = on; }
 
 private:
     void _go();
@@ -116,6 +121,24 @@ private:
     const Os& _os;
     Session& _net;
     ShowRouter& _router;
+    const Translator& _tr;
     Random _look_rng;  // bot looks only, so the global sequence does not depend on them
     Profile _profile;
+    ShowMode _mode = ShowMode::SHOW;
+    bool _party = false;
+    std::string _single_level = "race";
+    int _variant_choice = -1;
+    int _show_cat = -1;
+    std::vector<RosterEntry> _roster;
+    std::vector<int> _alive;
+    int _round_idx = 0;
+    std::string _round_level;
+    uint32_t _level_seed = 0;
+    int64_t _round_no = 0;
+    std::vector<std::string> _cup_levels;
+    std::vector<int> _cup_variants;
+    std::map<int, int64_t> _points;
+    int _variant = 0;
+    bool _autotest = false;
+    bool _no_bots = false;
 };

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/os.h"
 #include "engine/files/data_dir.h"
-#include "lang/lang.h"
+#include "engine/ui/translator.h"
 #include "round/profile/name_filter.h"
 #include "round/services/session.h"
 #include "round/show/roster.h"
@@ -20,28 +20,19 @@ constexpr double CUP_SKILL_STEP = 0.07;
 
 }  // namespace
 
-std::string_view Show::mode_name(ShowMode m) {
-    switch (m) {
-        case ShowMode::SHOW: return "show";
-        case ShowMode::CUP: return "cup";
-        case ShowMode::SINGLE: return "single";
-    }
-    return "show";
-}
-
 RoundData Show::round_data() const {
     RoundData d;
-    d.mode = std::string(mode_name(mode));
-    d.round_idx = round_idx;
-    d.round_level = round_level;
-    d.level_seed = level_seed;
-    d.roster = roster;
-    d.alive = alive;
-    d.round_no = round_no;
-    d.cup_levels = cup_levels;
-    d.points = points;
-    d.party = party;
-    d.cup_variants = cup_variants;
+    d.mode = std::string(show_mode_name(_mode));
+    d.round_idx = _round_idx;
+    d.round_level = _round_level;
+    d.level_seed = _level_seed;
+    d.roster = _roster;
+    d.alive = _alive;
+    d.round_no = _round_no;
+    d.cup_levels = _cup_levels;
+    d.points = _points;
+    d.party = _party;
+    d.cup_variants = _cup_variants;
     return d;
 }
 
@@ -52,23 +43,24 @@ bool Show::apply_round(const Value& data) {
         to_menu();
         return false;
     }
-    mode = d->mode == "cup" ? ShowMode::CUP : ShowMode::SHOW;
-    round_idx = d->round_idx;
-    round_level = std::move(d->round_level);
-    level_seed = d->level_seed;
-    roster = std::move(d->roster);
-    alive = std::move(d->alive);
-    round_no = d->round_no;
-    cup_levels = std::move(d->cup_levels);
-    points = std::move(d->points);
-    party = d->party;
-    cup_variants = std::move(d->cup_variants);
+    // The decoder lets only "show" and "cup" through.
+    _mode = show_mode_from(d->mode).value_or(ShowMode::SHOW);
+    _round_idx = d->round_idx;
+    _round_level = std::move(d->round_level);
+    _level_seed = d->level_seed;
+    _roster = std::move(d->roster);
+    _alive = std::move(d->alive);
+    _round_no = d->round_no;
+    _cup_levels = std::move(d->cup_levels);
+    _points = std::move(d->points);
+    _party = d->party;
+    _cup_variants = std::move(d->cup_variants);
     _router.to_round();
     return true;
 }
 
 void Show::drop_peer(int peer) {
-    for (auto& seat : roster) {
+    for (auto& seat : _roster) {
         if (seat.peer == peer) seat.peer = 0;
     }
 }
@@ -76,7 +68,7 @@ void Show::drop_peer(int peer) {
 std::vector<VoteOption> Show::vote_options(int n) {
     std::vector<std::string_view> ids;
     for (const auto& row : LEVEL_TABLE) {
-        if (row.id != FINAL_LEVEL && row.id != round_level) ids.push_back(row.id);
+        if (row.id != FINAL_LEVEL && row.id != _round_level) ids.push_back(row.id);
     }
     _rng.shuffle(std::span(ids));
     const size_t count = std::min(ids.size(), static_cast<size_t>(std::max(n, 0)));
@@ -90,57 +82,57 @@ std::vector<VoteOption> Show::vote_options(int n) {
 }
 
 void Show::set_next(std::string_view level_id, int v) {
-    const size_t next = static_cast<size_t>(round_idx) + 1;
-    if (round_idx < 0 || next >= cup_levels.size()) return;
+    const size_t next = static_cast<size_t>(_round_idx) + 1;
+    if (_round_idx < 0 || next >= _cup_levels.size()) return;
     if (!find_level(level_id) || level_id == FINAL_LEVEL) {
         zlog::warn("show", "ignored a vote winner outside the level table");
         return;
     }
-    cup_levels[next] = std::string(level_id);
-    if (cup_variants.size() < cup_levels.size()) cup_variants.resize(cup_levels.size(), -1);
-    cup_variants[next] = std::clamp(v, -1, VARIANTS - 1);
+    _cup_levels[next] = std::string(level_id);
+    if (_cup_variants.size() < _cup_levels.size()) _cup_variants.resize(_cup_levels.size(), -1);
+    _cup_variants[next] = std::clamp(v, -1, VARIANTS - 1);
 }
 
-const std::string& Show::level_id() const { return mode == ShowMode::SINGLE ? single_level : round_level; }
+const std::string& Show::level_id() const { return _mode == ShowMode::SINGLE ? _single_level : _round_level; }
 
 int Show::qualify_count() const {
-    if (mode != ShowMode::SHOW) return 0;
-    const int q = ROUNDS[static_cast<size_t>(std::clamp(round_idx, 0, SHOW_ROUNDS - 1))].q;
-    return std::min(q, std::max(1, static_cast<int>(alive.size()) - 1));
+    if (_mode != ShowMode::SHOW) return 0;
+    const int q = ROUNDS[static_cast<size_t>(std::clamp(_round_idx, 0, SHOW_ROUNDS - 1))].q;
+    return std::min(q, std::max(1, static_cast<int>(_alive.size()) - 1));
 }
 
 bool Show::is_last_round() const {
-    switch (mode) {
-        case ShowMode::CUP: return !cup_levels.empty() && round_idx >= static_cast<int>(cup_levels.size()) - 1;
-        case ShowMode::SHOW: return round_idx >= SHOW_ROUNDS - 1;
+    switch (_mode) {
+        case ShowMode::CUP: return !_cup_levels.empty() && _round_idx >= static_cast<int>(_cup_levels.size()) - 1;
+        case ShowMode::SHOW: return _round_idx >= SHOW_ROUNDS - 1;
         case ShowMode::SINGLE: return false;
     }
     return false;
 }
 
 std::string Show::round_label() const {
-    const int shown = round_idx + 1;
-    switch (mode) {
-        case ShowMode::SHOW: return strf(tr("Runda %d/%d").c_str(), shown, SHOW_ROUNDS);
+    const int shown = _round_idx + 1;
+    switch (_mode) {
+        case ShowMode::SHOW: return strf(_tr.t("Runda %d/%d").c_str(), shown, SHOW_ROUNDS);
         case ShowMode::CUP: {
-            const int total = static_cast<int>(cup_levels.size());
-            return strf(tr(party ? "Petrecere - runda %d/%d" : "Turneu - runda %d/%d").c_str(), shown, total);
+            const int total = static_cast<int>(_cup_levels.size());
+            return strf(_tr.t(_party ? "Petrecere - runda %d/%d" : "Turneu - runda %d/%d").c_str(), shown, total);
         }
         case ShowMode::SINGLE: return "";
     }
     return "";
 }
 
-double Show::skill_bonus() const { return mode == ShowMode::CUP && !party ? CUP_SKILL_STEP * round_idx : 0.0; }
+double Show::skill_bonus() const { return _mode == ShowMode::CUP && !_party ? CUP_SKILL_STEP * _round_idx : 0.0; }
 
 std::map<int, int> Show::add_cup_points(std::span<const int> rank_ids) {
     std::map<int, int> won;
     size_t place = 0;
     for (int seat : rank_ids) {
-        if (seat < 0 || static_cast<size_t>(seat) >= roster.size() || won.count(seat)) continue;
+        if (seat < 0 || static_cast<size_t>(seat) >= _roster.size() || won.count(seat)) continue;
         const int win = place < CUP_POINTS.size() ? CUP_POINTS[place] : 0;
         ++place;
-        points[seat] += win;
+        _points[seat] += win;
         won[seat] = win;
     }
     return won;
@@ -148,35 +140,35 @@ std::map<int, int> Show::add_cup_points(std::span<const int> rank_ids) {
 
 std::vector<int> Show::standings() const {
     std::vector<int> seats;
-    for (const auto& [seat, pts] : points) seats.push_back(seat);
+    for (const auto& [seat, pts] : _points) seats.push_back(seat);
     // Seats come sorted from the map, so a stable sort leaves ties to the lower seat.
-    std::stable_sort(seats.begin(), seats.end(), [this](int a, int b) { return points.at(a) > points.at(b); });
+    std::stable_sort(seats.begin(), seats.end(), [this](int a, int b) { return _points.at(a) > _points.at(b); });
     return seats;
 }
 
 int Show::pick_variant() {
-    const bool planned_mode = mode == ShowMode::SHOW || (mode == ShowMode::CUP && party);
-    const size_t idx = static_cast<size_t>(std::max(round_idx, 0));
-    if (mode == ShowMode::SINGLE && variant_choice >= 0) {
-        variant = std::min(variant_choice, VARIANTS - 1);
-    } else if (planned_mode && idx < cup_variants.size() && cup_variants[idx] >= 0) {
-        variant = std::min(cup_variants[idx], VARIANTS - 1);
+    const bool planned_mode = _mode == ShowMode::SHOW || (_mode == ShowMode::CUP && _party);
+    const size_t idx = static_cast<size_t>(std::max(_round_idx, 0));
+    if (_mode == ShowMode::SINGLE && _variant_choice >= 0) {
+        _variant = std::min(_variant_choice, VARIANTS - 1);
+    } else if (planned_mode && idx < _cup_variants.size() && _cup_variants[idx] >= 0) {
+        _variant = std::min(_cup_variants[idx], VARIANTS - 1);
     } else {
-        variant = static_cast<int>(_rng.randi_range(0, VARIANTS - 1));
+        _variant = static_cast<int>(_rng.randi_range(0, VARIANTS - 1));
     }
-    return variant;
+    return _variant;
 }
 
 std::string Show::score_id() const {
     const std::string& id = level_id();
-    return is_variant_level(id) ? id + "_" + std::to_string(variant) : id;
+    return is_variant_level(id) ? id + "_" + std::to_string(_variant) : id;
 }
 
 void Show::new_roster() {
     SeatPlan plan;
     plan.network = _net.active();
-    plan.autotest = autotest;
-    plan.no_bots = no_bots;
+    plan.autotest = _autotest;
+    plan.no_bots = _no_bots;
     if (plan.network) {
         for (int peer : _net.seated_players()) {
             plan.peers.push_back(peer);
@@ -192,9 +184,9 @@ void Show::new_roster() {
         const Profile& p = _profile;
         plan.local = SeatPerson{p.my_name, p.my_color, p.my_skin, p.my_team, p.my_look};
     }
-    roster = Roster::seat(plan, _rng, _look_rng);
-    alive.clear();
-    for (size_t i = 0; i < roster.size(); ++i) alive.push_back(static_cast<int>(i));
+    _roster = Roster::seat(plan, _rng, _look_rng);
+    _alive.clear();
+    for (size_t i = 0; i < _roster.size(); ++i) _alive.push_back(static_cast<int>(i));
 }
 
 bool Show::save_profile(std::string_view name, int color_idx, int skin) {
@@ -214,4 +206,4 @@ std::string Show::clean_name(std::string_view n) { return NameFilter::clean_name
 
 std::string Show::country() const { return Profile::country(_os); }
 
-std::vector<int> Show::split_teams(std::span<const int> seats) const { return Roster::split_teams(roster, seats); }
+std::vector<int> Show::split_teams(std::span<const int> seats) const { return Roster::split_teams(_roster, seats); }

@@ -23,8 +23,8 @@ struct Action {
 };
 
 Environment* env_of(Main& main) {
-    if (!main.level) return nullptr;
-    WorldEnvironment* we = main.level->env.get();
+    if (!main.level()) return nullptr;
+    WorldEnvironment* we = main.level()->env.get();
     return we ? &we->environment() : nullptr;
 }
 
@@ -74,14 +74,14 @@ void BenchOff::_fog(Main& main) {
 }
 
 void BenchOff::_shadow(Main& main) {
-    for (Racer* r : main.racers) {
+    for (Racer* r : main.racers()) {
         RacerVisual* v = RacerVisual::of(*r);
         if (MeshInstance* s = v ? v->shadow() : nullptr) s->queue_free();
     }
 }
 
 void BenchOff::_dust(Main& main) {
-    for (Racer* r : main.racers) {
+    for (Racer* r : main.racers()) {
         RacerVisual* v = RacerVisual::of(*r);
         if (Particles* d = v ? v->dust() : nullptr) d->hide();
     }
@@ -96,14 +96,14 @@ void BenchOff::_decor(Main& main) {
 
 // Only the level's own step: its hazards are separate nodes and keep theirs.
 void BenchOff::_levelphys(Main& main) {
-    if (main.level) main.level->set_physics_processing(false);
+    if (main.level()) main.level()->set_physics_processing(false);
 }
 
 // Snow fields are emitters too; only the level's direct children go.
 void BenchOff::_snowfx(Main& main) {
-    if (!main.level) return;
+    if (!main.level()) return;
     std::vector<Node*> doomed;
-    for (const auto& c : main.level->children()) {
+    for (const auto& c : main.level()->children()) {
         if (dynamic_cast<Particles*>(c.get())) doomed.push_back(c.get());
     }
     for (Node* n : doomed) n->queue_free();

@@ -17,10 +17,10 @@ std::span<const PlannedShot> TestSwitches::plan() const {
 }
 
 void TestSwitches::prepare(Main& main) {
-    const Os* os = main.services().os;
+    const Os& os = *main.services().os;
     RoundPlan* show = main.services().plan;
     const std::string_view level_id = show ? show->level_id() : std::string_view();
-    _shots = os && os->has("--shots");
+    _shots = os.has("--shots");
     // One instance may serve round after round: every round starts afresh.
     _plan.clear();
     _next = 0;
@@ -29,15 +29,15 @@ void TestSwitches::prepare(Main& main) {
     _forced = false;
     _results_shot_done = false;
     _results_t = 0.0;
-    if (_shots) _plan = ShotPlans::plan_for(level_id, main.net_client, show ? show->round_no() : 0);
-    _results_shot_due = _shots && main.autotest;
-    if (os) BenchOff::apply(main, os->env("ZIBO_OFF").value_or(""));
+    if (_shots) _plan = ShotPlans::plan_for(level_id, main.net_client(), show ? show->round_no() : 0);
+    _results_shot_due = _shots && main.autotest();
+    BenchOff::apply(main, os.env("ZIBO_OFF").value_or(""));
     const std::string label = show ? show->round_label() : std::string();
     RoundReport::StartFacts f;
     f.level_id = level_id;
     f.round_label = label;
-    f.racers = static_cast<int>(main.racers.size());
-    f.autotest = main.autotest;
+    f.racers = static_cast<int>(main.racers().size());
+    f.autotest = main.autotest();
     f.driver = _deps.driver;
     f.net = RoundReport::net_role(main);
     zlog::console(RoundReport::start_line(f));
@@ -52,15 +52,15 @@ void TestSwitches::_debug_meshes(Main& main) const {
 }
 
 void TestSwitches::tick(Main& main) {
-    if (main.state == Main::State::RESULTS) return;
-    if (main.race_time - _last_report > REPORT_EVERY) {
-        _last_report = main.race_time;
-        const bool race = main.level && main.level->mode == "race";
-        RoundReport::autotest_line(main.racers, race, main.race_time, zlog::debug_enabled(), _line);
+    if (main.state() == Main::State::RESULTS) return;
+    if (main.race_time() - _last_report > REPORT_EVERY) {
+        _last_report = main.race_time();
+        const bool race = main.level() && main.level()->mode == LevelMode::RACE;
+        RoundReport::autotest_line(main.racers(), race, main.race_time(), zlog::debug_enabled(), _line);
         zlog::console(_line);
     }
     // Clients follow the host's results.
-    if (!main.net_client && main.race_time > FORCE_RESULTS_AT) _force_results(main);
+    if (!main.net_client() && main.race_time() > FORCE_RESULTS_AT) _force_results(main);
 }
 
 // An unattended round that never ends by itself still reaches its results; the
@@ -84,7 +84,7 @@ void TestSwitches::_fps_report(const Main& main, double delta) {
     if (_fps_t <= FPS_EVERY) return;
     RoundReport::FpsFacts f;
     f.fps = static_cast<int>(std::lround(_fps_frames / _fps_t));
-    f.race_time = main.race_time;
+    f.race_time = main.race_time();
     if (_deps.frame_figures) f.frame = _deps.frame_figures();
     zlog::console(RoundReport::fps_line(f));
     _fps_t = 0.0;
@@ -92,12 +92,12 @@ void TestSwitches::_fps_report(const Main& main, double delta) {
 }
 
 void TestSwitches::_results_shot(const Main& main, double delta) {
-    if (!_results_shot_due || _results_shot_done || main.state != Main::State::RESULTS) return;
+    if (!_results_shot_due || _results_shot_done || main.state() != Main::State::RESULTS) return;
     if (std::isfinite(delta) && delta > 0.0) _results_t += delta;
     if (_results_t < RESULTS_SHOT_AFTER) return;
     _results_shot_done = true;
-    const std::string mode = main.level ? main.level->mode : std::string();
-    (void)_save_shot(std::string(RESULTS_SHOT_PREFIX) + mode);
+    const std::string_view mode = main.level() ? level_mode_name(main.level()->mode) : std::string_view();
+    (void)_save_shot(std::string(RESULTS_SHOT_PREFIX) + std::string(mode));
     // Continue even when saving failed: the round must not hang on a missing picture.
     if (_deps.on_results_shot) _deps.on_results_shot();
 }

@@ -14,9 +14,9 @@
 // later shot, and at most one shot fires per frame.
 void TestSwitches::_shots_tick(const Main& main) {
     if (_next >= _plan.size()) return;
-    const Racer* followed = main.player;
+    const Racer* followed = main.player();
     const float z = followed ? followed->global_position().z : 0.0f;
-    if (!ShotPlans::fires(_plan[_next], z, followed != nullptr, main.race_time)) return;
+    if (!ShotPlans::fires(_plan[_next], z, followed != nullptr, main.race_time())) return;
     const std::string name = _plan[_next].name;
     ++_next;
     (void)_save_shot(name);

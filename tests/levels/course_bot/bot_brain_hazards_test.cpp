@@ -74,7 +74,7 @@ template <class S>
 void drop(S& s, Racer* r) {
     r->queue_free();
     s.h.stage.tree.end_frame();
-    s.h.main.racers.clear();
+    s.h.main.clear_racers();
 }
 
 TEST(BotBrainHazards, JumpsASweeperBarWithItsChanceThenLeavesItAlone) {

@@ -22,7 +22,7 @@ Racer* settled_racer(Stage& s, glm::vec3 pos) {
 void drop(Stage& s, Racer* r) {
     r->queue_free();
     s.h.stage.tree.end_frame();
-    s.h.main.racers.clear();
+    s.h.main.clear_racers();
 }
 
 // Three parallel paths 6 m apart, waypoints every 10 m.

@@ -157,7 +157,7 @@ TEST(BotBrain, WaitsForATimedHazardItCaresAbout) {
         }
         r->queue_free();
         s.h.stage.tree.end_frame();
-        s.h.main.racers.clear();
+        s.h.main.clear_racers();
     }
     EXPECT_NEAR(static_cast<double>(waited) / bots, BotOdds::for_skill(0.5).wait, 0.07);
     ASSERT_FALSE(danger->asked.empty());
@@ -228,7 +228,7 @@ TEST(BotBrain, JumpsAGapAheadWithItsChanceAndWaitsBeforeTheNextCheck) {
         EXPECT_FALSE(r->want_jump);
         r->queue_free();
         s.h.stage.tree.end_frame();
-        s.h.main.racers.clear();
+        s.h.main.clear_racers();
     }
     EXPECT_NEAR(static_cast<double>(jumps) / tries, 0.75, 0.08);
 }

@@ -18,8 +18,7 @@ struct Race {
         // The reseeds "from the clock" after the build come from the same seed.
         h.clock = VirtualClock(seed);
         // A network host seeds the build from the level seed, so the race is the same every run.
-        h.facts.active = true;
-        h.facts.is_host = true;
+        h.session.play_host();
         RoundServices s = h.services();
         s.extras = &extras;
         auto made = std::make_unique<Main>(s);
@@ -37,11 +36,11 @@ TEST(BasicRace, EightBotsReachTheResultsWithAtLeastFiveFinishers) {
         SCOPED_TRACE(seed);
         Race race(seed);
         Main& m = *race.h.main;
-        ASSERT_EQ(m.racers.size(), 8u);
+        ASSERT_EQ(m.racers().size(), 8u);
         EXPECT_TRUE(race.h.run_to_end(MAX_STEPS));
-        EXPECT_EQ(m.state, Main::State::RESULTS);
-        EXPECT_GE(m.finish_order.size(), 5u);
-        for (const Racer* r : m.finish_order) EXPECT_GT(r->finish_time, 0.0f);
+        EXPECT_EQ(m.state(), Main::State::RESULTS);
+        EXPECT_GE(m.finish_order().size(), 5u);
+        for (const Racer* r : m.finish_order()) EXPECT_GT(r->finish_time, 0.0f);
     }
 }
 
@@ -57,14 +56,14 @@ TEST(BasicRace, TwoBuildsFromOneSeedPlaceTheSameExtras) {
         EXPECT_EQ(pa[i].at, pb[i].at);
         EXPECT_EQ(pa[i].width, pb[i].width);
     }
-    EXPECT_EQ(a.h.main->level->net_node_count(), b.h.main->level->net_node_count());
+    EXPECT_EQ(a.h.main->level()->net_node_count(), b.h.main->level()->net_node_count());
 }
 
 TEST(BasicRace, AFallInTheFirstSweepersReturnsToTheStartAndInTheSecondToItsCheckpoint) {
     Race race(5);
     Main& m = *race.h.main;
-    race.h.run_until([&] { return m.state == Main::State::RUNNING; }, 400);
-    Racer& r = *m.racers.front();
+    race.h.run_until([&] { return m.state() == Main::State::RUNNING; }, 400);
+    Racer& r = *m.racers().front();
     struct Row {
         int checkpoint;
         float spawn_z;

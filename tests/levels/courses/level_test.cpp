@@ -181,7 +181,7 @@ TEST(Level, SameSeedBuildsTheSameCourse) {
 
 TEST(Level, GivesCourseBots) {
     Built b;
-    EXPECT_EQ(b.level->mode, "race");
+    EXPECT_EQ(b.level->mode, LevelMode::RACE);
     EXPECT_EQ(b.level->record_key, "best");
     EXPECT_EQ(b.level->wall_color, C_PAD);
 }

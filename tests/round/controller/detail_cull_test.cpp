@@ -86,7 +86,7 @@ TEST(DetailCull, ListsDecorDetailThenSmallLevelPartsThenAnEndEntry) {
     MeshInstance* grown = s.part(*holder, {0, 0, 3});  // 1 m scaled by its holder to 2 m
     MeshInstance* nested_small = s.part(*holder, {0, 0, 4}, glm::vec3(0.5f));
     MeshInstance* empty = s.level->make_child<MeshInstance>("no mesh");
-    Racer* r = s.level->add(std::make_unique<Racer>(s.stage.world, s.stage.rng, s.stage.clock, &s.stage.sound));
+    Racer* r = s.level->add(std::make_unique<Racer>(s.stage.world, s.stage.rng, s.stage.clock, s.stage.sound));
     MeshInstance* racer_part = s.part(*r, {0, 1, 0}, glm::vec3(0.3f));
     MeshInstance* beside_level = s.part(*s.root, {0, 0, 8}, glm::vec3(0.5f));
 
@@ -261,8 +261,8 @@ TEST(DetailCull, TheRoundPassesOverRacerDetailsEveryFifteenHundredths) {
     h.tree.root().add_child(std::move(made));
     auto* cam = h.main->make_child<Camera3D>("cam");
     cam->set_current(true);
-    ASSERT_FALSE(h.main->racers.empty());
-    RacerVisual* v = RacerVisual::of(*h.main->racers.front());
+    ASSERT_FALSE(h.main->racers().empty());
+    RacerVisual* v = RacerVisual::of(*h.main->racers().front());
     ASSERT_NE(v, nullptr);
     MeshInstance* foot = v->foot(0);
     ASSERT_NE(foot, nullptr);

@@ -28,7 +28,7 @@ TestSetup graded_race() {
 
 TestSetup survival(int lives, double round_time) {
     TestSetup s;
-    s.mode = "survival";
+    s.mode = LevelMode::SURVIVAL;
     s.lives = lives;
     s.round_time = round_time;
     s.scripts = {stand_still()};
@@ -36,7 +36,7 @@ TestSetup survival(int lives, double round_time) {
 }
 
 void run_to_running(RoundHarness& h) {
-    ASSERT_TRUE(h.run_until([&] { return h.main->state == Main::State::RUNNING; }, 400));
+    ASSERT_TRUE(h.run_until([&] { return h.main->state() == Main::State::RUNNING; }, 400));
 }
 
 void seat_count(RoundHarness& h, int n) { h.plan.alive_list.resize(static_cast<size_t>(n)); }
@@ -53,7 +53,7 @@ std::vector<float> hazard_values(TestLevel& level) {
 // Where each seat started, across the course.
 std::vector<float> spawn_xs(const Main& m) {
     std::vector<float> out;
-    for (const Racer* r : m.racers) out.push_back(r->global_position().x);
+    for (const Racer* r : m.racers()) out.push_back(r->global_position().x);
     return out;
 }
 void keep_line(std::string_view line, void* user) { static_cast<std::vector<std::string>*>(user)->emplace_back(line); }
@@ -79,7 +79,7 @@ TEST(Main, TheLevelIsBuiltFirstAndBeforeAnyBrain) {
     ASSERT_FALSE(h.log.empty());
     EXPECT_EQ(h.log.front(), "build");
     EXPECT_EQ(std::count(h.log.begin(), h.log.end(), "make_brain"), 8);
-    EXPECT_EQ(m.level, m.child(0));
+    EXPECT_EQ(m.level(), m.child(0));
 }
 
 TEST(Main, ANetworkGameBuildsFromTheLevelSeedAndSpawnsAfterAReseedFromTheClock) {
@@ -90,8 +90,7 @@ TEST(Main, ANetworkGameBuildsFromTheLevelSeedAndSpawnsAfterAReseedFromTheClock) 
     };
     auto host = [](uint64_t clock_base) {
         RoundHarness h;
-        h.facts.active = true;
-        h.facts.is_host = true;
+        h.session.play_host();
         h.plan.seed = 77;
         h.clock = VirtualClock(clock_base);
         Main& m = h.start();
@@ -130,13 +129,13 @@ TEST(Main, SpawnsOneRacerPerSeatWithBotSkills) {
     h.plan.bonus = 0.6;
     h.plan.alive_list = {3, 1, 7};
     Main& m = h.start();
-    ASSERT_EQ(m.racers.size(), 3u);
-    EXPECT_EQ(m.racers[0]->roster_idx, 3);
-    EXPECT_EQ(m.racers[1]->roster_idx, 1);
-    EXPECT_EQ(m.racers[0]->racer_name, "BOT3");
-    EXPECT_TRUE(m.racers[0]->is_bot);
-    EXPECT_EQ(m.player, m.racers[0]);  // nobody plays here: the first racer is followed
-    EXPECT_FALSE(m.spectator);         // offline
+    ASSERT_EQ(m.racers().size(), 3u);
+    EXPECT_EQ(m.racers()[0]->roster_idx, 3);
+    EXPECT_EQ(m.racers()[1]->roster_idx, 1);
+    EXPECT_EQ(m.racers()[0]->racer_name, "BOT3");
+    EXPECT_TRUE(m.racers()[0]->is_bot);
+    EXPECT_EQ(m.player(), m.racers()[0]);  // nobody plays here: the first racer is followed
+    EXPECT_FALSE(m.spectator());         // offline
     for (double s : h.level().skills) EXPECT_DOUBLE_EQ(s, 0.99);  // 0.5 + 0.6, capped
 }
 
@@ -145,21 +144,21 @@ TEST(Main, FewerSpawnPointsThanRacersReusesThem) {
     s.spawn_count = 3;
     RoundHarness h(s);
     Main& m = h.start();
-    EXPECT_EQ(m.racers.size(), 8u);
+    EXPECT_EQ(m.racers().size(), 8u);
     EXPECT_EQ(m.spawn_wraps(), 5);
 }
 
 TEST(Main, CountdownHoldsRacersUntilTheStart) {
     RoundHarness h;
     Main& m = h.start();
-    EXPECT_DOUBLE_EQ(m.race_time, -3.0);
-    const float z0 = m.racers[0]->global_position().z;
-    h.run_until([&] { return m.race_time >= -0.5; }, 400);
-    EXPECT_EQ(m.state, Main::State::COUNTDOWN);
-    EXPECT_FALSE(m.racers[0]->can_control);
-    EXPECT_NEAR(m.racers[0]->global_position().z, z0, 0.05f);
+    EXPECT_DOUBLE_EQ(m.race_time(), -3.0);
+    const float z0 = m.racers()[0]->global_position().z;
+    h.run_until([&] { return m.race_time() >= -0.5; }, 400);
+    EXPECT_EQ(m.state(), Main::State::COUNTDOWN);
+    EXPECT_FALSE(m.racers()[0]->can_control);
+    EXPECT_NEAR(m.racers()[0]->global_position().z, z0, 0.05f);
     run_to_running(h);
-    EXPECT_TRUE(std::all_of(m.racers.begin(), m.racers.end(), [](Racer* r) { return r->can_control; }));
+    EXPECT_TRUE(std::all_of(m.racers().begin(), m.racers().end(), [](Racer* r) { return r->can_control; }));
 }
 
 TEST(Main, KnockoutRaceEndsWhenTheFifthRacerFinishes) {
@@ -167,13 +166,13 @@ TEST(Main, KnockoutRaceEndsWhenTheFifthRacerFinishes) {
     h.plan.q = 5;
     Main& m = h.start();
     ASSERT_TRUE(h.run_to_end());
-    EXPECT_EQ(m.finish_order.size(), 5u);
+    EXPECT_EQ(m.finish_order().size(), 5u);
     // Finishers rank first in their finishing order, then the rest by how far they got.
     const auto rank = m._ranking();
-    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(rank[i], m.finish_order[i]);
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(rank[i], m.finish_order()[i]);
     for (size_t i = 5; i + 1 < rank.size(); ++i)
         EXPECT_LE(rank[i]->global_position().z, rank[i + 1]->global_position().z);
-    EXPECT_EQ(m.finish_order[0]->roster_idx, 0);
+    EXPECT_EQ(m.finish_order()[0]->roster_idx, 0);
 }
 
 TEST(Main, RaceWithoutQualifiersEndsFortySecondsAfterTheFirstFinish) {
@@ -183,8 +182,8 @@ TEST(Main, RaceWithoutQualifiersEndsFortySecondsAfterTheFirstFinish) {
     seat_count(h, 3);
     Main& m = h.start();
     ASSERT_TRUE(h.run_to_end());
-    ASSERT_EQ(m.finish_order.size(), 1u);
-    EXPECT_NEAR(m.race_time - m.first_finish_t, 40.0, 2.0 * RoundHarness::STEP);
+    ASSERT_EQ(m.finish_order().size(), 1u);
+    EXPECT_NEAR(m.race_time() - m.first_finish_t(), 40.0, 2.0 * RoundHarness::STEP);
 }
 
 TEST(Main, RaceWithoutQualifiersEndsSevenSecondsAfterThePlayerFinishes) {
@@ -198,10 +197,10 @@ TEST(Main, RaceWithoutQualifiersEndsSevenSecondsAfterThePlayerFinishes) {
         h.plan.autotest_on = autotest;
         Main& m = h.start();
         ScriptedBrain runner(run_forward());
-        ASSERT_EQ(m.player, m.racers[0]);
-        m.player->brain = &runner;
+        ASSERT_EQ(m.player(), m.racers()[0]);
+        m.player()->brain = &runner;
         ASSERT_TRUE(h.run_to_end());
-        const double after = m.race_time - m.player->finish_time;
+        const double after = m.race_time() - m.player()->finish_time;
         const double want = autotest ? 40.0 : 7.0;
         EXPECT_NEAR(after, want, 2.0 * RoundHarness::STEP);
     }
@@ -212,8 +211,8 @@ TEST(Main, RaceEndsWhenEveryRacerHasFinished) {
     seat_count(h, 4);
     Main& m = h.start();
     ASSERT_TRUE(h.run_to_end());
-    EXPECT_EQ(m.finish_order.size(), 4u);
-    EXPECT_LT(m.race_time - m.first_finish_t, 5.0);
+    EXPECT_EQ(m.finish_order().size(), 4u);
+    EXPECT_LT(m.race_time() - m.first_finish_t(), 5.0);
 }
 
 TEST(Main, ARaceNobodyFinishesRunsOn) {
@@ -223,8 +222,8 @@ TEST(Main, ARaceNobodyFinishesRunsOn) {
     seat_count(h, 2);
     Main& m = h.start();
     EXPECT_FALSE(h.run_to_end(60 * 400));
-    EXPECT_EQ(m.state, Main::State::RUNNING);
-    EXPECT_TRUE(m.finish_order.empty());
+    EXPECT_EQ(m.state(), Main::State::RUNNING);
+    EXPECT_TRUE(m.finish_order().empty());
 }
 
 TEST(Main, SurvivalWithThreeQualifiersEndsWhenTheSecondOfFiveGoesOut) {
@@ -233,16 +232,16 @@ TEST(Main, SurvivalWithThreeQualifiersEndsWhenTheSecondOfFiveGoesOut) {
     h.plan.q = 3;
     Main& m = h.start();
     run_to_running(h);
-    EXPECT_TRUE(m.hurt(*m.racers[4]));
+    EXPECT_TRUE(m.hurt(*m.racers()[4]));
     h.step();
-    EXPECT_EQ(m.state, Main::State::RUNNING);
-    EXPECT_TRUE(m.hurt(*m.racers[2]));
+    EXPECT_EQ(m.state(), Main::State::RUNNING);
+    EXPECT_TRUE(m.hurt(*m.racers()[2]));
     h.step();
-    EXPECT_EQ(m.state, Main::State::RESULTS);
+    EXPECT_EQ(m.state(), Main::State::RESULTS);
     // Standing racers first, then the last one out first.
     const auto rank = m._ranking();
-    EXPECT_EQ(rank[3], m.racers[2]);
-    EXPECT_EQ(rank[4], m.racers[4]);
+    EXPECT_EQ(rank[3], m.racers()[2]);
+    EXPECT_EQ(rank[4], m.racers()[4]);
 }
 
 TEST(Main, SurvivalWithLivesRevivesFallersThenEliminatesThem) {
@@ -251,7 +250,7 @@ TEST(Main, SurvivalWithLivesRevivesFallersThenEliminatesThem) {
     h.plan.q = 1;
     Main& m = h.start();
     run_to_running(h);
-    Racer& faller = *m.racers[0];
+    Racer& faller = *m.racers()[0];
     faller.set_position({0.0f, -13.0f, 0.0f});  // below the fall line
     h.step();
     EXPECT_EQ(faller.lives, 1);
@@ -261,11 +260,11 @@ TEST(Main, SurvivalWithLivesRevivesFallersThenEliminatesThem) {
     faller.set_position({0.0f, -13.0f, 0.0f});
     h.step();
     EXPECT_TRUE(faller.out);
-    EXPECT_EQ(m.state, Main::State::RUNNING);  // two left, more than max(q, 1)
-    EXPECT_EQ(m.out_order, std::vector<Racer*>{&faller});
+    EXPECT_EQ(m.state(), Main::State::RUNNING);  // two left, more than max(q, 1)
+    EXPECT_EQ(m.out_order(), std::vector<Racer*>{&faller});
     EXPECT_EQ(faller.collision_layer(), 0u);
     ASSERT_TRUE(h.run_to_end(60 * 70));
-    EXPECT_NEAR(m.race_time, 60.0, 2.0 * RoundHarness::STEP);  // ended by time
+    EXPECT_NEAR(m.race_time(), 60.0, 2.0 * RoundHarness::STEP);  // ended by time
 }
 
 TEST(Main, SurvivalWithOneRacerEndsOnlyByTimeOrWhenOut) {
@@ -273,35 +272,53 @@ TEST(Main, SurvivalWithOneRacerEndsOnlyByTimeOrWhenOut) {
     seat_count(h, 1);
     Main& m = h.start();
     ASSERT_TRUE(h.run_to_end());
-    EXPECT_NEAR(m.race_time, 10.0, 2.0 * RoundHarness::STEP);
-    EXPECT_FALSE(m.racers[0]->out);
+    EXPECT_NEAR(m.race_time(), 10.0, 2.0 * RoundHarness::STEP);
+    EXPECT_FALSE(m.racers()[0]->out);
 }
 
 TEST(Main, FinalEndsWhenOneIsLeftOrAtTheTimeLimit) {
     {
         TestSetup s = survival(0, 30.0);
-        s.mode = "final";
+        s.mode = LevelMode::FINAL;
         RoundHarness h(s);
         seat_count(h, 3);
         Main& m = h.start();
         run_to_running(h);
-        m.hurt(*m.racers[0]);
+        m.hurt(*m.racers()[0]);
         h.step();
-        EXPECT_EQ(m.state, Main::State::RUNNING);
-        m.hurt(*m.racers[1]);
+        EXPECT_EQ(m.state(), Main::State::RUNNING);
+        m.hurt(*m.racers()[1]);
         h.step();
-        EXPECT_EQ(m.state, Main::State::RESULTS);
-        EXPECT_EQ(m._ranking().front(), m.racers[2]);
+        EXPECT_EQ(m.state(), Main::State::RESULTS);
+        EXPECT_EQ(m._ranking().front(), m.racers()[2]);
     }
     {
         TestSetup s = survival(0, 30.0);
-        s.mode = "final";
+        s.mode = LevelMode::FINAL;
         RoundHarness h(s);
         seat_count(h, 3);
         Main& m = h.start();
         ASSERT_TRUE(h.run_to_end());
-        EXPECT_NEAR(m.race_time, 30.0, 2.0 * RoundHarness::STEP);
+        EXPECT_NEAR(m.race_time(), 30.0, 2.0 * RoundHarness::STEP);
     }
+}
+
+TEST(Main, RacersALevelPutsOutRankLastInTheOrderTheyWentOut) {
+    RoundHarness h(survival(0, 60.0));
+    seat_count(h, 4);
+    Main& m = h.start();
+    run_to_running(h);
+    Racer& first_out = *m.racers()[2];
+    EXPECT_TRUE(m.hurt(first_out));
+    // The level's own rule puts a second racer out and records it, as `before_results` does.
+    Racer& second_out = *m.racers()[0];
+    second_out.out = true;
+    m.record_out(second_out);
+    EXPECT_EQ(m.out_order(), (std::vector<Racer*>{&first_out, &second_out}));
+    const std::vector<Racer*> rank = m._ranking();
+    ASSERT_EQ(rank.size(), 4u);
+    EXPECT_EQ(rank[2], &second_out);  // the last out ranks above the first out
+    EXPECT_EQ(rank[3], &first_out);
 }
 
 TEST(Main, HurtWithoutLivesEliminatesAtOnce) {
@@ -309,7 +326,7 @@ TEST(Main, HurtWithoutLivesEliminatesAtOnce) {
     seat_count(h, 2);
     Main& m = h.start();
     run_to_running(h);
-    Racer& r = *m.racers[1];
+    Racer& r = *m.racers()[1];
     const int falls = r.falls;
     EXPECT_TRUE(m.hurt(r));
     EXPECT_TRUE(r.out);
@@ -318,7 +335,7 @@ TEST(Main, HurtWithoutLivesEliminatesAtOnce) {
     EXPECT_FALSE(r.is_physics_processing());
     EXPECT_EQ(r.collision_layer(), 0u);
     EXPECT_GE(r.out_time, 0.0f);
-    EXPECT_EQ(m._alive(), std::vector<Racer*>{m.racers[0]});
+    EXPECT_EQ(m._alive(), std::vector<Racer*>{m.racers()[0]});
 }
 
 TEST(Main, DiagnosticsTellRespawnsAndEliminationsOnlyWhenAskedFor) {
@@ -333,7 +350,7 @@ TEST(Main, DiagnosticsTellRespawnsAndEliminationsOnlyWhenAskedFor) {
             seat_count(h, 1);
             Main& m = h.start();
             run_to_running(h);
-            m.racers[0]->set_position({0.0f, -20.0f, -50.0f});
+            m.racers()[0]->set_position({0.0f, -20.0f, -50.0f});
             h.step();
         }
         {
@@ -341,7 +358,7 @@ TEST(Main, DiagnosticsTellRespawnsAndEliminationsOnlyWhenAskedFor) {
             seat_count(h, 2);
             Main& m = h.start();
             run_to_running(h);
-            EXPECT_TRUE(m.hurt(*m.racers[1]));
+            EXPECT_TRUE(m.hurt(*m.racers()[1]));
         }
         EXPECT_EQ(console.count("CADE "), debug ? 1 : 0);
         EXPECT_EQ(console.count("ELIM "), debug ? 1 : 0);
@@ -363,7 +380,7 @@ TEST(Main, HurtWithTwoLivesRevivesOnceThenEliminates) {
     seat_count(h, 2);
     Main& m = h.start();
     run_to_running(h);
-    Racer& r = *m.racers[0];
+    Racer& r = *m.racers()[0];
     EXPECT_FALSE(m.hurt(r));
     EXPECT_EQ(r.lives, 1);
     EXPECT_FALSE(r.out);
@@ -398,14 +415,14 @@ TEST(Main, SeparationPushesCloseRacersApart) {
     Main& m = h.start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Racer& a = *m.racers[0];
-        Racer& b = *m.racers[1];
+        Racer& a = *m.racers()[0];
+        Racer& b = *m.racers()[1];
         a.set_position({0.0f, 5.0f, 0.0f});
         b.set_position(glm::vec3(0.0f, 5.0f, 0.0f) + c.b);
         a.velocity = b.velocity = glm::vec3(0.0f);
         b.out = c.b_out;
         b.finished = c.b_finished;
-        RacerChecks::separate(m.racers);
+        RacerChecks::separate(m.racers());
         EXPECT_NEAR(a.velocity.x, -c.want, 1e-4f);
         EXPECT_NEAR(b.velocity.x, c.want, 1e-4f);
     }
@@ -421,7 +438,7 @@ TEST(Main, FallingRacerRespawnsAtItsCheckpointOnFloor) {
         seat_count(h, 1);
         Main& m = h.start();
         run_to_running(h);
-        Racer& r = *m.racers[0];
+        Racer& r = *m.racers()[0];
         for (int i = 0; i < 40; ++i) {
             r.checkpoint_idx = 1;
             r.set_position({0.0f, -20.0f, -50.0f});
@@ -444,7 +461,7 @@ TEST(Main, CheckpointsAreTakenOnePerStepAndOnlyOnTheFloor) {
     seat_count(h, 1);
     Main& m = h.start();
     run_to_running(h);
-    Racer& r = *m.racers[0];
+    Racer& r = *m.racers()[0];
     r.set_physics_processing(false);  // the test sets where it is and whether it stands
     r.set_position({0.0f, 2.0f, -85.0f});
     r.set_mirrored_floor(false);
@@ -464,7 +481,7 @@ TEST(Main, FinishCountsOnlyAboveTwoMetres) {
     seat_count(h, 2);
     Main& m = h.start();
     run_to_running(h);
-    Racer& r = *m.racers[0];
+    Racer& r = *m.racers()[0];
     r.set_physics_processing(false);
     r.set_position({0.0f, 2.0f, -101.0f});
     h.step();
@@ -472,18 +489,22 @@ TEST(Main, FinishCountsOnlyAboveTwoMetres) {
     r.set_position({0.0f, 2.2f, -101.0f});
     h.step();
     EXPECT_TRUE(r.finished);
-    EXPECT_EQ(m.finish_order, std::vector<Racer*>{&r});
-    EXPECT_NEAR(m.first_finish_t, r.finish_time, 1e-5);
+    EXPECT_EQ(m.finish_order(), std::vector<Racer*>{&r});
+    EXPECT_NEAR(m.first_finish_t(), r.finish_time, 1e-5);
 }
 
 TEST(Main, SameLevelSeedGivesTheSameSyncedNodesOnEveryPeer) {
     auto state_for = [](uint32_t seed, bool client) {
         RoundHarness h;
-        h.facts = {true, !client, client, client ? 2 : 1, false};
+        if (client) {
+            h.session.play_client(2);
+        } else {
+            h.session.play_host();
+        }
         h.plan.seed = seed;
         Main& m = h.start();
-        EXPECT_EQ(m.net_client, client);
-        return m.level->net_state();
+        EXPECT_EQ(m.net_client(), client);
+        return m.level()->net_state();
     };
     const auto host = state_for(77, false);
     EXPECT_EQ(host.size(), 3u);
@@ -493,31 +514,31 @@ TEST(Main, SameLevelSeedGivesTheSameSyncedNodesOnEveryPeer) {
 
 TEST(Main, ClientRacersOnlyMirror) {
     RoundHarness h;
-    h.facts = {true, false, true, 2, false};
+    h.session.play_client(2);
     h.plan.autotest_on = false;
     Main& m = h.start();
-    for (Racer* r : m.racers) {
+    for (Racer* r : m.racers()) {
         EXPECT_EQ(r->brain, nullptr);
         EXPECT_EQ(r->collision_layer(), 0u);
         EXPECT_FALSE(r->is_physics_processing());
     }
-    EXPECT_FALSE(m.level->is_physics_processing());
-    EXPECT_TRUE(m.spectator);  // no seat of this peer
+    EXPECT_FALSE(m.level()->is_physics_processing());
+    EXPECT_TRUE(m.spectator());  // no seat of this peer
 }
 
 TEST(Main, MusicFollowsLevelAndShow) {
     struct Case {
         const char* id;
-        const char* mode;
+        std::optional<LevelMode> mode;
         bool cup, party;
         const char* want;
     };
     const Case cases[] = {
-        {"bear", "race", true, true, "music_bear"},
-        {"race", "race", true, true, "music_party"},
-        {"race", "race", true, false, "music_race"},
-        {"wave", "survival", false, false, "music_survival"},
-        {"final", "final", false, false, "music_survival"},
+        {"bear", LevelMode::RACE, true, true, "music_bear"},
+        {"race", LevelMode::RACE, true, true, "music_party"},
+        {"race", LevelMode::RACE, true, false, "music_race"},
+        {"wave", LevelMode::SURVIVAL, false, false, "music_survival"},
+        {"final", LevelMode::FINAL, false, false, "music_survival"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -530,11 +551,11 @@ TEST(Main, UnknownLevelIdLeavesAnEmptyRound) {
     h.plan.level = "nowhere";
     h.plan.autotest_on = false;
     Main& m = h.start();
-    EXPECT_EQ(m.level, nullptr);
-    EXPECT_TRUE(m.racers.empty());
+    EXPECT_EQ(m.level(), nullptr);
+    EXPECT_TRUE(m.racers().empty());
     EXPECT_EQ(h.plan.menus, 1);
     h.step();
-    EXPECT_EQ(m.state, Main::State::COUNTDOWN);
+    EXPECT_EQ(m.state(), Main::State::COUNTDOWN);
     EXPECT_FALSE(h.tree.is_quitting());
 }
 
@@ -543,7 +564,7 @@ TEST(Main, UnknownLevelIdEndsAnUnattendedRun) {
     h.plan.level = "nowhere";
     h.plan.autotest_on = true;
     Main& m = h.start();
-    EXPECT_EQ(m.level, nullptr);
+    EXPECT_EQ(m.level(), nullptr);
     EXPECT_EQ(h.plan.menus, 0) << "the menu would start the same test again";
     EXPECT_TRUE(h.tree.is_quitting());
     EXPECT_EQ(h.tree.exit_status(), 2);
@@ -555,5 +576,5 @@ TEST(Main, EmptyRosterAsksThePlanForSeatsFirst) {
     h.plan.alive_list = {0, 5};  // stale seats of no roster are skipped, not read
     Main& m = h.start();
     EXPECT_EQ(h.plan.new_rosters, 1);
-    EXPECT_TRUE(m.racers.empty());
+    EXPECT_TRUE(m.racers().empty());
 }

@@ -9,6 +9,7 @@
 #include "round/racer/racer.h"
 #include "round/round_harness.h"
 #include "round/services/sound_sink.h"
+#include "round/table_translator.h"
 
 using namespace round_test;
 
@@ -57,23 +58,25 @@ struct CueRound {
         RoundServices s = h.services();
         s.sound = &sound;
         s.hud = &texts;
+        if (tr) s.translator = tr;
         auto made = std::make_unique<Main>(std::move(s));
         h.main = made.get();
         h.tree.root().add_child(std::move(made));
         return *h.main;
     }
     void to_running() {
-        ASSERT_TRUE(h.run_until([&] { return h.main->state == Main::State::RUNNING; }, 400));
+        ASSERT_TRUE(h.run_until([&] { return h.main->state() == Main::State::RUNNING; }, 400));
     }
 
     CueLog sound;
     TextLog texts;
+    const Translator* tr = nullptr;
     RoundHarness h;  // last: the round goes before the services it uses
 };
 
 TestSetup survival(int lives) {
     TestSetup s;
-    s.mode = "survival";
+    s.mode = LevelMode::SURVIVAL;
     s.lives = lives;
     s.round_time = 60.0;
     s.scripts = {stand_still()};
@@ -90,7 +93,7 @@ TEST(MainCues, StartSignalPlaysGoOnceAndThePlayerSaysStart) {
     for (const Cue& p : c.sound.plays) go += p.name == "go" ? 1 : 0;
     EXPECT_EQ(go, 1);
     EXPECT_GE(c.sound.said("start"), 1);
-    EXPECT_TRUE(m.player->is_player);
+    EXPECT_TRUE(m.player()->is_player);
 }
 
 TEST(MainCues, EliminationSoundsAndTextFollowWhoWentOut) {
@@ -109,7 +112,7 @@ TEST(MainCues, EliminationSoundsAndTextFollowWhoWentOut) {
         CueRound c(survival(0));
         Main& m = c.start(3, true);
         c.to_running();
-        Racer& r = k.player_goes_out ? *m.player : *m.racers[1];
+        Racer& r = k.player_goes_out ? *m.player() : *m.racers()[1];
         ASSERT_EQ(r.is_player, k.player_goes_out);
         c.sound.plays.clear();
         EXPECT_TRUE(m.hurt(r));
@@ -139,7 +142,7 @@ TEST(MainCues, ALostLifeIsToldOnlyToThePlayerWithTheLivesLeft) {
         CueRound c(survival(k.lives));
         Main& m = c.start(3, true);
         c.to_running();
-        Racer& r = k.player ? *m.player : *m.racers[1];
+        Racer& r = k.player ? *m.player() : *m.racers()[1];
         c.sound.plays.clear();
         EXPECT_FALSE(m.hurt(r));
         EXPECT_EQ(c.texts.toasts, k.toasts);
@@ -150,13 +153,25 @@ TEST(MainCues, ALostLifeIsToldOnlyToThePlayerWithTheLivesLeft) {
     }
 }
 
+TEST(MainCues, TextsOfLostLivesAndEliminationComeThroughTheRoundsTranslator) {
+    const TableTranslator tr({{"Ai pierdut o inima! Mai ai %d", "Lost a heart! %d left"}, {"ELIMINAT", "OUT"}});
+    CueRound c(survival(2));
+    c.tr = &tr;
+    Main& m = c.start(3, true);
+    c.to_running();
+    EXPECT_FALSE(m.hurt(*m.player()));
+    EXPECT_EQ(c.texts.toasts, std::vector<std::string>{"Lost a heart! 1 left"});  // filled in after the lookup
+    EXPECT_TRUE(m.hurt(*m.player()));
+    EXPECT_EQ(c.texts.centers, std::vector<std::string>{"OUT"});
+}
+
 TEST(MainCues, WithoutSpawnPointsARevivedRacerComesBackAboveTheOrigin) {
     TestSetup s = survival(2);
     s.spawn_count = 0;
     CueRound c(s);
     Main& m = c.start(2, false);
     c.to_running();
-    Racer& r = *m.racers[1];
+    Racer& r = *m.racers()[1];
     EXPECT_FALSE(m.hurt(r));
     const glm::vec3 p = r.global_position();
     EXPECT_NEAR(p.x, 0.0f, 1e-4f);
@@ -175,8 +190,8 @@ TEST(MainCues, TheFirstFinisherSaysWinTheOthersFinishAndThePlayerHearsIt) {
         CueRound c;
         Main& m = c.start(2, true);
         c.to_running();
-        Racer& player = *m.player;
-        Racer& other = *m.racers[1];
+        Racer& player = *m.player();
+        Racer& other = *m.racers()[1];
         player.set_physics_processing(false);
         other.set_physics_processing(false);
         for (int i = 0; i < 70; ++i) c.h.step();  // past the voice gap of the start line
@@ -190,7 +205,7 @@ TEST(MainCues, TheFirstFinisherSaysWinTheOthersFinishAndThePlayerHearsIt) {
         player.set_position({0.0f, 3.5f, -101.0f});
         c.h.step();
         ASSERT_TRUE(player.finished);
-        EXPECT_EQ(m.finish_order.back(), &player);
+        EXPECT_EQ(m.finish_order().back(), &player);
         EXPECT_EQ(c.sound.said(k.said), 1);
         EXPECT_EQ(c.sound.voices.size(), 1u);
         int finish_cues = 0;
@@ -202,13 +217,13 @@ TEST(MainCues, TheFirstFinisherSaysWinTheOthersFinishAndThePlayerHearsIt) {
 TEST(MainCues, OutTimeIsTheRoundClockButNeverBelowZero) {
     CueRound c(survival(0));
     Main& m = c.start(4, false);
-    ASSERT_LT(m.race_time, 0.0);
-    EXPECT_TRUE(m.hurt(*m.racers[3]));  // a level may knock one out during the countdown
-    EXPECT_FLOAT_EQ(m.racers[3]->out_time, 0.0f);
+    ASSERT_LT(m.race_time(), 0.0);
+    EXPECT_TRUE(m.hurt(*m.racers()[3]));  // a level may knock one out during the countdown
+    EXPECT_FLOAT_EQ(m.racers()[3]->out_time, 0.0f);
     c.to_running();
     for (int i = 0; i < 90; ++i) c.h.step();
-    EXPECT_TRUE(m.hurt(*m.racers[2]));
-    EXPECT_NEAR(m.racers[2]->out_time, m.race_time, 1e-4);
-    EXPECT_GT(m.racers[2]->out_time, 1.4f);
-    EXPECT_EQ(m.out_order, (std::vector<Racer*>{m.racers[3], m.racers[2]}));
+    EXPECT_TRUE(m.hurt(*m.racers()[2]));
+    EXPECT_NEAR(m.racers()[2]->out_time, m.race_time(), 1e-4);
+    EXPECT_GT(m.racers()[2]->out_time, 1.4f);
+    EXPECT_EQ(m.out_order(), (std::vector<Racer*>{m.racers()[3], m.racers()[2]}));
 }

@@ -24,17 +24,17 @@ public:
 TEST(MainExtras, CourseExtrasFollowTheLevelIdAndMode) {
     struct Case {
         const char* id;
-        const char* mode;
+        LevelMode mode;
         std::optional<bool> gates;  // none: no extras at all
     };
     const Case cases[] = {
-        {"race", "race", true},        {"logs", "race", false},      {"canyon", "race", false},
-        {"bear", "race", std::nullopt}, {"team", "race", std::nullopt}, {"shiftmaze", "race", std::nullopt},
-        {"escape", "race", std::nullopt}, {"maze", "race", std::nullopt}, {"curte", "race", std::nullopt},
-        {"race", "survival", std::nullopt}, {"race", "final", std::nullopt},
+        {"race", LevelMode::RACE, true},        {"logs", LevelMode::RACE, false},      {"canyon", LevelMode::RACE, false},
+        {"bear", LevelMode::RACE, std::nullopt}, {"team", LevelMode::RACE, std::nullopt}, {"shiftmaze", LevelMode::RACE, std::nullopt},
+        {"escape", LevelMode::RACE, std::nullopt}, {"maze", LevelMode::RACE, std::nullopt}, {"curte", LevelMode::RACE, std::nullopt},
+        {"race", LevelMode::SURVIVAL, std::nullopt}, {"race", LevelMode::FINAL, std::nullopt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.id) + " " + c.mode);
+        SCOPED_TRACE(std::string(c.id) + " " + std::string(level_mode_name(c.mode)));
         RecordingExtras extras;
         TestSetup setup;
         setup.mode = c.mode;

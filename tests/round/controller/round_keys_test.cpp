@@ -31,7 +31,7 @@ struct KeyRound {
 
     Main& start(bool autotest, bool client) {
         h.plan.autotest_on = autotest;
-        if (client) h.facts = NetFacts{true, false, true, 2, false};
+        if (client) h.session.play_client(2);
         RoundServices s = h.services();
         s.input = &input;
         s.results = &results;
@@ -87,7 +87,7 @@ TEST(MainKeys, MenuAndDiveFollowTheStateTheVoteAndTheRole) {
         KeyRound k;
         Main& m = k.start(c.autotest, c.client);
         k.results.vote = c.vote;
-        m.state = c.state;
+        m.set_state(c.state);
         k.frame_with(c.action);
         EXPECT_EQ(k.h.plan.menus, c.menus);
         EXPECT_FALSE(k.h.tree.is_quitting());
@@ -100,7 +100,7 @@ TEST(MainKeys, QuitWorksInEveryState) {
             KeyRound k;
             Main& m = k.start(true, false);
             k.results.vote = vote;
-            m.state = state;
+            m.set_state(state);
             k.frame_with("quit");
             EXPECT_TRUE(k.h.tree.is_quitting()) << static_cast<int>(state) << " vote " << vote;
         }

@@ -44,9 +44,9 @@ TEST(RoundReport, NetRoleFollowsTheRoundsRoles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.want);
         RoundHarness h;
-        h.facts.active = c.host || c.client;
-        h.facts.is_host = c.host;
-        h.facts.is_client = c.client;
+        h.session.is_active = c.host || c.client;
+        h.session.host = c.host;
+        h.session.client = c.client;
         h.start();
         EXPECT_EQ(RoundReport::net_role(*h.main), c.want);
     }
@@ -56,19 +56,19 @@ TEST(RoundReport, AutotestLineInARaceAndElsewhere) {
     RoundHarness h;
     h.plan.alive_list.resize(2);
     Main& m = h.start();
-    m.racers[0]->set_global_position({1.25f, 0.5f, -12.4f});
-    m.racers[0]->checkpoint_idx = 1;
-    m.racers[0]->falls = 2;
-    m.racers[1]->set_global_position({-2.0f, 3.6f, -30.6f});
-    m.racers[1]->out = true;
+    m.racers()[0]->set_global_position({1.25f, 0.5f, -12.4f});
+    m.racers()[0]->checkpoint_idx = 1;
+    m.racers()[0]->falls = 2;
+    m.racers()[1]->set_global_position({-2.0f, 3.6f, -30.6f});
+    m.racers()[1]->out = true;
     std::string line;
-    RoundReport::autotest_line(m.racers, true, 20.4, false, line);
+    RoundReport::autotest_line(m.racers(), true, 20.4, false, line);
     EXPECT_EQ(line, "t=20  BOT0 z=-12 cp=1 falls=2 | BOT1 z=-31 cp=0 falls=0");
-    RoundReport::autotest_line(m.racers, true, 20.4, true, line);
+    RoundReport::autotest_line(m.racers(), true, 20.4, true, line);
     EXPECT_EQ(line,
               "t=20  BOT0 z=-12 cp=1 falls=2 x=1.2 y=0.5 | BOT1 z=-31 cp=0 "
               "falls=0 x=-2.0 y=3.6");
-    RoundReport::autotest_line(m.racers, false, 30.6, false, line);
+    RoundReport::autotest_line(m.racers(), false, 30.6, false, line);
     EXPECT_EQ(line, "t=31  BOT0 in y=0 | BOT1 OUT y=4");
 }
 
@@ -124,8 +124,8 @@ TEST(RoundReport, MeshCategoryNamesTheNearestGameClassAbove) {
     h.plan.alive_list.resize(1);
     Main& m = h.start();
     auto mesh = std::make_shared<Mesh>(PrimitiveMeshes::cube());
-    m.level->make_child<Node3D>("group")->make_child<MeshInstance>(mesh, nullptr, "deep");
-    m.racers[0]->make_child<MeshInstance>(mesh, nullptr, "on_racer");
+    m.level()->make_child<Node3D>("group")->make_child<MeshInstance>(mesh, nullptr, "deep");
+    m.racers()[0]->make_child<MeshInstance>(mesh, nullptr, "on_racer");
     const RoundReport::MeshCensus c = RoundReport::mesh_census(m);
     EXPECT_GE(c.cats.at("MeshInstance:test_level"), 1);
     EXPECT_EQ(c.cats.at("MeshInstance:racer"), 1);

@@ -25,12 +25,12 @@ const Label* find_label(Node& root, const std::string& text) {
 
 TEST(HudView, LabelsShowTheModelAndThenTheResults) {
     FontCache fonts = make_test_fonts();
-    HudHarness h({}, {}, "pad", &fonts);
+    HudHarness h({}, {}, KeyPlatform::PAD, &fonts);
     h.round.plan.autotest_on = false;
     Main& m = h.start();
     ASSERT_NE(m.find_child("hud"), nullptr);
     h.frames(200);
-    ASSERT_EQ(m.state, Main::State::RUNNING);
+    ASSERT_EQ(m.state(), Main::State::RUNNING);
     const std::string rank = h.hud.model().rank_pill.text;
     ASSERT_FALSE(rank.empty());
     EXPECT_NE(find_label(m, rank), nullptr) << rank;

@@ -13,7 +13,7 @@ namespace {
 class TeamLevel final : public LevelBase, public BoardHooks {
 public:
     void build() override {
-        mode = "survival";
+        mode = LevelMode::SURVIVAL;
         round_time = 60.0;
         platform(10.0f, -20.0f, 12.0f, 0.0f, {0.6f, 0.8f, 0.5f, 1.0f});
         for (int i = 0; i < 8; ++i) spawn_points.push_back({i - 3.5f, 0.5f, 0.0f});
@@ -30,10 +30,10 @@ public:
 TEST(LiveBoard, LinesCarryPlaceNameStatusAndColour) {
     HudHarness h;
     Main& m = h.start();
-    Racer& p = *m.player;
-    Racer& other = *m.racers[1];
-    Racer& done = *m.racers[2];
-    Racer& gone = *m.racers[3];
+    Racer& p = *m.player();
+    Racer& other = *m.racers()[1];
+    Racer& done = *m.racers()[2];
+    Racer& gone = *m.racers()[3];
     done.finished = true;
     done.finish_time = 41.6f;
     gone.out = true;
@@ -56,11 +56,11 @@ TEST(LiveBoard, LinesCarryPlaceNameStatusAndColour) {
 
 TEST(LiveBoard, CupModeAddsPointsInGold) {
     HudHarness h;
-    h.show.mode_name = "cup";
+    h.show.show_mode = ShowMode::CUP;
     Main& m = h.start();
-    h.show.points[m.player->roster_idx] = 18;
-    EXPECT_EQ(LiveBoard::line(m, &h.show, *m.player, 1),
-              "[color=#ffe14d]1. " + m.player->racer_name + " [color=#ffe14d]18p[/color][/color]");
+    h.show.points[m.player()->roster_idx] = 18;
+    EXPECT_EQ(LiveBoard::line(m, &h.show, *m.player(), 1),
+              "[color=#ffe14d]1. " + m.player()->racer_name + " [color=#ffe14d]18p[/color][/color]");
 }
 
 TEST(LiveBoard, RefreshesEveryThreeTenths) {
@@ -69,7 +69,7 @@ TEST(LiveBoard, RefreshesEveryThreeTenths) {
     LiveBoard board;
     std::vector<std::string> lines;
     EXPECT_TRUE(board.tick(m, &h.show, 0.0, lines));
-    EXPECT_EQ(lines.size(), m.racers.size());
+    EXPECT_EQ(lines.size(), m.racers().size());
     EXPECT_FALSE(board.tick(m, &h.show, 0.2, lines));
     EXPECT_TRUE(board.tick(m, &h.show, 0.11, lines));
 }
@@ -79,16 +79,16 @@ TEST(LiveBoard, TeamColoursGiveWayOnlyToThePlayer) {
     h.round.levels.add("teams", [] { return std::make_unique<TeamLevel>(); });
     h.round.plan.level = "teams";
     Main& m = h.start();
-    ASSERT_EQ(m.racers.size(), 8u);
-    Racer& red = *m.racers[2];
+    ASSERT_EQ(m.racers().size(), 8u);
+    Racer& red = *m.racers()[2];
     red.out = true;
     struct Case {
         const Racer* r;
         std::string prefix;
     };
     const Case cases[] = {
-        {m.player, "[color=#ffe14d]"},
-        {m.racers[1], "[color=#80b0ff]"},
+        {m.player(), "[color=#ffe14d]"},
+        {m.racers()[1], "[color=#80b0ff]"},
         {&red, "[color=#ff8080]"},  // out, still in its team colour
     };
     for (const Case& c : cases) {
@@ -113,12 +113,12 @@ TEST(LiveBoard, LivesShowForRacersStillInAndStartFull) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.level_lives << " " << c.lives << (c.out ? " out" : ""));
         round_test::TestSetup s;
-        s.mode = "survival";
+        s.mode = LevelMode::SURVIVAL;
         s.lives = c.level_lives;
         s.round_time = 60.0;
         HudHarness h(s);
         Main& m = h.start();
-        Racer& r = *m.racers[1];
+        Racer& r = *m.racers()[1];
         r.lives = c.lives;
         r.out = c.out;
         const std::string colour = c.out ? "#8a8a9a" : "#ffffff";

@@ -13,6 +13,7 @@
 #include "engine/render/world_environment.h"
 #include "kit/mesh_cache.h"
 #include "kit/snow.h"
+#include "round/table_translator.h"
 #include "round/test_level.h"
 
 using round_test::TestHazard;
@@ -71,9 +72,20 @@ const MeshInstance* mesh_of(Node3D* solid) {
 
 }  // namespace
 
+TEST(LevelBase, TextsComeThroughTheContextsTranslator) {
+    BareLevel l;
+    EXPECT_EQ(l.tr("CURSA ZIBO"), "CURSA ZIBO");  // no round: as written
+    const round_test::TableTranslator tr({{"CURSA ZIBO", "ZIBO RACE"}});
+    LevelContext ctx;
+    ctx.translator = &tr;
+    l.set_context(ctx);
+    EXPECT_EQ(l.tr("CURSA ZIBO"), "ZIBO RACE");
+    EXPECT_EQ(l.tr("Ajungi la sosire!"), "Ajungi la sosire!");
+}
+
 TEST(LevelBase, StartsWithTheRoundDefaults) {
     BareLevel l;
-    EXPECT_EQ(l.mode, "race");
+    EXPECT_EQ(l.mode, LevelMode::RACE);
     EXPECT_FLOAT_EQ(l.KILL_Y, -12.0f);
     EXPECT_EQ(l.lives, 0);
     EXPECT_EQ(l.respawn_spread, glm::vec2(4.0f, 1.0f));

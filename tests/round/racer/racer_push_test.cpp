@@ -35,16 +35,15 @@ public:
 class Round {
 public:
     Round() : main(RoundServices{}) {
-        main.level = &level;
-        level.mode = "survival";
+        main.use_level(&level);
+        level.mode = LevelMode::SURVIVAL;
     }
     Racer* add(glm::vec3 pos, int seat, bool player = false) {
         Racer* r = stage.add_racer(pos, player);
         r->main = &main;
         r->roster_idx = seat;
         r->can_control = true;
-        main.racers.push_back(r);
-        if (player) main.player = r;
+        main.add_racer(*r);
         return r;
     }
     Stage stage;
@@ -193,10 +192,10 @@ TEST(RacerPush, LevelFrictionSlowsFloorAcceleration) {
     Stage stage;
     IcyLevel level;
     Main main{RoundServices{}};
-    main.level = &level;
+    main.use_level(&level);
     Racer* r = stage.add_racer({0, 0, 0});
     r->main = &main;
-    main.racers.push_back(r);
+    main.add_racer(*r);
     stage.settle(*r);
     r->move_input = {1.0f, 0.0f};
     stage.step(6);

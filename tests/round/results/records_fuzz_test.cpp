@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include "engine/files/ini_file.h"
+#include "engine/ui/translator.h"
 #include "temp_path.h"
 
 namespace {
@@ -118,7 +119,7 @@ TEST(RecordsFuzz, AFileThatCannotBeReadIsNotWrittenOver) {
     EXPECT_EQ(records.load("best"), Records::NONE);
     EXPECT_FALSE(records.save("best", 30.0));
     EXPECT_TRUE(std::filesystem::is_fifo(dir.file())) << "what was there is still there";
-    const Records::Outcome out = records.submit("best", 30.0);
+    const Records::Outcome out = records.submit("best", 30.0, PASS_THROUGH_TRANSLATOR);
     EXPECT_TRUE(std::filesystem::is_fifo(dir.file()));
     EXPECT_TRUE(out.is_new);
 }

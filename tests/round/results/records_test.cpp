@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "engine/files/ini_file.h"
+#include "engine/ui/translator.h"
+#include "round/table_translator.h"
 #include "temp_path.h"
 
 namespace {
@@ -36,9 +38,10 @@ TEST(Records, ABetterTimeIsStoredAndShownRounded) {
     TempFile f;
     f.write("[zibo]\nbest=62.0\nbest_canion=80.5\n");
     const Records rec(f.path);
-    const Records::Outcome out = rec.submit("best", 61.26);
+    const round_test::TableTranslator tr({{"RECORD NOU: %.1f s!", "NEW RECORD: %.1f s!"}});
+    const Records::Outcome out = rec.submit("best", 61.26, tr);
     EXPECT_TRUE(out.is_new);
-    EXPECT_EQ(out.line, "RECORD NOU: 61.3 s!");
+    EXPECT_EQ(out.line, "NEW RECORD: 61.3 s!");  // translated, then filled in
     EXPECT_DOUBLE_EQ(rec.load("best"), 61.26);
     EXPECT_DOUBLE_EQ(rec.load("best_canion"), 80.5);  // other keys stay
 }
@@ -47,7 +50,7 @@ TEST(Records, ASlowerTimeShowsTheBestAndChangesNothing) {
     TempFile f;
     f.write("[zibo]\nbest=62.0\n");
     const Records rec(f.path);
-    const Records::Outcome out = rec.submit("best", 70.0);
+    const Records::Outcome out = rec.submit("best", 70.0, PASS_THROUGH_TRANSLATOR);
     EXPECT_FALSE(out.is_new);
     EXPECT_EQ(out.line, "Recordul tau: 62.0 s");
     EXPECT_DOUBLE_EQ(rec.load("best"), 62.0);
@@ -65,7 +68,7 @@ TEST(Records, MissingOrBrokenValuesCountAsNoRecord) {
     }
     // A first finish creates the file.
     std::filesystem::remove(f.path);
-    EXPECT_TRUE(rec.submit("best", 55.0).is_new);
+    EXPECT_TRUE(rec.submit("best", 55.0, PASS_THROUGH_TRANSLATOR).is_new);
     EXPECT_DOUBLE_EQ(rec.load("best"), 55.0);
 }
 

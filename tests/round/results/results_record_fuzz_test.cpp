@@ -70,22 +70,22 @@ TEST(ResultsRecordFuzz, AClientShowsWhateverRecordItTook) {
     for (int n = 0; n < 40; ++n) {
         SCOPED_TRACE(n);
         hud_test::HudHarness h;
-        h.round.facts = {true, false, true, 2, false};
+        h.round.session.play_client(2);
         h.round.plan.autotest_on = false;
         Main& m = h.start();
-        ASSERT_EQ(m.racers.size(), 8u);
+        ASSERT_EQ(m.racers().size(), 8u);
         Value v = base;
         for (uint32_t k = dice.below(4); k > 0; --k) dice.mutate(v);
         h.results.net_results(m, v, 1);
         if (!h.results.is_presented()) continue;
         ++presented;
-        EXPECT_EQ(m.state, Main::State::RESULTS);
-        for (const Racer* r : m.racers) {
+        EXPECT_EQ(m.state(), Main::State::RESULTS);
+        for (const Racer* r : m.racers()) {
             EXPECT_TRUE(std::isfinite(r->finish_time));
             EXPECT_TRUE(std::isfinite(r->out_time));
             EXPECT_GE(r->falls, 0);
         }
-        EXPECT_LE(h.results.model().rows.size(), m.racers.size());
+        EXPECT_LE(h.results.model().rows.size(), m.racers().size());
         h.frames(3);
         if (::testing::Test::HasFailure()) break;
     }

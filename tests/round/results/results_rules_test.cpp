@@ -4,22 +4,22 @@
 
 TEST(ResultsRules, QualifyCountFollowsTheMode) {
     struct Case {
-        const char* mode;
+        LevelMode mode;
         int q, ranked, finishers, alive, want;
     };
     const Case cases[] = {
-        {"race", 0, 8, 8, 8, 0},       // no qualifiers outside the knockout show
-        {"race", 5, 8, 3, 8, 3},       // only finishers qualify
-        {"race", 5, 8, 0, 8, 5},       // nobody finished: the first five by progress
-        {"race", 5, 8, 7, 8, 5},
-        {"race", 5, 3, 0, 3, 3},       // never more than the ranking
-        {"survival", 3, 8, 0, 4, 4},   // every survivor, even above q
-        {"survival", 3, 8, 0, 1, 3},   // the last out fill up
-        {"final", 1, 4, 0, 2, 1},
-        {"final", 3, 4, 0, 2, 1},
+        {LevelMode::RACE, 0, 8, 8, 8, 0},       // no qualifiers outside the knockout show
+        {LevelMode::RACE, 5, 8, 3, 8, 3},       // only finishers qualify
+        {LevelMode::RACE, 5, 8, 0, 8, 5},       // nobody finished: the first five by progress
+        {LevelMode::RACE, 5, 8, 7, 8, 5},
+        {LevelMode::RACE, 5, 3, 0, 3, 3},       // never more than the ranking
+        {LevelMode::SURVIVAL, 3, 8, 0, 4, 4},   // every survivor, even above q
+        {LevelMode::SURVIVAL, 3, 8, 0, 1, 3},   // the last out fill up
+        {LevelMode::FINAL, 1, 4, 0, 2, 1},
+        {LevelMode::FINAL, 3, 4, 0, 2, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + " q=" + std::to_string(c.q) + " fin=" + std::to_string(c.finishers) +
+        SCOPED_TRACE(std::string(level_mode_name(c.mode)) + " q=" + std::to_string(c.q) + " fin=" + std::to_string(c.finishers) +
                      " alive=" + std::to_string(c.alive));
         EXPECT_EQ(ResultsRules::qualify_count(c.mode, c.q, c.ranked, c.finishers, c.alive), c.want);
     }

@@ -32,17 +32,17 @@ TestSetup one_runner() {
 }
 
 void to_running(HudHarness& h) {
-    for (int i = 0; i < 400 && h.main().state != Main::State::RUNNING; ++i) h.step();
-    ASSERT_EQ(h.main().state, Main::State::RUNNING);
+    for (int i = 0; i < 400 && h.main().state() != Main::State::RUNNING; ++i) h.step();
+    ASSERT_EQ(h.main().state(), Main::State::RUNNING);
 }
 
 // Ends the round now with the player first over the line in `time`.
 void player_finishes_first(HudHarness& h, float time) {
     Main& m = h.main();
-    m.player->finished = true;
-    m.player->finish_time = time;
-    m.finish_order = {m.player};
-    m.first_finish_t = time;
+    const double now = m.race_time();
+    m.set_race_time(time);
+    m.record_finish(*m.player());
+    m.set_race_time(now);
     m._show_results();
 }
 
@@ -96,7 +96,7 @@ TEST(Results, FullRaceEndsWithTableConsoleAndPodium) {
     ConsoleLog console;
     HudHarness h(graded_race());
     h.round.plan.autotest_on = false;
-    ASSERT_TRUE(h.start().racers.size() == 8);
+    ASSERT_TRUE(h.start().racers().size() == 8);
     ASSERT_TRUE(h.run_to_end());
     const ResultsModel& r = h.results.model();
     EXPECT_TRUE(r.visible);
@@ -109,7 +109,7 @@ TEST(Results, FullRaceEndsWithTableConsoleAndPodium) {
     EXPECT_TRUE(console.has("=== REZULTAT race"));
     EXPECT_TRUE(console.has("1. BOT0 finished=true"));
     const std::vector<Racer*> podium = h.results.podium();
-    for (Racer* racer : h.main().racers) {
+    for (Racer* racer : h.main().racers()) {
         EXPECT_FALSE(racer->can_control);
         const bool on_podium = std::find(podium.begin(), podium.end(), racer) != podium.end();
         EXPECT_EQ(racer->is_visible(), on_podium);
@@ -143,17 +143,17 @@ TEST(Results, PodiumHoldsOnlyFinishersInARace) {
 
 TEST(Results, KnockoutRaceQualifiesTheFinishersAndContinues) {
     HudHarness h(graded_race());
-    h.show.mode_name = "show";
+    h.show.show_mode = ShowMode::SHOW;
     h.round.plan.q = 5;
     Main& m = h.start();
     ASSERT_TRUE(h.run_to_end());
-    EXPECT_EQ(m.qualified.size(), 5u);
-    for (Racer* r : m.qualified) EXPECT_TRUE(r->finished);
-    EXPECT_TRUE(m.can_continue);  // autotest keeps a show going without a player
+    EXPECT_EQ(m.qualified().size(), 5u);
+    for (Racer* r : m.qualified()) EXPECT_TRUE(r->finished);
+    EXPECT_TRUE(m.can_continue());  // autotest keeps a show going without a player
     h.frames(70);
     EXPECT_EQ(h.results.next(), Results::Next::NEXT_ROUND);
     ASSERT_EQ(h.show.next_seats.size(), 5u);
-    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(h.show.next_seats[i], m.qualified[i]->roster_idx);
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(h.show.next_seats[i], m.qualified()[i]->roster_idx);
 }
 
 TEST(Results, NewRecordAndLevelUpForTheLocalWinner) {
@@ -208,12 +208,12 @@ TEST(Results, KnockedOutOfAnOfflineShowCannotContinue) {
     h.round.plan.autotest_on = false;
     h.round.plan.seats[0].is_player = true;  // stands: no input, so no brain
     h.round.plan.q = 5;
-    h.show.mode_name = "show";
+    h.show.show_mode = ShowMode::SHOW;
     Main& m = h.start();
     ASSERT_TRUE(h.run_to_end());
     EXPECT_EQ(h.results.model().title, "ELIMINAT");
     EXPECT_EQ(h.results.model().sound, "womp");
-    EXPECT_FALSE(m.can_continue);
+    EXPECT_FALSE(m.can_continue());
     EXPECT_EQ(h.results.model().footer_bottom, "Start = show nou    Select = meniu");
     h.results._continue(m);
     EXPECT_EQ(h.results.next(), Results::Next::REPLAY);
@@ -235,13 +235,13 @@ TEST(Results, ContinueTakesTheFirstMatchingCase) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         HudHarness h;
-        h.round.facts.dedicated = c.dedicated;
+        h.round.session.dedicated = c.dedicated;
         h.round.plan.autotest_on = c.autotest;
-        h.show.mode_name = c.cup ? "cup" : "show";
+        h.show.show_mode = c.cup ? ShowMode::CUP : ShowMode::SHOW;
         Main& m = h.start();
         to_running(h);
         m._show_results();
-        m.can_continue = c.can_continue;
+        m.set_results(m.qualified(), c.can_continue);
         h.results._continue(m);
         EXPECT_EQ(h.results.next(), c.want);
         h.results._continue(m);  // a second press changes nothing
@@ -264,7 +264,7 @@ TEST(Results, CupEndPodiumShowsTheBestOfTheStandings) {
         SCOPED_TRACE(c.what);
         HudHarness h(graded_race());
         h.round.plan.autotest_on = false;
-        h.show.mode_name = "cup";
+        h.show.show_mode = ShowMode::CUP;
         h.show.last = c.last;
         h.show.points = {{6, 100}, {4, 90}, {7, 80}};  // one round adds at most 10
         Main& m = h.start();
@@ -338,12 +338,10 @@ TEST(Results, PostScoreInAutotestPostsTheFirstRankedTimeOnce) {
         h.round.net = &net;
         Main& m = h.start();
         to_running(h);
-        Racer* first = m.racers[2];
+        Racer* first = m.racers()[2];
         if (c.winner_finished) {
-            first->finished = true;
-            first->finish_time = 42.5f;
-            m.finish_order = {first};
-            m.first_finish_t = 42.5;
+            m.set_race_time(42.5);
+            m.record_finish(*first);
         }
         m._show_results();
         h.frames(3);
@@ -373,7 +371,8 @@ TEST(Results, AutotestWithShotsWaitsForTheResultsShot) {
 
 TEST(Results, DedicatedServerContinuesAfterNineSeconds) {
     HudHarness h;
-    h.round.facts = {true, true, false, 1, true};
+    h.round.session.play_host();
+    h.round.session.dedicated = true;
     h.round.plan.autotest_on = false;
     Main& m = h.start();
     to_running(h);
@@ -386,10 +385,10 @@ TEST(Results, DedicatedServerContinuesAfterNineSeconds) {
 
 TEST(Results, ClientTakesTheHostsResultsOnce) {
     HudHarness h;
-    h.round.facts = {true, false, true, 2, false};
+    h.round.session.play_client(2);
     h.round.plan.autotest_on = false;
     Main& m = h.start();
-    ASSERT_EQ(m.racers.size(), 8u);
+    ASSERT_EQ(m.racers().size(), 8u);
     ResultsRecord rec;
     rec.round_no = 1;
     rec.racers = {{5, true, 48.5, false, 0.0, 3}, {99, true, 1.0, false, 0.0, 0}};
@@ -403,15 +402,15 @@ TEST(Results, ClientTakesTheHostsResultsOnce) {
     EXPECT_FALSE(h.results.is_presented());
     h.results.net_results(m, rec.to_value(), 1);
     ASSERT_TRUE(h.results.is_presented());
-    EXPECT_EQ(m.state, Main::State::RESULTS);
-    Racer* five = m.racers[5];
+    EXPECT_EQ(m.state(), Main::State::RESULTS);
+    Racer* five = m.racers()[5];
     EXPECT_TRUE(five->finished);
     EXPECT_FLOAT_EQ(five->finish_time, 48.5f);
     EXPECT_EQ(five->falls, 3);
-    ASSERT_EQ(m.qualified.size(), 1u);
-    EXPECT_EQ(m.qualified[0], five);
+    ASSERT_EQ(m.qualified().size(), 1u);
+    EXPECT_EQ(m.qualified()[0], five);
     EXPECT_EQ(h.results.model().rows.size(), 3u);  // index 99 has no racer
-    EXPECT_FALSE(m.can_continue);
+    EXPECT_FALSE(m.can_continue());
     EXPECT_EQ(h.results.model().footer_bottom, "Asteapta host-ul...    Select = iesi");
 }
 

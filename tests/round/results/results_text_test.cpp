@@ -15,7 +15,7 @@ namespace {
 Facts local_race(int place, bool finished) {
     Facts f;
     f.kind = Kind::OTHER;
-    f.level_mode = "race";
+    f.level_mode = LevelMode::RACE;
     f.has_local = true;
     f.place = place;
     f.player_finished = finished;
@@ -35,14 +35,14 @@ TEST(ResultsText, TitlesAndSoundsByOutcome) {
     Facts third = local_race(3, true);
     Facts late = local_race(6, false);
     Facts out = local_race(4, false);
-    out.level_mode = "survival";
+    out.level_mode = LevelMode::SURVIVAL;
     out.player_out = true;
     Facts held = out;
     held.player_out = false;
     Facts own_title = held;
     own_title.level_title = "AI PRINS 3 STELE";
     Facts final_won = local_race(1, false);
-    final_won.level_mode = "final";
+    final_won.level_mode = LevelMode::FINAL;
     Facts qualified;
     qualified.kind = Kind::SHOW;
     qualified.has_local = qualified.local_in = true;
@@ -84,7 +84,7 @@ TEST(ResultsText, TitlesAndSoundsByOutcome) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const ResultsText::Title t = ResultsText::title(c.f);
+        const ResultsText::Title t = ResultsText::title(c.f, PASS_THROUGH_TRANSLATOR);
         EXPECT_EQ(t.text, c.title);
         EXPECT_EQ(ResultsText::sound(c.f, t.outcome), c.sound);
     }
@@ -109,10 +109,10 @@ TEST(ResultsText, LevelOwnTitleDecidesTheSound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Facts f = local_race(2, false);
-        f.level_mode = "survival";
+        f.level_mode = LevelMode::SURVIVAL;
         f.player_out = c.out;
         f.level_title = c.own;
-        const ResultsText::Title t = ResultsText::title(f);
+        const ResultsText::Title t = ResultsText::title(f, PASS_THROUGH_TRANSLATOR);
         EXPECT_EQ(t.text, c.own);
         EXPECT_EQ(ResultsText::sound(f, t.outcome), c.sound);
     }
@@ -134,7 +134,7 @@ TEST(ResultsText, RaceTableShowsTimesAndFalls) {
     rows[0].falls = 2;
     rows[1].name = "TU";
     rows[1].local = true;
-    const auto table = ResultsText::rows(f, rows);
+    const auto table = ResultsText::rows(f, rows, PASS_THROUGH_TRANSLATOR);
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table[0][0].text, "1");
     EXPECT_EQ(table[0][2].text, "58.0 s");
@@ -142,7 +142,7 @@ TEST(ResultsText, RaceTableShowsTimesAndFalls) {
     EXPECT_EQ(table[1][2].text, "-");
     EXPECT_EQ(table[1][1].color, hud_colors::GOLD);
     EXPECT_EQ(table[0][1].color, hud_colors::WHITE);
-    const ResultsRow head = ResultsText::header(f);
+    const ResultsRow head = ResultsText::header(f, PASS_THROUGH_TRANSLATOR);
     EXPECT_EQ(head[3].text, "Caderi");
     EXPECT_EQ(head[0].color, hud_colors::GREY);
 }
@@ -150,7 +150,7 @@ TEST(ResultsText, RaceTableShowsTimesAndFalls) {
 TEST(ResultsText, ShowTableMarksQualifiersAndChampions) {
     Facts f;
     f.kind = Kind::SHOW;
-    f.level_mode = "survival";
+    f.level_mode = LevelMode::SURVIVAL;
     std::vector<ResultsText::Row> rows(3);
     rows[0].qualified = true;
     rows[1].out = true;
@@ -158,8 +158,8 @@ TEST(ResultsText, ShowTableMarksQualifiersAndChampions) {
     rows[2].out = true;
     rows[2].out_time = 3.2;
     rows[2].level_text = "3 stele";
-    auto table = ResultsText::rows(f, rows);
-    EXPECT_EQ(ResultsText::header(f)[3].text, "Status");
+    auto table = ResultsText::rows(f, rows, PASS_THROUGH_TRANSLATOR);
+    EXPECT_EQ(ResultsText::header(f, PASS_THROUGH_TRANSLATOR)[3].text, "Status");
     EXPECT_EQ(table[0][2].text, "a rezistat");
     EXPECT_EQ(table[0][3].text, "calificat");
     EXPECT_EQ(table[0][3].color, hud_colors::GREEN);
@@ -168,17 +168,17 @@ TEST(ResultsText, ShowTableMarksQualifiersAndChampions) {
     EXPECT_EQ(table[1][3].color, hud_colors::RED);
     EXPECT_EQ(table[2][2].text, "3 stele");
     f.over = true;
-    table = ResultsText::rows(f, rows);
+    table = ResultsText::rows(f, rows, PASS_THROUGH_TRANSLATOR);
     EXPECT_EQ(table[0][3].text, "CAMPION");
     EXPECT_EQ(table[0][3].color, hud_colors::GOLD);
     EXPECT_EQ(table[1][3].text, "-");
-    f.level_mode = "final";
+    f.level_mode = LevelMode::FINAL;
     f.kind = Kind::OTHER;
     rows[1].out = false;
-    table = ResultsText::rows(f, rows);
+    table = ResultsText::rows(f, rows, PASS_THROUGH_TRANSLATOR);
     EXPECT_EQ(table[0][2].text, "castigator");
     EXPECT_EQ(table[1][2].text, "in joc");
-    EXPECT_EQ(ResultsText::header(f)[3].text, "");
+    EXPECT_EQ(ResultsText::header(f, PASS_THROUGH_TRANSLATOR)[3].text, "");
 }
 
 TEST(ResultsText, CupTableShowsRoundPlaceAndTotals) {
@@ -190,49 +190,49 @@ TEST(ResultsText, CupTableShowsRoundPlaceAndTotals) {
     EXPECT_EQ(table[1][1].color, hud_colors::GOLD);
     Facts f;
     f.kind = Kind::CUP;
-    EXPECT_EQ(ResultsText::header(f)[2].text, "Runda asta");
+    EXPECT_EQ(ResultsText::header(f, PASS_THROUGH_TRANSLATOR)[2].text, "Runda asta");
 }
 
 TEST(ResultsText, FootersFollowTheWayOn) {
     Facts f = local_race(1, true);
     f.record_line = "RECORD NOU: 61.3 s!";
-    EXPECT_EQ(ResultsText::footer_top(f, "kbd"), "RECORD NOU: 61.3 s!");
-    EXPECT_EQ(ResultsText::footer_bottom(f, "pad"), "Start = inca o data    Select = meniu");
-    EXPECT_EQ(ResultsText::footer_bottom(f, "kbd"), "Enter = inca o data    M = meniu");
+    EXPECT_EQ(ResultsText::footer_top(f, KeyPlatform::KBD, PASS_THROUGH_TRANSLATOR), "RECORD NOU: 61.3 s!");
+    EXPECT_EQ(ResultsText::footer_bottom(f, KeyPlatform::PAD, PASS_THROUGH_TRANSLATOR), "Start = inca o data    Select = meniu");
+    EXPECT_EQ(ResultsText::footer_bottom(f, KeyPlatform::KBD, PASS_THROUGH_TRANSLATOR), "Enter = inca o data    M = meniu");
     Facts c;
     c.kind = Kind::CUP;
     c.next_title = "Canionul de foc";
-    EXPECT_EQ(ResultsText::footer_top(c, "kbd"), "Urmeaza: Canionul de foc");
+    EXPECT_EQ(ResultsText::footer_top(c, KeyPlatform::KBD, PASS_THROUGH_TRANSLATOR), "Urmeaza: Canionul de foc");
     c.party = true;
     // The vote legend names the button of the device in use.
-    const std::pair<const char*, const char*> votes[] = {
-        {"pad", "Votati harta urmatoare (Stanga/Dreapta + A)"},
-        {"kbd", "Votati harta urmatoare (Stanga/Dreapta + Spatiu)"},
-        {"touch", "Votati harta urmatoare (Stanga/Dreapta + SARI)"},
+    const std::pair<KeyPlatform, const char*> votes[] = {
+        {KeyPlatform::PAD, "Votati harta urmatoare (Stanga/Dreapta + A)"},
+        {KeyPlatform::KBD, "Votati harta urmatoare (Stanga/Dreapta + Spatiu)"},
+        {KeyPlatform::TOUCH, "Votati harta urmatoare (Stanga/Dreapta + SARI)"},
     };
-    for (const auto& [platform, want] : votes) EXPECT_EQ(ResultsText::footer_top(c, platform), want) << platform;
+    for (const auto& [platform, want] : votes) EXPECT_EQ(ResultsText::footer_top(c, platform, PASS_THROUGH_TRANSLATOR), want);
     c.over = true;
     c.winner_name = "ZORRO";
     c.winner_points = 44;
-    EXPECT_EQ(ResultsText::footer_top(c, "kbd"), "CAMPION: ZORRO cu 44 puncte");
-    EXPECT_EQ(ResultsText::footer_bottom(c, "pad"), "Start = turneu nou    Select = meniu");
+    EXPECT_EQ(ResultsText::footer_top(c, KeyPlatform::KBD, PASS_THROUGH_TRANSLATOR), "CAMPION: ZORRO cu 44 puncte");
+    EXPECT_EQ(ResultsText::footer_bottom(c, KeyPlatform::PAD, PASS_THROUGH_TRANSLATOR), "Start = turneu nou    Select = meniu");
     c.can_continue = true;
-    EXPECT_EQ(ResultsText::footer_bottom(c, "pad"), "Start = runda urmatoare    Select = meniu");
+    EXPECT_EQ(ResultsText::footer_bottom(c, KeyPlatform::PAD, PASS_THROUGH_TRANSLATOR), "Start = runda urmatoare    Select = meniu");
     c.client = true;
-    EXPECT_EQ(ResultsText::footer_bottom(c, "pad"), "Asteapta host-ul...    Select = iesi");
+    EXPECT_EQ(ResultsText::footer_bottom(c, KeyPlatform::PAD, PASS_THROUGH_TRANSLATOR), "Asteapta host-ul...    Select = iesi");
     Facts s;
     s.kind = Kind::SHOW;
-    EXPECT_EQ(ResultsText::footer_bottom(s, "pad"), "Start = show nou    Select = meniu");
+    EXPECT_EQ(ResultsText::footer_bottom(s, KeyPlatform::PAD, PASS_THROUGH_TRANSLATOR), "Start = show nou    Select = meniu");
 }
 
 TEST(ResultsText, ExperienceLines) {
     bool gold = true;
-    EXPECT_EQ(ResultsText::xp_line(18, 2, 71, 130, 0, {}, gold), "+18 XP    Nivelul 2   (71 / 130)");
+    EXPECT_EQ(ResultsText::xp_line(18, 2, 71, 130, 0, {}, gold, PASS_THROUGH_TRANSLATOR), "+18 XP    Nivelul 2   (71 / 130)");
     EXPECT_FALSE(gold);
-    EXPECT_EQ(ResultsText::xp_line(26, 10, 1800, std::nullopt, 0, {}, gold), "+26 XP    Nivelul 10");
-    EXPECT_EQ(ResultsText::xp_line(26, 2, 71, 130, 2, {}, gold), "NIVEL NOU: 2!");
+    EXPECT_EQ(ResultsText::xp_line(26, 10, 1800, std::nullopt, 0, {}, gold, PASS_THROUGH_TRANSLATOR), "+26 XP    Nivelul 10");
+    EXPECT_EQ(ResultsText::xp_line(26, 2, 71, 130, 2, {}, gold, PASS_THROUGH_TRANSLATOR), "NIVEL NOU: 2!");
     EXPECT_TRUE(gold);
-    EXPECT_EQ(ResultsText::xp_line(26, 4, 250, 380, 4, {"Coarne", "Mantie"}, gold),
+    EXPECT_EQ(ResultsText::xp_line(26, 4, 250, 380, 4, {"Coarne", "Mantie"}, gold, PASS_THROUGH_TRANSLATOR),
               "NIVEL NOU: 4!   Ai deblocat: Coarne, Mantie");
 }
 
@@ -276,12 +276,12 @@ TEST(ResultsText, ScoreToasts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ResultsText::score_toast(c.reply), c.want);
+        EXPECT_EQ(ResultsText::score_toast(c.reply, PASS_THROUGH_TRANSLATOR), c.want);
     }
 }
 
 TEST(ResultsText, ConsoleLines) {
-    EXPECT_EQ(ResultsText::console_head("race", "Runda 1/3"), "=== REZULTAT race Runda 1/3 ===");
+    EXPECT_EQ(ResultsText::console_head(LevelMode::RACE, "Runda 1/3"), "=== REZULTAT race Runda 1/3 ===");
     ResultsText::Row r;
     r.name = "ZORRO";
     r.finished = true;

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "engine/core/os.h"
+#include "engine/ui/translator.h"
 #include "round/services/offline_session.h"
 
 TEST(ScorePostFuzz, AnyTimeIsPostedOnceOrRefused) {
@@ -32,7 +33,7 @@ TEST(ScorePostFuzz, AnyTimeIsPostedOnceOrRefused) {
         const bool sent = post.post(net, board, time, [&](const std::string& t) {
             ++toasts;
             EXPECT_FALSE(t.empty());
-        });
+        }, PASS_THROUGH_TRANSLATOR);
         EXPECT_EQ(sent, std::isfinite(time) && time > 0.0) << time;
         EXPECT_EQ(toasts, sent ? 1 : 0);
         EXPECT_EQ(post.answers(), sent ? 1 : 0);

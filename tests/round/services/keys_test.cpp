@@ -7,6 +7,7 @@
 
 #include "engine/core/os.h"
 #include "engine/input/input.h"
+#include "round/table_translator.h"
 
 namespace {
 
@@ -14,14 +15,16 @@ struct PlatformCase {
     std::string_view os;
     int pads;
     bool touch;
-    std::string_view expected;
+    KeyPlatform expected;
 };
 
 TEST(Keys, PlatformFollowsTouchPadsAndSystem) {
     const PlatformCase cases[] = {
-        {"Linux", 0, false, "kbd"},   {"Windows", 0, false, "kbd"}, {"macOS", 0, false, "kbd"},
-        {"Windows", 1, false, "pad"}, {"macOS", 2, false, "pad"},   {"Linux", 1, false, "pad"},
-        {"Android", 0, false, "pad"}, {"iOS", 0, true, "touch"},    {"Windows", 1, true, "touch"},
+        {"Linux", 0, false, KeyPlatform::KBD},    {"Windows", 0, false, KeyPlatform::KBD},
+        {"macOS", 0, false, KeyPlatform::KBD},    {"Windows", 1, false, KeyPlatform::PAD},
+        {"macOS", 2, false, KeyPlatform::PAD},    {"Linux", 1, false, KeyPlatform::PAD},
+        {"Android", 0, false, KeyPlatform::PAD},  {"iOS", 0, true, KeyPlatform::TOUCH},
+        {"Windows", 1, true, KeyPlatform::TOUCH},
     };
     for (const PlatformCase& c : cases) {
         SCOPED_TRACE(std::string(c.os) + " pads=" + std::to_string(c.pads) + " touch=" + std::to_string(c.touch));
@@ -32,55 +35,51 @@ TEST(Keys, PlatformFollowsTouchPadsAndSystem) {
 TEST(Keys, PlatformReadsPadsFromInput) {
     Os os({}, {}, "Linux");
     Input input;
-    EXPECT_EQ(Keys::platform(os, input, false), "kbd");
+    EXPECT_EQ(Keys::platform(os, input, false), KeyPlatform::KBD);
     input.pad_connected(0, "pad");
-    EXPECT_EQ(Keys::platform(os, input, false), "pad");
+    EXPECT_EQ(Keys::platform(os, input, false), KeyPlatform::PAD);
 }
 
 struct RewriteCase {
-    std::string_view platform;
+    KeyPlatform platform;
     std::string_view text;
     std::string_view expected;
 };
 
 TEST(Keys, RewritesLegends) {
     const RewriteCase cases[] = {
-        {"kbd", "A = sari  B = plonjon  Y/R1 = impinge  X/L1 = ghemuit  Start = restart  Select = meniu",
+        {KeyPlatform::KBD, "A = sari  B = plonjon  Y/R1 = impinge  X/L1 = ghemuit  Start = restart  Select = meniu",
          "Spatiu = sari  Shift = plonjon  C = impinge  Z = ghemuit  Enter = restart  M = meniu"},
-        {"touch", "A = sari  B = plonjon  Y/R1 = impinge  X/L1 = ghemuit  Start = restart  Select = meniu",
+        {KeyPlatform::TOUCH, "A = sari  B = plonjon  Y/R1 = impinge  X/L1 = ghemuit  Start = restart  Select = meniu",
          "SARI = sari  PLONJON = plonjon  IMPINGE = impinge  JOS = ghemuit  START = restart  MENIU = meniu"},
-        {"pad", "A = sari  B = plonjon", "A = sari  B = plonjon"},
-        {"kbd", "ROSII %d - %d ALBASTRII   (Y = trage)", "ROSII %d - %d ALBASTRII   (C = trage)"},
-        {"touch", "ROSII %d - %d ALBASTRII   (Y = trage)", "ROSII %d - %d ALBASTRII   (IMPINGE = trage)"},
-        {"kbd", "Sus/Jos = alege", "Sus/Jos = alege"},
-        {"kbd", "Stanga/Dreapta = alege  A = ok", "Stanga/Dreapta = alege  Spatiu = ok"},
-        {"kbd", "Votati harta urmatoare (Stanga/Dreapta + A)", "Votati harta urmatoare (Stanga/Dreapta + Spatiu)"},
-        {"touch", "Votati harta urmatoare (Stanga/Dreapta + A)", "Votati harta urmatoare (Stanga/Dreapta + SARI)"},
-        {"touch", "Ghemuieste-te (X / JOS) ca sa te ascunzi mai bine", "Ghemuieste-te (JOS) ca sa te ascunzi mai bine"},
-        {"kbd", "Ghemuieste-te (X / JOS) ca sa te ascunzi mai bine", "Ghemuieste-te (Z) ca sa te ascunzi mai bine"},
-        {"kbd", "Select+Start = iesire", "Esc = iesire"},
-        {"touch", "Select+Start = iesire", "Select+Start = iesire"},
-        {"touch", "A / Start = continua", "Atinge = continua"},
-        {"touch", "Sageti = misca", "Sageti = misca"},
-        {"kbd", "Q = nimic    A = sari", "Q = nimic    Spatiu = sari"},
-        {"kbd", "", ""},
-        {"kbd", "  A = sari  ", "  Spatiu = sari  "},
-        {"kbd", "Apasa A", "Apasa A"},
+        {KeyPlatform::PAD, "A = sari  B = plonjon", "A = sari  B = plonjon"},
+        {KeyPlatform::KBD, "ROSII %d - %d ALBASTRII   (Y = trage)", "ROSII %d - %d ALBASTRII   (C = trage)"},
+        {KeyPlatform::TOUCH, "ROSII %d - %d ALBASTRII   (Y = trage)", "ROSII %d - %d ALBASTRII   (IMPINGE = trage)"},
+        {KeyPlatform::KBD, "Sus/Jos = alege", "Sus/Jos = alege"},
+        {KeyPlatform::KBD, "Stanga/Dreapta = alege  A = ok", "Stanga/Dreapta = alege  Spatiu = ok"},
+        {KeyPlatform::KBD, "Votati harta urmatoare (Stanga/Dreapta + A)", "Votati harta urmatoare (Stanga/Dreapta + Spatiu)"},
+        {KeyPlatform::TOUCH, "Votati harta urmatoare (Stanga/Dreapta + A)", "Votati harta urmatoare (Stanga/Dreapta + SARI)"},
+        {KeyPlatform::TOUCH, "Ghemuieste-te (X / JOS) ca sa te ascunzi mai bine", "Ghemuieste-te (JOS) ca sa te ascunzi mai bine"},
+        {KeyPlatform::KBD, "Ghemuieste-te (X / JOS) ca sa te ascunzi mai bine", "Ghemuieste-te (Z) ca sa te ascunzi mai bine"},
+        {KeyPlatform::KBD, "Select+Start = iesire", "Esc = iesire"},
+        {KeyPlatform::TOUCH, "Select+Start = iesire", "Select+Start = iesire"},
+        {KeyPlatform::TOUCH, "A / Start = continua", "Atinge = continua"},
+        {KeyPlatform::TOUCH, "Sageti = misca", "Sageti = misca"},
+        {KeyPlatform::KBD, "Q = nimic    A = sari", "Q = nimic    Spatiu = sari"},
+        {KeyPlatform::KBD, "", ""},
+        {KeyPlatform::KBD, "  A = sari  ", "  Spatiu = sari  "},
+        {KeyPlatform::KBD, "Apasa A", "Apasa A"},
     };
     for (const RewriteCase& c : cases) {
-        SCOPED_TRACE(std::string(c.platform) + ": " + std::string(c.text));
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.platform) << ": " << c.text);
         EXPECT_EQ(Keys::t(c.text, c.platform), c.expected);
     }
 }
 
 TEST(Keys, TranslatesTextAndTableWords) {
-    const Keys::Translate upper = [](std::string_view s) {
-        if (s == "Spatiu") return std::string("Space");
-        if (s == "JUMP = go") return std::string("A = sari");
-        return std::string(s);
-    };
-    EXPECT_EQ(Keys::t("JUMP = go", "kbd", upper), "Space = sari");
-    EXPECT_EQ(Keys::t("JUMP = go", "pad", upper), "JUMP = go");
+    const round_test::TableTranslator upper({{"Spatiu", "Space"}, {"JUMP = go", "A = sari"}});
+    EXPECT_EQ(Keys::t("JUMP = go", KeyPlatform::KBD, upper), "Space = sari");
+    EXPECT_EQ(Keys::t("JUMP = go", KeyPlatform::PAD, upper), "JUMP = go");
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(NetRecordsFuzz, ScoreAnswersAlwaysGiveAShowableToast) {
         if (r.best) {
             EXPECT_TRUE(std::isfinite(*r.best));
         }
-        const std::string toast = ResultsText::score_toast(r);
+        const std::string toast = ResultsText::score_toast(r, PASS_THROUGH_TRANSLATOR);
         EXPECT_FALSE(toast.empty());
         EXPECT_LT(toast.size(), 200u);
         EXPECT_EQ(toast.find("nan"), std::string::npos) << toast;

@@ -17,8 +17,6 @@
 #include "engine/files/ini_file.h"
 #include "engine/files/resources.h"
 #include "engine/files/hostile_files.h"
-#include "lang/lang.h"
-#include "lang/lang_settings.h"
 #include "round/racer/voice_index.h"
 
 namespace fs = std::filesystem;
@@ -233,14 +231,16 @@ TEST_F(SfxTest, MusicSwitchIsSavedAndReadAtStart) {
 }
 
 TEST_F(SfxTest, SavingTheMusicSwitchKeepsTheLanguage) {
-    const Lang lang(*data);
-    ASSERT_TRUE(lang.save_language("en"));
+    // The language service's key, as it writes it.
+    IniFile lang;
+    lang.set_text("joc", "limba", "en");
+    ASSERT_TRUE(lang.save(settings()));
     auto sfx = make();
     sfx->set_music(false);
     sfx->set_music(true);
-    EXPECT_EQ(lang.saved_language(), "en");
     IniFile ini;
     ASSERT_EQ(ini.load(settings()), IniFile::LoadResult::OK);
+    EXPECT_EQ(ini.get_text("joc", "limba", ""), "en");
     EXPECT_TRUE(ini.get_bool("sunet", "muzica", false));
 }
 
@@ -254,21 +254,6 @@ TEST_F(SfxTest, ASettingsFileThatCannotBeReadIsNeverWrittenOver) {
         EXPECT_FALSE(sfx->music_on()) << "the switch still works for this run";
         EXPECT_TRUE(hostile_test::untouched(h, settings()));
     }
-}
-
-TEST(SoundSettings, TheRowsAreSoundAndApartFromTheLanguagesInTheSharedFile) {
-    EXPECT_EQ(SOUND_SETTINGS.problem(), "");
-    EXPECT_EQ(LANGUAGE_SETTINGS.problem(), "");
-    EXPECT_EQ(SOUND_SETTINGS.file, "zibo_setari.cfg");
-    EXPECT_EQ(LANGUAGE_SETTINGS.file, "zibo_setari.cfg");
-    EXPECT_EQ(SOUND_SETTINGS.share, SettingsShare::SHARED);
-    EXPECT_EQ(LANGUAGE_SETTINGS.share, SettingsShare::SHARED);
-    for (const auto& sound : SOUND_SETTINGS.rows) {
-        for (const auto& lang : LANGUAGE_SETTINGS.rows) {
-            EXPECT_FALSE(sound.section == lang.section && sound.key == lang.key) << sound.key;
-        }
-    }
-    EXPECT_TRUE(SOUND_SETTINGS.defaults().music);
 }
 
 TEST_F(SfxTest, BrokenSettingsValueLeavesTheMusicOn) {

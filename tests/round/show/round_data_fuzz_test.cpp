@@ -15,6 +15,7 @@
 #include "engine/core/os.h"
 #include "engine/core/random.h"
 #include "engine/files/data_dir.h"
+#include "engine/ui/translator.h"
 #include "kit/look.h"
 #include "round/profile/name_filter.h"
 #include "round/round_data_sample.h"
@@ -121,7 +122,7 @@ TEST(RoundDataFuzz, AClientKeepsWorkingWithWhateverItApplied) {
     Os os;
     OfflineSession net;
     FakeRouter router;
-    Show show(data, rng, clock, os, net, router);
+    Show show(data, rng, clock, os, net, router, PASS_THROUGH_TRANSLATOR);
     rng.set_seed(5);
     show.new_show();
     ValueDice dice(62);
@@ -149,7 +150,7 @@ TEST(RoundDataFuzz, AClientKeepsWorkingWithWhateverItApplied) {
         const int ranks[] = {3, -1, 0, 99, 3, 1, 2, 7};
         (void)show.add_cup_points(ranks);
         const std::vector<int> standings = show.standings();
-        EXPECT_EQ(standings.size(), show.points.size());
+        EXPECT_EQ(standings.size(), show.points().size());
         for (const VoteOption& o : show.vote_options(static_cast<int>(dice.below(5)) - 1)) {
             show.set_next(o.level, o.world);
         }

@@ -10,6 +10,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/os.h"
 #include "engine/files/data_dir.h"
+#include "engine/ui/translator.h"
 #include "round/services/offline_session.h"
 #include "round/show/level_table.h"
 #include "round/show/show_router.h"
@@ -35,9 +36,9 @@ std::string random_id(std::mt19937& gen) {
 
 void expect_known_round(const Show& s) {
     EXPECT_NE(find_level(s.level_id()), nullptr) << s.level_id();
-    for (const std::string& id : s.cup_levels) EXPECT_TRUE(id.empty() || find_level(id)) << id;
-    EXPECT_TRUE(s.cup_variants.size() <= s.cup_levels.size() || s.cup_levels.empty());
-    for (int w : s.cup_variants) EXPECT_TRUE(w >= -1 && w < VARIANTS) << w;
+    for (const std::string& id : s.cup_levels()) EXPECT_TRUE(id.empty() || find_level(id)) << id;
+    EXPECT_TRUE(s.cup_variants().size() <= s.cup_levels().size() || s.cup_levels().empty());
+    for (int w : s.cup_variants()) EXPECT_TRUE(w >= -1 && w < VARIANTS) << w;
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ TEST(ShowFuzz, AnyOnlyListAndStartChoiceGivesAKnownLevel) {
         const Os os(args, {});
         OfflineSession net;
         FakeRouter router;
-        Show show(data, rng, clock, os, net, router);
+        Show show(data, rng, clock, os, net, router, PASS_THROUGH_TRANSLATOR);
         rng.set_seed(n);
         switch (gen() % 4) {
             case 0: show.new_show(static_cast<int>(gen() % (CATEGORY_COUNT + 6)) - 3); break;
@@ -71,8 +72,8 @@ TEST(ShowFuzz, AnyOnlyListAndStartChoiceGivesAKnownLevel) {
                 const bool known = find_level(id) != nullptr;
                 EXPECT_EQ(show.play_single(id, world), known);
                 if (known) {
-                    EXPECT_EQ(show.single_level, id);
-                    EXPECT_TRUE(show.variant_choice >= -1 && show.variant_choice < VARIANTS);
+                    EXPECT_EQ(show.single_level(), id);
+                    EXPECT_TRUE(show.variant_choice() >= -1 && show.variant_choice() < VARIANTS);
                     const int v = show.pick_variant();
                     EXPECT_TRUE(v >= 0 && v < VARIANTS) << v;
                 } else {
@@ -83,9 +84,9 @@ TEST(ShowFuzz, AnyOnlyListAndStartChoiceGivesAKnownLevel) {
         }
         expect_known_round(show);
         // Play on through the rounds the mode has.
-        for (int r = 0; r < 8 && show.mode != ShowMode::SINGLE; ++r) {
+        for (int r = 0; r < 8 && show.mode() != ShowMode::SINGLE; ++r) {
             const int qualified[] = {0, 1, 2, 3};
-            if (show.mode == ShowMode::CUP) {
+            if (show.mode() == ShowMode::CUP) {
                 show.next_cup_round();
             } else {
                 show.next_round(qualified);

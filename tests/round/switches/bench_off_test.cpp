@@ -36,30 +36,30 @@ struct Scene {
     Scene() {
         h.plan.alive_list.resize(2);
         Main& m = h.start();
-        for (Racer* r : m.racers) r->add(std::make_unique<RacerVisual>(*r, RacerVisualOptions{}));
-        Environment& e = m.level->env.get()->environment();
+        for (Racer* r : m.racers()) r->add(std::make_unique<RacerVisual>(*r, RacerVisualOptions{}));
+        Environment& e = m.level()->env.get()->environment();
         e.background = Environment::Background::SKY;
         e.background_color = {0.1f, 0.2f, 0.3f};
         e.fog_color = {0.7f, 0.8f, 0.9f};
-        decor = m.level->make_child<MeshInstance>("chunk");
+        decor = m.level()->make_child<MeshInstance>("chunk");
         decor->add_to_group(Props::DECOR);
-        snow = m.level->make_child<Snow>("snow");
-        sparks = m.level->make_child<Particles>("sparks");
-        hazard_fx = m.level->find_child("hazard")->make_child<Particles>("hazard_fx");
+        snow = m.level()->make_child<Snow>("snow");
+        sparks = m.level()->make_child<Particles>("sparks");
+        hazard_fx = m.level()->find_child("hazard")->make_child<Particles>("hazard_fx");
         zlog::set_sink(&capture_line, &lines);
     }
     ~Scene() { zlog::set_sink(nullptr, nullptr); }
 
     Main& main() { return *h.main; }
-    Environment& env() { return main().level->env.get()->environment(); }
+    Environment& env() { return main().level()->env.get()->environment(); }
     int shadows() const {
         int n = 0;
-        for (Racer* r : h.main->racers) n += RacerVisual::of(*r)->shadow() ? 1 : 0;
+        for (Racer* r : h.main->racers()) n += RacerVisual::of(*r)->shadow() ? 1 : 0;
         return n;
     }
     int hidden_dust() const {
         int n = 0;
-        for (Racer* r : h.main->racers) n += RacerVisual::of(*r)->dust()->is_visible() ? 0 : 1;
+        for (Racer* r : h.main->racers()) n += RacerVisual::of(*r)->dust()->is_visible() ? 0 : 1;
         return n;
     }
     void end_frame() { h.tree.end_frame(); }
@@ -115,7 +115,7 @@ TEST(BenchOff, FogAndShadowSwitchOffThoseTwoAndNothingElse) {
     EXPECT_EQ(s.env().background_color, glm::vec3(0.1f, 0.2f, 0.3f));
     EXPECT_EQ(s.hidden_dust(), 0);
     EXPECT_TRUE(s.decor->is_visible());
-    EXPECT_TRUE(s.main().level->is_physics_processing());
+    EXPECT_TRUE(s.main().level()->is_physics_processing());
     EXPECT_NE(s.snow.get(), nullptr);
     EXPECT_NE(s.sparks.get(), nullptr);
     ASSERT_EQ(s.lines.size(), 1u);
@@ -163,8 +163,8 @@ TEST(BenchOff, DecorNodesAreHidden) {
 TEST(BenchOff, LevelPhysStopsOnlyTheLevelsOwnStep) {
     Scene s;
     BenchOff::apply(s.main(), "levelphys");
-    EXPECT_FALSE(s.main().level->is_physics_processing());
-    for (const auto& c : s.main().level->children()) {
+    EXPECT_FALSE(s.main().level()->is_physics_processing());
+    for (const auto& c : s.main().level()->children()) {
         SCOPED_TRACE(c->name());
         EXPECT_TRUE(c->is_physics_processing());
     }

@@ -25,13 +25,15 @@ class Arena final : public LevelBase, public SurvivalHooks {
 public:
     explicit Arena(int* before) : _before(before) {}
     void build() override {
-        mode = "arena";
+        // A time limit beyond any test and a count that never falls: no end rule ever holds.
+        mode = LevelMode::SURVIVAL;
+        round_time = 1.0e9;
         setup_env();
         platform(10.0f, -30.0f, 12.0f, 0.0f, {0.6f, 0.8f, 0.5f, 1.0f});
         for (int i = 0; i < 8; ++i) spawn_points.push_back({i - 3.5f, 0.5f, 0.0f});
     }
     SurvivalHooks* survival_hooks() override { return this; }
-    int alive_count() const override { return static_cast<int>(main()->racers.size()); }
+    int alive_count() const override { return static_cast<int>(main()->racers().size()); }
     void before_results() override { ++*_before; }
 
 private:
@@ -134,7 +136,7 @@ TEST(TestSwitches, StartLineAnnouncesTheRound) {
 TEST(TestSwitches, AutotestReportsEveryTenSecondsOfRoundTime) {
     Rig r;
     Main& m = r.start();
-    ASSERT_TRUE(r.run_until([&] { return m.race_time >= 35.0; }, 40 * FRAMES_PER_S));
+    ASSERT_TRUE(r.run_until([&] { return m.race_time() >= 35.0; }, 40 * FRAMES_PER_S));
     const auto reports = r.lines_starting("t=");
     ASSERT_EQ(reports.size(), 3u);
     EXPECT_EQ(reports[0].rfind("t=10  BOT0 in y=", 0), 0u) << reports[0];
@@ -147,23 +149,23 @@ TEST(TestSwitches, WithoutAutotestThereIsNoReportAndNoForcedEnd) {
     Rig r;
     r.h.plan.autotest_on = false;
     Main& m = r.start();
-    ASSERT_TRUE(r.run_until([&] { return m.race_time >= 245.0; }, 250 * FRAMES_PER_S));
+    ASSERT_TRUE(r.run_until([&] { return m.race_time() >= 245.0; }, 250 * FRAMES_PER_S));
     EXPECT_TRUE(r.lines_starting("t=").empty());
-    EXPECT_NE(m.state, Main::State::RESULTS);
+    EXPECT_NE(m.state(), Main::State::RESULTS);
 }
 
 TEST(TestSwitches, RoundThatNeverEndsShowsResultsAt240WithoutBeforeResultsAndContinuesOneSecondLater) {
     Rig r;
     Main& m = r.start();
-    ASSERT_TRUE(r.run_until([&] { return m.state == Main::State::RESULTS; }, 250 * FRAMES_PER_S));
+    ASSERT_TRUE(r.run_until([&] { return m.state() == Main::State::RESULTS; }, 250 * FRAMES_PER_S));
     EXPECT_TRUE(r.sw->forced_results());
-    EXPECT_GT(m.race_time, 240.0);
-    EXPECT_LT(m.race_time, 240.0 + 2 * RoundHarness::STEP);
+    EXPECT_GT(m.race_time(), 240.0);
+    EXPECT_LT(m.race_time(), 240.0 + 2 * RoundHarness::STEP);
     EXPECT_TRUE(r.results.is_presented());
     EXPECT_EQ(r.before, 0);
-    const double at = m.race_time;
+    const double at = m.race_time();
     ASSERT_TRUE(r.run_until([&] { return r.h.tree.is_quitting(); }, 5 * FRAMES_PER_S));
-    EXPECT_NEAR(m.race_time - at, 1.0, 2 * RoundHarness::STEP);
+    EXPECT_NEAR(m.race_time() - at, 1.0, 2 * RoundHarness::STEP);
     EXPECT_EQ(r.results.next(), Results::Next::QUIT);
 }
 
@@ -171,28 +173,28 @@ TEST(TestSwitches, WithShotsTheResultsShotIsTakenBeforeTheRoundContinues) {
     Rig r({"--shots"});
     Main& m = r.start();
     EXPECT_TRUE(r.sw->results_shot_due());
-    ASSERT_TRUE(r.run_until([&] { return m.state == Main::State::RESULTS; }, 250 * FRAMES_PER_S));
-    const double at = m.race_time;
-    ASSERT_TRUE(r.run_until([&] { return m.race_time - at > 1.2; }, 5 * FRAMES_PER_S));
+    ASSERT_TRUE(r.run_until([&] { return m.state() == Main::State::RESULTS; }, 250 * FRAMES_PER_S));
+    const double at = m.race_time();
+    ASSERT_TRUE(r.run_until([&] { return m.race_time() - at > 1.2; }, 5 * FRAMES_PER_S));
     EXPECT_FALSE(r.h.tree.is_quitting()) << "continued before the results shot";
     EXPECT_FALSE(r.sw->results_shot_done());
     ASSERT_TRUE(r.run_until([&] { return r.h.tree.is_quitting(); }, 5 * FRAMES_PER_S));
-    EXPECT_NEAR(m.race_time - at, 1.5, 3 * RoundHarness::STEP);
+    EXPECT_NEAR(m.race_time() - at, 1.5, 3 * RoundHarness::STEP);
     EXPECT_TRUE(r.sw->results_shot_done());
-    EXPECT_TRUE(r.has_file("shot_rezultat_arena.png"));
-    EXPECT_EQ(r.lines_starting("shot "), std::vector<std::string>{"shot rezultat_arena"});
+    EXPECT_TRUE(r.has_file("shot_rezultat_survival.png"));
+    EXPECT_EQ(r.lines_starting("shot "), std::vector<std::string>{"shot rezultat_survival"});
 }
 
 TEST(TestSwitches, WithoutAutotestShotsFollowThePlanButTakeNoResultsShot) {
     TestSetup s;
-    s.mode = "survival";
+    s.mode = LevelMode::SURVIVAL;
     s.round_time = 16.0;
     s.scripts = {stand_still()};
     Rig r({"--shots"}, {}, "final", s);
     r.h.plan.autotest_on = false;
     Main& m = r.start();
     EXPECT_FALSE(r.sw->results_shot_due());
-    ASSERT_TRUE(r.run_until([&] { return m.state == Main::State::RESULTS; }, 20 * FRAMES_PER_S));
+    ASSERT_TRUE(r.run_until([&] { return m.state() == Main::State::RESULTS; }, 20 * FRAMES_PER_S));
     for (int i = 0; i < 3 * FRAMES_PER_S; ++i) r.frame();
     EXPECT_EQ(r.sw->taken(), (std::vector<std::string>{"jeleu_start", "jeleu_mijloc"}));
     EXPECT_TRUE(r.has_file("shot_jeleu_start.png"));
@@ -212,9 +214,9 @@ TEST(TestSwitches, OnlyTheFirstShotIsTestedSoAnUnreachedPlaceHoldsBackLaterShots
     Rig r({"--shots"});
     Main& m = r.start();
     r.sw->set_plan({{ShotKind::Z, -500.0, "far"}, {ShotKind::T, 1.0, "early"}});
-    ASSERT_TRUE(r.run_until([&] { return m.race_time >= 5.0; }, 10 * FRAMES_PER_S));
+    ASSERT_TRUE(r.run_until([&] { return m.race_time() >= 5.0; }, 10 * FRAMES_PER_S));
     EXPECT_TRUE(r.sw->taken().empty());
-    m.player->set_global_position({0.0f, 0.5f, -501.0f});
+    m.player()->set_global_position({0.0f, 0.5f, -501.0f});
     m.process(RoundHarness::STEP);
     EXPECT_EQ(r.sw->taken(), std::vector<std::string>{"far"});
     m.process(RoundHarness::STEP);
@@ -226,7 +228,7 @@ TEST(TestSwitches, AtMostOneShotFiresPerFrame) {
     Rig r({"--shots"});
     Main& m = r.start();
     r.sw->set_plan({{ShotKind::T, 1.0, "a"}, {ShotKind::T, 1.0, "b"}, {ShotKind::T, 1.0, "c"}});
-    m.race_time = 2.0;
+    m.set_race_time(2.0);
     for (size_t n = 1; n <= 3; ++n) {
         m.process(RoundHarness::STEP);
         EXPECT_EQ(r.sw->taken().size(), n);
@@ -236,9 +238,7 @@ TEST(TestSwitches, AtMostOneShotFiresPerFrame) {
 
 TEST(TestSwitches, NetworkClientShootsTwoTimedShotsOfTheRound) {
     Rig r({"--shots"}, {}, "final");
-    r.h.facts.active = true;
-    r.h.facts.is_client = true;
-    r.h.facts.my_id = 2;
+    r.h.session.play_client(2);
     r.start();
     const auto plan = r.sw->plan();
     ASSERT_EQ(plan.size(), 2u);
@@ -249,12 +249,11 @@ TEST(TestSwitches, NetworkClientShootsTwoTimedShotsOfTheRound) {
 
 TEST(TestSwitches, ClientTickReportsButNeverForcesResults) {
     Rig r({}, {}, "arena");
-    r.h.facts.active = true;
-    r.h.facts.is_client = true;
+    r.h.session.is_active = r.h.session.client = true;
     Main& m = r.start();
-    m.race_time = 250.0;
+    m.set_race_time(250.0);
     r.sw->tick(m);
-    EXPECT_NE(m.state, Main::State::RESULTS);
+    EXPECT_NE(m.state(), Main::State::RESULTS);
     EXPECT_EQ(r.lines_starting("t=").size(), 1u);
 }
 
@@ -271,7 +270,7 @@ TEST(TestSwitches, FrameRateReportEveryFiveSeconds) {
 TEST(TestSwitches, ZiboOffIsAppliedAtStartUp) {
     Rig r({}, {{"ZIBO_OFF", "fog"}});
     Main& m = r.start();
-    EXPECT_FALSE(m.level->env.get()->environment().fog_enabled);
+    EXPECT_FALSE(m.level()->env.get()->environment().fog_enabled);
     EXPECT_EQ(r.lines_starting("ZIBO_OFF"), std::vector<std::string>{"ZIBO_OFF fog"});
 }
 
@@ -321,8 +320,8 @@ TEST(TestSwitches, AnInstanceServingTheNextRoundStartsAfresh) {
     Main& m = r.start();
     ASSERT_TRUE(r.run_until([&] { return r.h.tree.is_quitting(); }, 250 * FRAMES_PER_S));
     ASSERT_TRUE(r.sw->forced_results());
-    m.race_time = -3.0;
-    m.state = Main::State::COUNTDOWN;
+    m.set_race_time(-3.0);
+    m.set_state(Main::State::COUNTDOWN);
     r.sw->prepare(m);
     EXPECT_FALSE(r.sw->forced_results());
     EXPECT_FALSE(r.sw->results_shot_done());
