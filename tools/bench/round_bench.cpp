@@ -66,14 +66,14 @@ int bench_level(const std::string& id) {
     }
     double total_us = 0.0;
     int steps = 0;
-    for (; steps < MEASURED && main->state != Main::State::RESULTS; ++steps) {
+    for (; steps < MEASURED && main->state() != Main::State::RESULTS; ++steps) {
         const auto t0 = std::chrono::steady_clock::now();
         h.step();
         total_us += micros_since(t0);
         frame();
     }
     std::printf("level %s, %zu racers, %d steps, %zu still in: physics frame %8.2f us\n", id.c_str(),
-                main->racers.size(), steps, main->_alive().size(), total_us / std::max(steps, 1));
+                main->racers().size(), steps, main->_alive().size(), total_us / std::max(steps, 1));
     return 0;
 }
 

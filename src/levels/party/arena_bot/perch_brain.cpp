@@ -19,7 +19,7 @@ float flat_len(glm::vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
 }  // namespace
 
-PerchHooks* PerchBrain::_hooks() const { return dynamic_cast<PerchHooks*>(main.level); }
+PerchHooks* PerchBrain::_hooks() const { return dynamic_cast<PerchHooks*>(main.level()); }
 
 double PerchBrain::_uniform(double a, double b) const { return main.services().rng->randf_range(a, b); }
 

@@ -47,7 +47,7 @@ bool BombsBrain::_notices(Bomb& bomb) {
 }
 
 glm::vec3 BombsBrain::_flight(const Racer& r) {
-    auto* level = dynamic_cast<LevelBombs*>(main.level);
+    auto* level = dynamic_cast<LevelBombs*>(main.level());
     if (!level) return glm::vec3(0.0f);
     const glm::vec3 pos = r.global_position();
     glm::vec3 sum{0.0f};

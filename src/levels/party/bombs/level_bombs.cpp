@@ -31,7 +31,7 @@ void LevelBombs::build() {
 }
 
 void LevelBombs::_fields() {
-    mode = "survival";
+    mode = LevelMode::SURVIVAL;
     lives = 2;
     round_time = 60.0;
     KILL_Y = ArenaParts::KILL_Y;
@@ -56,7 +56,7 @@ void LevelBombs::_island() {
     }
 }
 
-bool LevelBombs::_is_client() const { return main() && main()->net_client; }
+bool LevelBombs::_is_client() const { return main() && main()->net_client(); }
 
 void LevelBombs::physics_process(double delta) {
     Main* m = main();

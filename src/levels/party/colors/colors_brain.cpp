@@ -15,7 +15,7 @@ constexpr float TAU = 6.2831853f;
 }  // namespace
 
 void ColorsBrain::update(Racer& r, double delta) {
-    auto* level = dynamic_cast<LevelColors*>(main.level);
+    auto* level = dynamic_cast<LevelColors*>(main.level());
     if (!level) return;
     Random& rng = *main.services().rng;
     _home_t -= delta;

@@ -37,7 +37,7 @@ void LevelColors::build() {
 }
 
 void LevelColors::_fields() {
-    mode = "survival";
+    mode = LevelMode::SURVIVAL;
     lives = 2;
     round_time = 70.0;
     KILL_Y = ArenaParts::KILL_Y;

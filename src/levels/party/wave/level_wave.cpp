@@ -29,7 +29,7 @@ void LevelWave::build() {
 }
 
 void LevelWave::_fields() {
-    mode = "survival";
+    mode = LevelMode::SURVIVAL;
     lives = 2;
     round_time = 60.0;
     KILL_Y = ArenaParts::KILL_Y;

@@ -51,7 +51,7 @@ void WaveBrain::update(Racer& r, double delta) {
 }
 
 BlockWave* WaveBrain::_coming(const Racer& r, double& time) const {
-    auto* level = dynamic_cast<LevelWave*>(main.level);
+    auto* level = dynamic_cast<LevelWave*>(main.level());
     if (!level) return nullptr;
     BlockWave* best = nullptr;
     for (const NodeRef<BlockWave>& ref : level->waves) {

@@ -15,7 +15,7 @@ namespace {
 class PerchArena final : public LevelBase, public PerchHooks {
 public:
     void build() override {
-        mode = "survival";
+        mode = LevelMode::SURVIVAL;
         round_time = 60.0;
         box({0.0f, 0.0f}, 0.0f, {40.0f, 1.0f, 40.0f}, {0.5f, 0.8f, 0.4f, 1.0f});
         for (int i = 0; i < 8; ++i) spawn_points.push_back({-7.0f + 2.0f * static_cast<float>(i), 0.5f, 0.0f});
@@ -50,8 +50,8 @@ struct PerchFixture : ::testing::Test {
         h.levels.add("perch", [] { return std::make_unique<PerchArena>(); });
         h.plan.level = "perch";
         h.start();
-        level = static_cast<PerchArena*>(h.main->level);
-        racer = h.main->racers.front();
+        level = static_cast<PerchArena*>(h.main->level());
+        racer = h.main->racers().front();
         racer->set_mirrored_floor(true);
         racer->can_control = true;
     }

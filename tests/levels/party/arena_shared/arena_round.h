@@ -60,10 +60,10 @@ struct ArenaRound {
     }
 
     Main& main() { return *h.main; }
-    LevelBase& level() { return *h.main->level; }
+    LevelBase& level() { return *h.main->level(); }
     template <typename L>
     L& as() {
-        return *static_cast<L*>(h.main->level);
+        return *static_cast<L*>(h.main->level());
     }
     // One physics step and one frame, as the game loop runs them: the falling objects land and
     // the freed nodes go in the frame.
@@ -80,7 +80,7 @@ struct ArenaRound {
         return done();
     }
     bool run_to_end(int max_steps) {
-        return run_until([this] { return h.main->state == Main::State::RESULTS; }, max_steps);
+        return run_until([this] { return h.main->state() == Main::State::RESULTS; }, max_steps);
     }
     void run_to_running() {
         run_until([this] { return h.main->running(); }, 60 * 5);

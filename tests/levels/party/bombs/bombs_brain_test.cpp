@@ -14,7 +14,7 @@ using arena_test::ArenaRound;
 
 struct BombsBot : ::testing::Test {
     void SetUp() override {
-        racer = a.main().racers.front();
+        racer = a.main().racers().front();
         racer->set_mirrored_floor(true);
         racer->can_control = true;
     }

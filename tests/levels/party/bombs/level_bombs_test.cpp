@@ -22,7 +22,7 @@ ArenaRound round_of(uint32_t seed, Role role = Role::HOST) {
 TEST(LevelBombs, BuildsTheSettingsIslandAndSpawnCircle) {
     ArenaRound a = round_of(3);
     auto& l = a.as<LevelBombs>();
-    EXPECT_EQ(l.mode, "survival");
+    EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
     EXPECT_EQ(l.lives, 2);
     EXPECT_DOUBLE_EQ(l.round_time, 60.0);
     EXPECT_FLOAT_EQ(l.KILL_Y, -8.0f);
@@ -106,7 +106,7 @@ TEST(LevelBombs, AnAimedBombLeadsARunningRacerBySixTenthsOfASecond) {
     // Every racer runs the same: wherever the aim falls it is position + velocity x 0.6.
     int aimed = 0;
     for (int k = 0; k < 40; ++k) {
-        for (Racer* r : m.racers) {
+        for (Racer* r : m.racers()) {
             r->set_global_position({1.0f, 0.0f, 2.0f});
             r->velocity = {5.0f, 3.0f, 0.0f};
         }

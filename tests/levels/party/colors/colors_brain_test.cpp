@@ -12,7 +12,7 @@ using arena_test::ArenaRound;
 
 struct ColorsBot : ::testing::Test {
     void SetUp() override {
-        racer = a.main().racers.front();
+        racer = a.main().racers().front();
         racer->set_mirrored_floor(true);
         racer->can_control = true;
         racer->set_global_position({0.0f, 0.5f, 0.0f});

@@ -13,11 +13,11 @@ TEST(ColorsRound, EightBotsPlayToTheEndRuleWithSurvivors) {
         SCOPED_TRACE(seed);
         ArenaRound a(LevelColors::ID, [] { return make_level_colors(); }, seed, ArenaRound::Role::HOST);
         Main& m = a.main();
-        ASSERT_EQ(m.racers.size(), 8u);
+        ASSERT_EQ(m.racers().size(), 8u);
         ASSERT_TRUE(a.run_to_end(60 * 80));
-        EXPECT_EQ(m.state, Main::State::RESULTS);
+        EXPECT_EQ(m.state(), Main::State::RESULTS);
         const size_t left = m._alive().size();
-        EXPECT_TRUE(m.race_time >= 69.9 || left <= 1) << m.race_time << " " << left;
+        EXPECT_TRUE(m.race_time() >= 69.9 || left <= 1) << m.race_time() << " " << left;
         EXPECT_GE(left, 1u);
         int calls = 0;
         for (const Value::Array& e : a.log.events) calls += *e[0].as_text() == "call" ? 1 : 0;

@@ -27,7 +27,7 @@ int count_of(const std::vector<int>& cols, int c) {
 TEST(LevelColors, BuildsTheSettingsTilesAndSpawnCircle) {
     ArenaRound a = round_of(3);
     auto& l = a.as<LevelColors>();
-    EXPECT_EQ(l.mode, "survival");
+    EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
     EXPECT_EQ(l.lives, 2);
     EXPECT_DOUBLE_EQ(l.round_time, 70.0);
     EXPECT_FLOAT_EQ(l.KILL_Y, -8.0f);

@@ -22,7 +22,7 @@ ArenaRound round_of(uint32_t seed, Role role = Role::HOST) {
 TEST(LevelWave, BuildsTheSettingsArenaAndSpawnCircle) {
     ArenaRound a = round_of(3);
     auto& l = a.as<LevelWave>();
-    EXPECT_EQ(l.mode, "survival");
+    EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
     EXPECT_EQ(l.lives, 2);
     EXPECT_DOUBLE_EQ(l.round_time, 60.0);
     EXPECT_FLOAT_EQ(l.KILL_Y, -8.0f);
