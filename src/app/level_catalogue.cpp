@@ -1,13 +1,27 @@
 #include "app/level_catalogue.h"
 
+#include "levels/courses/bear/level_bear.h"
+#include "levels/courses/canyon/level_canyon.h"
+#include "levels/courses/curte/level_curte.h"
+#include "levels/courses/halloween/level_halloween.h"
 #include "levels/courses/level.h"
+#include "levels/courses/logs/level_logs.h"
 #include "levels/party/bombs/level_bombs.h"
 #include "levels/party/colors/level_colors.h"
+#include "levels/party/final/level_final.h"
+#include "levels/party/survival/level_survival.h"
 #include "levels/party/wave/level_wave.h"
 #include "round/level/level_registry.h"
 
 void register_levels(LevelRegistry& registry) {
     registry.add(Level::ID, [] { return make_level_race(); });
+    registry.add(LevelSurvival::ID, [] { return make_level_survival(); });
+    registry.add(LevelFinal::ID, [] { return make_level_final(); });
+    registry.add(LevelLogs::ID, [] { return make_level_logs(); });
+    registry.add(LevelCanyon::ID, [] { return make_level_canyon(); });
+    registry.add(LevelHalloween::ID, [] { return make_level_halloween(); });
+    registry.add(LevelBear::ID, [] { return make_level_bear(); });
+    registry.add(LevelCurte::ID, [] { return make_level_curte(); });
     registry.add(LevelBombs::ID, [] { return make_level_bombs(); });
     registry.add(LevelColors::ID, [] { return make_level_colors(); });
     registry.add(LevelWave::ID, [] { return make_level_wave(); });

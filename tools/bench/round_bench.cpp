@@ -1,14 +1,12 @@
-// Cost of the round controller's fixed step with eight racers running a small course, and of the
-// whole tree step (controller, level, racers) around it. Level ids on the command line measure
-// those registered levels instead, each with eight of its own bots.
+// Cost of the round controller's fixed step with eight racers, and of the whole tree step
+// (controller, level, racers) around it: on a small course with runners, or on the levels named
+// on the command line with their own bots.
 #include <chrono>
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "app/level_catalogue.h"
-
 #include "round/brains/brain.h"
 #include "round/controller/round_controller.h"
 #include "round/level/level_base.h"
@@ -43,58 +41,25 @@ double micros_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// One registered level with its own bots: the mean physics frame past the countdown.
-int bench_level(const std::string& id) {
-    round_test::RoundHarness h;
-    register_levels(h.levels);
-    if (!h.levels.has(id)) {
-        std::printf("%s: no such level\n", id.c_str());
-        return 1;
-    }
-    h.plan.level = id;
-    h.plan.seed = 1;
-    h.clock = VirtualClock(1);
-    Main* main = &h.start();
-    // Frames run between the steps, untimed: falling objects land and freed nodes go there.
-    auto frame = [&h] {
-        h.tree.frame_update(STEP);
-        h.tree.end_frame();
-    };
-    for (int i = 0; i < WARM_UP; ++i) {
-        h.step();
-        frame();
-    }
-    double total_us = 0.0;
-    int steps = 0;
-    for (; steps < MEASURED && main->state() != Main::State::RESULTS; ++steps) {
-        const auto t0 = std::chrono::steady_clock::now();
-        h.step();
-        total_us += micros_since(t0);
-        frame();
-    }
-    std::printf("level %s, %zu racers, %d steps, %zu still in: physics frame %8.2f us\n", id.c_str(),
-                main->racers().size(), steps, main->_alive().size(), total_us / std::max(steps, 1));
-    return 0;
+// The frame between two physics steps, untimed: falling objects land and freed nodes go there.
+void frame(round_test::RoundHarness& h) {
+    h.tree.frame_update(STEP);
+    h.tree.end_frame();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc > 1) {
-        int failed = 0;
-        for (int i = 1; i < argc; ++i) failed += bench_level(argv[i]);
-        return failed == 0 ? 0 : 1;
-    }
-    round_test::RoundHarness h;
-    h.levels.add("bench", [] { return std::make_unique<BenchLevel>(); });
-    h.plan.level = "bench";
-    h.plan.seed = 1;
+// Measures the controller's step and the rest of the tree step over MEASURED steps (fewer when
+// the round reaches its results first).
+void measure(round_test::RoundHarness& h, const std::string& label) {
     Main* main = &h.start();
-    for (int i = 0; i < WARM_UP; ++i) h.step();
+    for (int i = 0; i < WARM_UP; ++i) {
+        h.step();
+        frame(h);
+    }
 
     double controller_us = 0.0;
     double total_us = 0.0;
-    for (int i = 0; i < MEASURED; ++i) {
+    int steps = 0;
+    for (; steps < MEASURED && main->state() != Main::State::RESULTS; ++steps) {
         h.clock.advance(STEP);
         auto t0 = std::chrono::steady_clock::now();
         main->physics_process(STEP);  // the controller alone: sync, separation, checks, end rule
@@ -106,11 +71,40 @@ int main(int argc, char** argv) {
         h.world.end_step();
         total_us += micros_since(t0);
         main->set_physics_processing(true);
+        frame(h);
     }
-    std::printf("round step, %zu racers, %d steps, state %d\n", main->racers().size(), MEASURED,
-                static_cast<int>(main->state()));
-    std::printf("  controller step:         %8.2f us\n", controller_us / MEASURED);
-    std::printf("  level + racers step:     %8.2f us\n", total_us / MEASURED);
-    std::printf("  whole physics frame:     %8.2f us (budget 16667 us at 60 Hz)\n", (controller_us + total_us) / MEASURED);
+    if (steps == 0) return;
+    std::printf("%s: round step, %zu racers, %zu still in, %d steps, state %d\n", label.c_str(),
+                main->racers().size(), main->_alive().size(), steps, static_cast<int>(main->state()));
+    std::printf("  controller step:         %8.2f us\n", controller_us / steps);
+    std::printf("  level + racers step:     %8.2f us\n", total_us / steps);
+    std::printf("  whole physics frame:     %8.2f us (budget 16667 us at 60 Hz)\n", (controller_us + total_us) / steps);
+}
+
+}  // namespace
+
+// No arguments: a small course with runners. Otherwise each argument is a level id, played by
+// its own bots.
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        round_test::RoundHarness h;
+        h.levels.add("bench", [] { return std::make_unique<BenchLevel>(); });
+        h.plan.level = "bench";
+        h.plan.seed = 1;
+        measure(h, "bench");
+        return 0;
+    }
+    for (int i = 1; i < argc; ++i) {
+        round_test::RoundHarness h;
+        register_levels(h.levels);
+        const std::string id = argv[i];
+        if (!h.levels.has(id)) {
+            std::fprintf(stderr, "unknown level %s\n", id.c_str());
+            return 1;
+        }
+        h.plan.level = id;
+        h.plan.seed = 1;
+        measure(h, id);
+    }
     return 0;
 }

@@ -1,30 +1,44 @@
 #!/usr/bin/env bash
-# Frames per second of the basic race with eight bots in a window, low and high quality.
-# Uses $DISPLAY, or starts Xvfb on a free display when there is none.
-# Usage: tools/bench/window_fps.sh [path/to/zibo] [seconds]
+# Frames per second of the basic race with eight bots in a window, low and high quality, and the
+# renderer the game found. Uses $DISPLAY, or starts Xvfb on a free display when there is none.
+# Usage: tools/bench/window_fps.sh [path/to/zibo] [seconds per quality]
 set -euo pipefail
 zibo=${1:-build/release/zibo}
-seconds=${2:-30}
+seconds=${2:-40}
 [ -x "$zibo" ] || { echo "window_fps: no program at $zibo (build it with ./zibo.sh bench)" >&2; exit 2; }
 
 xvfb_pid=
 if [ -z "${DISPLAY:-}" ]; then
   command -v Xvfb >/dev/null || { echo "window_fps: no DISPLAY and no Xvfb" >&2; exit 2; }
-  export DISPLAY=:$((90 + RANDOM % 9))
-  Xvfb "$DISPLAY" -screen 0 1280x720x24 >/dev/null 2>&1 &
-  xvfb_pid=$!
-  sleep 1
+  # Xvfb picks a free display and writes its number once it is ready.
+  exec 3< <(Xvfb -displayfd 1 -screen 0 1280x720x24 2>/dev/null & echo "pid $!")
+  read -r _ xvfb_pid <&3
+  read -r number <&3 || { echo "window_fps: Xvfb did not start" >&2; exit 2; }
+  export DISPLAY=:$number
 fi
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
-
 data=$(mktemp -d)
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$data"' EXIT
+
 for quality in --lq --hq; do
-  # The game prints "FPS <n>  t=..." every 5 s; the first report includes the start-up.
-  XDG_DATA_HOME="$data" timeout "$seconds" "$zibo" --autotest --level=race "$quality" 2>/dev/null |
-    awk -v q="$quality" '/^FPS [0-9]/ { n++; if (n == 1) first = $2; if (n > 1) { sum += $2; if (min == "" || $2 < min) min = $2; cnt++ } }
-      /dc=/ { for (i = 1; i <= NF; i++) if ($i ~ /^dc=/) dc = substr($i, 4) }
-      END { if (cnt) printf "%s: mean %.1f fps, worst report %d fps, last draw calls %s (%d reports)\n", q, sum / cnt, min, dc, cnt;
-            else if (n) printf "%s: %d fps in the only report, start-up included\n", q, first;
+  # The game prints "FPS <n>  t=..." after each 5 s of frame time; the first report includes the
+  # start-up and is left out. A frame counts at most 0.25 s of that time, so below 4 fps the
+  # game's figure is too high: a report of n fps stands for about 5 n + 1 frames, and those are
+  # timed here on the wall clock (never above n).
+  XDG_DATA_HOME="$data" timeout "$seconds" "$zibo" --autotest --level=race "$quality" 2>&1 |
+    while IFS= read -r line; do
+      case $line in
+        FPS\ [0-9]*) echo "$(date +%s.%N) $line" ;;
+        *"] render: OpenGL 3.3 ("*) [ "$quality" = --lq ] && echo "renderer: ${line#*render: }" ;;
+      esac
+    done |
+    awk -v q="$quality" '
+      /^renderer:/ { print; next }
+      { n++; fps = $3
+        for (i = 4; i <= NF; i++) if ($i ~ /^dc=/) dc = substr($i, 4)
+        if (n > 1) { wall = (5 * fps + 1) / ($1 - t); if (wall > fps) wall = fps
+                     sum += wall; cnt++; if (min == "" || wall < min) min = wall }
+        t = $1 }
+      END { if (cnt) printf "%s: mean %.1f fps, worst report %.1f fps, last draw calls %s (%d reports)\n", q, sum / cnt, min, dc, cnt;
+            else if (n) printf "%s: only the start-up report in %s s; run longer\n", q, '"$seconds"';
             else printf "%s: no FPS report in the run\n", q }' || true
 done
-rm -rf "$data"

@@ -1,14 +1,11 @@
 #include "engine/files/ini_file.h"
 
+#include "engine/files/atomic_file.h"
+#include "engine/files/text_file.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
-#include <unistd.h>
 
 namespace {
 
@@ -115,7 +112,7 @@ std::optional<IniFile::IntDict> parse_dict(std::string_view s) {
 // A section or key name that the reader gives back unchanged: no line breaks, no characters
 // that end a name, nothing a trim would cut, no comment or header mark in front.
 bool is_writable_name(std::string_view name, std::string_view forbidden) {
-    if (name.empty() || trim(name).size() != name.size()) return false;
+    if (name.empty() || !is_text(name) || trim(name).size() != name.size()) return false;
     if (name.front() == ';' || name.front() == '#' || name.front() == '[') return false;
     return name.find_first_of(forbidden) == std::string_view::npos;
 }
@@ -171,21 +168,12 @@ std::optional<IniFile::Value> IniFile::decode(std::string_view text) {
 
 IniFile::LoadResult IniFile::load(const std::string& path) {
     _sections.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return LoadResult::MISSING;
-    // A folder or a device is no settings file; a writer must not replace it as if empty.
-    if (!std::filesystem::is_regular_file(path, ec)) return LoadResult::UNREADABLE;
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) return LoadResult::UNREADABLE;
-    // Read errors must show: a file read as empty would lose every key on the next save.
-    std::string text;
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) text.append(chunk, got);
-    const bool failed = std::ferror(in) != 0;
-    std::fclose(in);
-    if (failed) return LoadResult::UNREADABLE;
-    parse(text);
+    // Anything there that we cannot read (a folder, no access, too big, not text, a read error)
+    // is UNREADABLE, never empty: a file read as empty would lose every key on the next save.
+    const FileText file = read_text_file(path, MAX_BYTES);
+    if (file.result == FileRead::MISSING) return LoadResult::MISSING;
+    if (file.result != FileRead::OK) return LoadResult::UNREADABLE;
+    parse(file.text);
     return LoadResult::OK;
 }
 
@@ -237,31 +225,7 @@ std::string IniFile::serialize() const {
     return out;
 }
 
-bool IniFile::save(const std::string& path) const {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path target(path);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        const std::string text = serialize();
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
+bool IniFile::save(const std::string& path) const { return write_file_atomically(path, serialize()); }
 
 const IniFile::Entry* IniFile::_find(std::string_view section, std::string_view key) const {
     if (const Section* s = find_section(_sections, section)) {
@@ -334,6 +298,13 @@ IniFile::IntDict IniFile::get_dict(std::string_view section, std::string_view ke
 void IniFile::set(std::string_view section, std::string_view key, Value value) {
     // Names from elsewhere (a host's world number, a level id) must not add lines to the file.
     if (!is_writable_name(section, "]\n\r") || !is_writable_name(key, "=\n\r")) return;
+    // What is written must read back as text, or the whole file would read as unreadable.
+    if (auto* text = std::get_if<std::string>(&value)) *text = to_text(*text);
+    if (auto* dict = std::get_if<IntDict>(&value)) {
+        IntDict clean;
+        for (const auto& [k, v] : *dict) clean[to_text(k)] = v;
+        *dict = std::move(clean);
+    }
     Section* target = find_section(_sections, section);
     if (!target) target = &_sections.emplace_back(Section{std::string(section), {}});
     for (auto& e : target->entries) {

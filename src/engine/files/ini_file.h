@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -16,11 +17,17 @@ public:
     using IntDict = std::map<std::string, int64_t>;
     using Value = std::variant<bool, int64_t, double, std::string, IntDict>;
 
+    // A settings file larger than this is taken for damage, not read.
+    static constexpr size_t MAX_BYTES = 1024 * 1024;
+
+    // UNREADABLE: something is there that cannot be read (a folder, no access, over MAX_BYTES,
+    // not UTF-8 text, a read error); it must not be saved over.
     enum class LoadResult { OK, MISSING, UNREADABLE };
 
     [[nodiscard]] LoadResult load(const std::string& path);
     void parse(std::string_view text);
-    // Atomic: a temporary file beside the target, then a rename. Creates the folder.
+    // Atomic and durable (see write_file_atomically); creates the folder, keeps the file's mode
+    // and a symbolic link in its place.
     [[nodiscard]] bool save(const std::string& path) const;
     std::string serialize() const;
 
@@ -37,7 +44,8 @@ public:
     IntDict get_dict(std::string_view section, std::string_view key, const IntDict& fallback = {}) const;
 
     // Ignored for a section or key name that would not read back as given (line breaks, "=",
-    // "]", outer blanks, a leading comment mark).
+    // "]", outer blanks, a leading comment mark, not UTF-8). In texts and dictionary keys,
+    // malformed UTF-8 becomes U+FFFD and NUL bytes are dropped.
     void set(std::string_view section, std::string_view key, Value value);
     void set_bool(std::string_view s, std::string_view k, bool v) { set(s, k, v); }
     void set_int(std::string_view s, std::string_view k, int64_t v) { set(s, k, v); }

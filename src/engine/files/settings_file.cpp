@@ -41,7 +41,14 @@ SettingsFile::State SettingsFile::load(const std::string& path, std::string_view
         case IniFile::LoadResult::MISSING: return _state;
         case IniFile::LoadResult::UNREADABLE: {
             std::error_code ec;
-            _why = std::filesystem::is_regular_file(path, ec) ? "it could not be read" : "it is not a regular file";
+            if (!std::filesystem::is_regular_file(path, ec)) {
+                _why = "it is not a regular file";
+            } else if (std::filesystem::file_size(path, ec) > IniFile::MAX_BYTES) {
+                _why = "it is too big";
+            } else {
+                _why = text_trouble(path);
+                if (_why.empty()) _why = "it could not be read";
+            }
             break;
         }
         case IniFile::LoadResult::OK: _why = text_trouble(path); break;

@@ -64,7 +64,7 @@ struct SettingsTable {
     }
 
 private:
-    // A value of the row's type into its field, and back; the spec has already held it to the rules.
+    // A value of the row's type into its field, and back; the row has already held it to its rules.
     static void put(const SettingRow<S>& row, S& s, const IniFile::Value& v) {
         std::visit(
             [&](const auto& f) {

@@ -1,5 +1,8 @@
 #include "engine/render/gl_renderer.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -9,6 +12,12 @@ namespace {
 
 // Mesh buffers whose meshes died are looked for this often (frames).
 constexpr uint64_t SWEEP_EVERY = 120;
+
+// Words in GL_RENDERER that name a CPU rasteriser, lower case. "llvm" alone is no sign: drivers
+// for real cards name the LLVM that compiles their shaders.
+constexpr std::array<std::string_view, 7> SOFTWARE_WORDS = {
+    "llvmpipe", "softpipe", "lavapipe", "swiftshader", "software rasterizer", "software renderer", "basic render driver",
+};
 
 }  // namespace
 
@@ -43,7 +52,9 @@ bool GlRenderer::open(const DisplayOptions& options) {
     }
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     _name = std::string("OpenGL 3.3 (") + (renderer ? renderer : "unknown") + ")";
-    zlog::info("render", strf("%s on %s", _name.c_str(), _display->driver().c_str()));
+    _software = renderer && is_software_name(renderer);
+    zlog::info("render", strf("%s on %s%s", _name.c_str(), _display->driver().c_str(),
+                              _software ? ", a software rasteriser" : ""));
     _ready = true;
     return true;
 }
@@ -60,7 +71,18 @@ void GlRenderer::release_texture(TextureHandle texture) {
     if (_ready) _textures->release(texture);
 }
 
+bool GlRenderer::is_software_name(std::string_view gl_renderer) {
+    std::string lower(gl_renderer);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return std::any_of(SOFTWARE_WORDS.begin(), SOFTWARE_WORDS.end(),
+                       [&lower](std::string_view word) { return lower.find(word) != std::string::npos; });
+}
+
 glm::ivec2 GlRenderer::window_size() const { return _display->is_open() ? _display->drawable_size() : glm::ivec2(640, 480); }
+
+RenderQuality GlRenderer::_frame_quality() const {
+    return _software && _quality.fit_software ? _quality.for_software() : _quality;
+}
 
 Environment GlRenderer::_effective_environment() const {
     Environment env = _scene.environment ? *_scene.environment : Environment{};
@@ -82,13 +104,14 @@ void GlRenderer::draw_frame(Node& scene, const CanvasList& canvas) {
     _counters = {};
     if (!_ready) return;
     const glm::ivec2 window = glm::max(_display->drawable_size(), glm::ivec2(1));
-    const CanvasView view = CanvasView::fit(window, _quality.widen_canvas);
-    const glm::ivec2 size = _quality.low_res ? glm::ivec2(glm::round(view.size)) : view.pixels;
-    const bool plain = !_quality.uses_post_effects();
-    if (!_targets->ensure(size, _quality.msaa, plain)) return;
+    const RenderQuality quality = _frame_quality();
+    const CanvasView view = CanvasView::fit(window, quality.widen_canvas);
+    const glm::ivec2 size = quality.low_res ? glm::ivec2(glm::round(view.size)) : view.pixels;
+    const bool plain = !quality.uses_post_effects();
+    if (!_targets->ensure(size, quality.msaa, plain)) return;
     const glm::ivec2 rs = _targets->size();
     const float aspect = static_cast<float>(rs.x) / static_cast<float>(rs.y);
-    _collector.collect(scene, aspect, _quality, _scene);
+    _collector.collect(scene, aspect, quality, _scene);
 
     GlScenePass::Frame frame;
     frame.scene = &_scene;
@@ -98,7 +121,9 @@ void GlRenderer::draw_frame(Node& scene, const CanvasList& canvas) {
     frame.billboards = _billboards.get();
     frame.renderer = this;
     frame.counters = &_counters;
-    if (_scene.shadows && _shadow->render(_scene, aspect, _quality.shadow_map_size, *_buffers, _counters)) {
+    frame.soft_shadows = quality.soft_shadows;
+    frame.surface_detail = quality.surface_detail;
+    if (_scene.shadows && _shadow->render(_scene, aspect, quality.shadow_map_size, *_buffers, _counters)) {
         frame.shadow = &_shadow->lookup();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, _targets->scene_fbo());

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/render/display.h"
 #include "engine/render/gl_billboards.h"
@@ -29,6 +30,7 @@ public:
     [[nodiscard]] bool open(const DisplayOptions& options);
 
     std::string name() const override { return _name; }
+    bool is_software() const override { return _software; }
     TextureHandle create_texture(const Image& image, bool filter = true, bool repeat = false) override;
     void update_texture(TextureHandle texture, const Image& image) override;
     void release_texture(TextureHandle texture) override;
@@ -37,10 +39,14 @@ public:
     Image capture() override;
     glm::ivec2 window_size() const override;
 
+    // Whether a GL_RENDERER string names a rasteriser that runs on the CPU.
+    static bool is_software_name(std::string_view gl_renderer);
+
     Display& display() { return *_display; }
     size_t mesh_buffer_count() const { return _buffers ? _buffers->count() : 0; }
 
 private:
+    RenderQuality _frame_quality() const;
     Environment _effective_environment() const;
     void _present(const CanvasView& view, glm::ivec2 window);
 
@@ -59,5 +65,6 @@ private:
     FrameCounters _counters;
     std::string _name = "OpenGL 3.3";
     uint64_t _frames = 0;
+    bool _software = false;
     bool _ready = false;
 };

@@ -17,7 +17,7 @@
 
 namespace {
 
-enum Variant { UNSHADED = 1, SHADOWS = 2, TEXTURED = 4, TRIPLANAR = 8 };
+enum Variant { UNSHADED = 1, SHADOWS = 2, TEXTURED = 4, TRIPLANAR = 8, ONE_TAP_SHADOWS = 16 };
 
 }  // namespace
 
@@ -32,6 +32,7 @@ struct GlScenePass::MeshProgram {
         std::string defines;
         if (variant & UNSHADED) defines += "#define UNSHADED\n";
         if (variant & SHADOWS) defines += "#define SHADOWS\n";
+        if (variant & ONE_TAP_SHADOWS) defines += "#define ONE_TAP_SHADOWS\n";
         if (variant & TEXTURED) defines += "#define TEXTURED\n";
         if (variant & TRIPLANAR) defines += "#define TRIPLANAR\n";
         if (!program.build(gl_shaders::MESH_VS, gl_shaders::MESH_FS, defines)) return false;
@@ -77,15 +78,19 @@ bool GlScenePass::init() {
     glGenVertexArrays(1, &_empty_vao);
     // The plain lit kind must work, or nothing would show.
     Material plain;
-    return _program_for(plain, false) != nullptr;
+    return _program_for(plain, nullptr) != nullptr;
 }
 
-GlScenePass::MeshProgram* GlScenePass::_program_for(const Material& m, bool shadows) {
+// Without a frame: the kind with neither shadows nor detail.
+GlScenePass::MeshProgram* GlScenePass::_program_for(const Material& m, const Frame* frame) {
     int variant = 0;
-    if (m.shading == Material::Shading::UNSHADED) variant |= UNSHADED;
-    else if (shadows) variant |= SHADOWS;
+    if (m.shading == Material::Shading::UNSHADED) {
+        variant |= UNSHADED;
+    } else if (frame && frame->shadow) {
+        variant |= frame->soft_shadows ? SHADOWS : SHADOWS | ONE_TAP_SHADOWS;
+    }
     if (m.texture.is_valid()) variant |= TEXTURED;
-    if (m.triplanar.is_valid()) variant |= TRIPLANAR;
+    if (m.triplanar.is_valid() && frame && frame->surface_detail) variant |= TRIPLANAR;
     auto it = _programs.find(variant);
     if (it == _programs.end()) {
         auto p = std::make_unique<MeshProgram>();
@@ -133,7 +138,7 @@ void GlScenePass::_material_uniforms(MeshProgram& p, const Material& m, const Fr
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, frame.textures->name(m.texture));
     }
-    if (m.triplanar.is_valid()) {
+    if (m.triplanar.is_valid() && frame.surface_detail) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, frame.textures->name(m.triplanar));
         glUniform2f(p.triplanar_params, m.triplanar_scale, m.triplanar_sharpness);
@@ -144,7 +149,7 @@ void GlScenePass::_material_uniforms(MeshProgram& p, const Material& m, const Fr
 
 void GlScenePass::_draw_mesh(const MeshDraw& d, const Frame& frame, bool blended) {
     const Material& m = *d.material;
-    MeshProgram* p = _program_for(m, frame.shadow != nullptr);
+    MeshProgram* p = _program_for(m, &frame);
     if (!p) return;
     if (p != _current) {
         _current = p;

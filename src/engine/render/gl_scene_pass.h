@@ -27,6 +27,8 @@ public:
         const RenderScene* scene = nullptr;
         Environment environment;
         const GlShadowPass::Lookup* shadow = nullptr;  // none: no sun shadow this frame
+        bool soft_shadows = true;                       // four lookups per shadow sample, else one
+        bool surface_detail = true;                     // off: triplanar detail textures are left out
         GlMeshBuffers* buffers = nullptr;
         GlTextures* textures = nullptr;
         GlBillboards* billboards = nullptr;
@@ -45,7 +47,7 @@ public:
 
 private:
     struct MeshProgram;
-    MeshProgram* _program_for(const Material& m, bool shadows);
+    MeshProgram* _program_for(const Material& m, const Frame* frame);
     void _frame_uniforms(MeshProgram& p, const Frame& frame);
     void _material_uniforms(MeshProgram& p, const Material& m, const Frame& frame);
     void _draw_mesh(const MeshDraw& d, const Frame& frame, bool blended);

@@ -80,12 +80,16 @@ uniform vec3 u_shadow_color;
 float shadow_in(int i, vec3 n) {
     vec4 s = u_shadow_matrix[i] * vec4(v_world + n * u_normal_offset[i], 1.0);
     if (s.z >= 1.0) return 1.0;
+#ifdef ONE_TAP_SHADOWS
+    return texture(u_shadow_map, s.xyz);
+#else
     vec2 t = u_shadow_texel * 0.5;
     float sum = texture(u_shadow_map, vec3(s.xy + vec2(-t.x, -t.y), s.z));
     sum += texture(u_shadow_map, vec3(s.xy + vec2(t.x, -t.y), s.z));
     sum += texture(u_shadow_map, vec3(s.xy + vec2(-t.x, t.y), s.z));
     sum += texture(u_shadow_map, vec3(s.xy + vec2(t.x, t.y), s.z));
     return sum * 0.25;
+#endif
 }
 
 float sun_visibility(vec3 n) {

@@ -27,6 +27,9 @@ public:
     // "OpenGL 3.3 (llvmpipe ...)" or "null".
     virtual std::string name() const = 0;
     virtual bool is_null() const { return false; }
+    // True when drawing runs on the CPU (llvmpipe, softpipe, SwiftShader, ...), where high quality
+    // costs many times what it does on a graphics card. The null back end says false.
+    virtual bool is_software() const { return false; }
 
     // A filtered repeating texture also gets mipmaps (surface detail); others are used as they are.
     virtual TextureHandle create_texture(const Image& image, bool filter = true, bool repeat = false) = 0;
@@ -41,7 +44,7 @@ public:
     // back end).
     virtual Image capture() = 0;
 
-    // Takes effect from the next frame.
+    // Takes effect from the next frame. A software back end draws `for_software()` of it.
     virtual void set_quality(const RenderQuality& quality) { _quality = quality; }
     const RenderQuality& quality() const { return _quality; }
     // The window's drawable size in pixels (the null back end pretends 640 x 480).

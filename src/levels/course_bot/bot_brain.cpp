@@ -261,8 +261,11 @@ void BotBrain::_unstick(Racer& racer, double delta) {
 void BotBrain::_finish_dive(Racer& racer) {
     const std::optional<float> finish = main.level()->finish_z();
     if (!finish || _dive_cd > 0.0 || !racer.is_on_floor()) return;
-    const float d = racer.global_position().z - *finish;
-    if (d >= DIVE_NEAR && d <= DIVE_FAR && _chance(_odds.dive)) racer.want_dive = true;
+    const glm::vec3 pos = racer.global_position();
+    const float d = pos.z - *finish;
+    const FinishHooks* hooks = main.level()->finish_hooks();
+    const bool near = hooks ? hooks->dive_spot(pos) : d >= DIVE_NEAR && d <= DIVE_FAR;
+    if (near && _chance(_odds.dive)) racer.want_dive = true;
     _dive_cd = DIVE_CD;
 }
 

@@ -17,12 +17,12 @@ public:
 class Brain {
 public:
     virtual ~Brain() = default;
-    // Tells the bots of one kind apart from the others, so levels never ask for a brain's type.
-    [[nodiscard]] virtual std::string_view kind() const { return {}; }
     // Called by the racer at the start of its own physics step (never while it is carried).
     virtual void update(Racer& racer, double delta) = 0;
     // After a respawn at a checkpoint, or a revive; brains without waypoints ignore it.
     virtual void reset_waypoint(Racer& /*racer*/) {}
     // Offered by brains that react to fake doors; null otherwise.
     virtual DoorAware* door_aware() { return nullptr; }
+    // The brain's kind, by which levels tell bots apart (empty for brains no level asks about).
+    [[nodiscard]] virtual std::string_view kind() const { return {}; }
 };

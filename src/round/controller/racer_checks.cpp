@@ -107,7 +107,11 @@ void RacerChecks::_finish(Racer& r) {
     const std::optional<float> finish_z = _main.level()->finish_z();
     if (!finish_z || r.finished) return;
     const glm::vec3 p = r.global_position();
-    if (p.z >= *finish_z || p.y <= Main::FINISH_MIN_Y) return;
+    if (const FinishHooks* hooks = _main.level()->finish_hooks()) {
+        if (!hooks->at_finish(p)) return;
+    } else if (p.z >= *finish_z || p.y <= Main::FINISH_MIN_Y) {
+        return;
+    }
     _main.record_finish(r);
     r.say(_main.finish_order().size() == 1 ? "win" : "finish");
     if (r.is_player) _main.services().sound->play("finish", 0.0f, 1.0f);

@@ -110,6 +110,7 @@ public:
     virtual ResultHooks* result_hooks() { return nullptr; }
     virtual CameraHooks* camera_hooks() { return nullptr; }
     virtual LogHooks* log_hooks() { return nullptr; }
+    virtual FinishHooks* finish_hooks() { return nullptr; }
 
     // Hazard sync, the same on every peer.
     void collect_net_nodes();

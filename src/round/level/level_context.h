@@ -27,6 +27,7 @@ struct LevelContext {
     PhysicsWorld* physics = nullptr;  // null: solid operations add meshes only
     Random* rng = nullptr;            // the global generator every build draw comes from
     int world = 0;                    // 0 to 9 for levels built in worlds
+    std::function<int()> pick_variant;  // decides the round's world (0 to 9); variant levels call it once
     bool decor_off = false;           // dedicated room server or "--nodecor"
     bool net_host = false;
     std::function<void(const Value&)> send_event;  // host: reliable event to every client

@@ -58,6 +58,14 @@ public:
     [[nodiscard]] virtual glm::vec3 cam_offset_for(glm::vec3 target) const = 0;
 };
 
+// A finish that is not a whole line across the course: where it counts and where a bot dives for it.
+class FinishHooks {
+public:
+    virtual ~FinishHooks() = default;
+    [[nodiscard]] virtual bool at_finish(glm::vec3 pos) const = 0;
+    [[nodiscard]] virtual bool dive_spot(glm::vec3 pos) const = 0;
+};
+
 // Rolling logs the course bot jumps over.
 class LogHooks {
 public:

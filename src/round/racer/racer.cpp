@@ -150,7 +150,8 @@ void Racer::_horizontal(StepState& s, float delta) {
     boost_t = count_down(boost_t, delta);
     if (fx == FX_FIRE) {
         speed *= FIRE_SPEED;
-        if (glm::length(dir) < rt::FIRE_STEER_MIN && can_control) dir = facing();
+        // Burning racers run on by themselves, but not one just put back at its checkpoint.
+        if (glm::length(dir) < rt::FIRE_STEER_MIN && can_control && protect <= 0.0f) dir = facing();
     }
     if (sticky > 0.0f) speed *= GUM_SPEED;
     if (crouching) speed *= _slide_t > 0.0f ? rt::SLIDE_SPEED : rt::CROUCH_SPEED;

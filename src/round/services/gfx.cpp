@@ -44,7 +44,10 @@ Gfx::Gfx(const Os& os, const DataDir& data, Renderer* renderer) : _data(data), _
     _capable = row != CAPABLE.end() || os.has("--hq");
     _hq_samples = row != CAPABLE.end() ? row->hq_samples : OTHER_SAMPLES;
     GraphicsSettings stored = GRAPHICS_SETTINGS.defaults();
-    (void)GRAPHICS_SETTINGS.load(_data.path(GRAPHICS_SETTINGS.file), stored);
+    const bool chosen = GRAPHICS_SETTINGS.load(_data.path(GRAPHICS_SETTINGS.file), stored) == SettingsFile::State::OK;
+    // A software rasteriser draws high quality at a few frames a second: start low there unless
+    // the player chose otherwise.
+    if (!chosen && !os.has("--hq") && _renderer && _renderer->is_software()) stored.detailed = false;
     _hq = _capable && stored.detailed && !os.has("--lq");
     if (_renderer) _window = _renderer->window_size();
     apply_viewport();

@@ -20,6 +20,8 @@ public:
     virtual void new_roster() = 0;
     [[nodiscard]] virtual std::string_view level_id() const = 0;
     [[nodiscard]] virtual int world() const = 0;
+    // Decides the world of this round (a variant level asks once while it builds).
+    virtual int pick_world() { return world(); }
     [[nodiscard]] virtual uint32_t level_seed() const = 0;
     [[nodiscard]] virtual int qualify_count() const = 0;
     [[nodiscard]] virtual std::string display_name(const RosterEntry& entry) const = 0;

@@ -8,6 +8,7 @@ std::span<const int> ShowPlan::alive() const { return _show.alive(); }
 void ShowPlan::new_roster() { _show.new_roster(); }
 std::string_view ShowPlan::level_id() const { return _show.level_id(); }
 int ShowPlan::world() const { return _show.variant(); }
+int ShowPlan::pick_world() { return _show.pick_variant(); }
 uint32_t ShowPlan::level_seed() const { return _show.level_seed(); }
 int ShowPlan::qualify_count() const { return _show.qualify_count(); }
 std::string ShowPlan::display_name(const RosterEntry& entry) const { return _show.display_name(entry); }

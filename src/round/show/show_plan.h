@@ -15,6 +15,7 @@ public:
     void new_roster() override;
     std::string_view level_id() const override;
     int world() const override;
+    int pick_world() override;
     uint32_t level_seed() const override;
     int qualify_count() const override;
     std::string display_name(const RosterEntry& entry) const override;

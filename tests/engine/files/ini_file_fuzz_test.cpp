@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/files/text_file.h"
 #include "temp_path.h"
 
 namespace fs = std::filesystem;
@@ -251,9 +252,15 @@ TEST(IniFileFuzz, ACorruptFileOnDiskLosesNoReadableKeyOnSave) {
     Dice d(4242);
     for (int n = 0; n < 200; ++n) {
         SCOPED_TRACE(n);
-        const std::string text = random_text(d);
+        // Mostly junk that is still text; now and then bytes that are not.
+        const std::string raw = random_text(d);
+        const std::string text = d.chance(4) ? raw : to_text(raw);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
         IniFile before;
+        if (!is_text(text)) {
+            EXPECT_EQ(before.load(path), IniFile::LoadResult::UNREADABLE) << "not text: left alone, not read";
+            continue;
+        }
         ASSERT_EQ(before.load(path), IniFile::LoadResult::OK);
         IniFile writer;
         ASSERT_EQ(writer.load(path), IniFile::LoadResult::OK);

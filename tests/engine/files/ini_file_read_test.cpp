@@ -1,5 +1,5 @@
-// Reading settings files that are odd but not ours to lose: read errors, byte-order marks and
-// dictionary keys with separators in them.
+// Reading settings files that are odd but not ours to lose: hostile files, the size cap,
+// byte-order marks and dictionary keys with separators in them.
 #include "engine/files/ini_file.h"
 
 #include <filesystem>
@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/files/hostile_paths.h"
 #include "temp_path.h"
 
 namespace fs = std::filesystem;
@@ -24,16 +25,31 @@ fs::path scratch(const std::string& name) {
 
 TEST(IniFileRead, WhatCannotBeReadIsUnreadableNotEmpty) {
     const fs::path dir = scratch("unreadable");
-    // A folder in the file's place, and a file whose every read fails with an I/O error.
-    const std::string paths[] = {dir.string(), "/proc/self/mem"};
-    for (const std::string& path : paths) {
-        SCOPED_TRACE(path);
+    for (const files_test::HostileFile& row : files_test::make_hostile_files(dir)) {
+        SCOPED_TRACE(row.what);
+        if (!row.skip.empty()) {
+            std::printf("skipped row \"%s\": %s\n", row.what.c_str(), row.skip.c_str());
+            continue;
+        }
         IniFile f;
         f.set_int("old", "k", 1);
-        EXPECT_EQ(f.load(path), IniFile::LoadResult::UNREADABLE);
+        EXPECT_EQ(f.load(row.path), IniFile::LoadResult::UNREADABLE);
         EXPECT_TRUE(f.sections().empty()) << "nothing of a failed read is kept";
         EXPECT_EQ(f.get_int("old", "k", 5), 5);
     }
+    fs::remove_all(dir);
+}
+
+TEST(IniFileRead, TheSizeCapIsOneMebibyte) {
+    const fs::path dir = scratch("cap");
+    const std::string path = (dir / "p.cfg").string();
+    const std::string head = "[a]\nk=1\n";
+    files_test::write_bytes(path, head + std::string(1024 * 1024 - head.size() - 1, ';') + "\n");
+    IniFile f;
+    ASSERT_EQ(f.load(path), IniFile::LoadResult::OK);
+    EXPECT_EQ(f.get_int("a", "k", 0), 1);
+    files_test::write_bytes(path, head + std::string(1024 * 1024 - head.size(), ';') + "\n");
+    EXPECT_EQ(f.load(path), IniFile::LoadResult::UNREADABLE);
     fs::remove_all(dir);
 }
 

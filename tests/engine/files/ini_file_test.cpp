@@ -75,7 +75,7 @@ TEST_F(IniFileTest, MissingAndCorruptFilesReadAsDefaults) {
 
     const std::string corrupt[] = {
         "",
-        "\x01\x02garbage\xff\xfe",
+        "\x01\x02garbage",
         "[profil\nxp=5\n",
         "xp=5\n",
         "[profil]\nxp=\nnume=\"open\n",
@@ -110,22 +110,35 @@ TEST_F(IniFileTest, WrongTypeReadsAsDefaultAndMalformedValueSurvivesSave) {
     EXPECT_TRUE(g.has("profil", "look"));
 }
 
-TEST_F(IniFileTest, SaveIsAtomicAndCreatesTheFolder) {
+TEST_F(IniFileTest, SaveCreatesTheFolderAndLeavesNoTemporary) {
     const std::string target = file("deep/er/p.cfg");
     IniFile f;
     f.set_int("a", "b", 1);
     ASSERT_TRUE(f.save(target));
-    // No temporary file is left beside the target.
+    f.set_int("a", "b", 2);
+    ASSERT_TRUE(f.save(target));
     size_t entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(fs::path(target).parent_path())) ++entries;
     EXPECT_EQ(entries, 1u);
-    // A save into a path that cannot be written fails and leaves the old file whole.
-    fs::create_directories(target + ".tmp" + std::to_string(::getpid()));  // blocks the temp name
-    f.set_int("a", "b", 2);
-    EXPECT_FALSE(f.save(target));
     IniFile back;
     ASSERT_EQ(back.load(target), IniFile::LoadResult::OK);
-    EXPECT_EQ(back.get_int("a", "b", 0), 1);
+    EXPECT_EQ(back.get_int("a", "b", 0), 2);
+}
+
+TEST_F(IniFileTest, TextsThatAreNotUtf8AreSavedAsText) {
+    IniFile f;
+    f.set_text("profil", "nume", std::string("A\xFFN\0A", 5));
+    f.set_dict("profil", "look", {{std::string("h\xC0", 2), 1}});
+    f.set_int(std::string("s\xFE", 2), "k", 1);
+    f.set_int("profil", std::string("k\x80", 2), 1);
+    EXPECT_EQ(f.get_text("profil", "nume", ""), "A\xEF\xBF\xBDNA");
+    EXPECT_EQ(f.sections(), std::vector<std::string>{"profil"}) << "a name that is not text is refused";
+    EXPECT_EQ(f.keys("profil"), (std::vector<std::string>{"nume", "look"}));
+    ASSERT_TRUE(f.save(file("p.cfg")));
+    IniFile back;
+    ASSERT_EQ(back.load(file("p.cfg")), IniFile::LoadResult::OK) << "what we write we can read";
+    EXPECT_EQ(back.get_text("profil", "nume", ""), "A\xEF\xBF\xBDNA");
+    EXPECT_EQ(back.get_dict("profil", "look"), (IniFile::IntDict{{"h\xEF\xBF\xBD", 1}}));
 }
 
 TEST(IniFileNames, NamesThatWouldNotReadBackAreNotWritten) {

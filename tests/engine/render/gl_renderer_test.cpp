@@ -136,7 +136,6 @@ TEST_F(GlRendererTest, KnownSceneGivesExpectedPixelsAndPng) {
 }
 
 TEST_F(GlRendererTest, SunShadowDarkensTheGroundUnderABoxInHighQuality) {
-    renderer->set_quality(RenderQuality::high());
     Node3D root("root");
     Camera3D* cam = add_camera(root, {0, 6, 6}, {0, 0, 0});
     root.make_child<WorldEnvironment>("env")->environment().ambient_energy = 0.2f;
@@ -149,14 +148,22 @@ TEST_F(GlRendererTest, SunShadowDarkensTheGroundUnderABoxInHighQuality) {
     auto* box = root.make_child<MeshInstance>(std::make_shared<const Mesh>(PrimitiveMeshes::cube()), grey, "box");
     box->set_position({0, 1.5f, 0});
 
-    renderer->draw_frame(root, CanvasList{});
-    const Image image = renderer->capture();
-    ASSERT_EQ(image.width, 320);  // high quality renders at the window's size
-    const glm::ivec2 size(image.width, image.height);
-    const Rgb shade = rgb_at(image, project(*cam, {0, 0, 0.2f}, size));
-    const Rgb light = rgb_at(image, project(*cam, {3, 0, 0.2f}, size));
-    EXPECT_GT(light.r, 150);
-    EXPECT_LT(shade.r * 2, light.r) << "shadow " << shade.r << " lit " << light.r;
+    // As a card draws it, and as a software rasteriser does (one lookup in a smaller map).
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full" : "for software");
+        RenderQuality q = RenderQuality::high();
+        if (!full) q = q.for_software();
+        q.fit_software = false;
+        renderer->set_quality(q);
+        renderer->draw_frame(root, CanvasList{});
+        const Image image = renderer->capture();
+        ASSERT_EQ(image.width, 320);  // high quality renders at the window's size
+        const glm::ivec2 size(image.width, image.height);
+        const Rgb shade = rgb_at(image, project(*cam, {0, 0, 0.2f}, size));
+        const Rgb light = rgb_at(image, project(*cam, {3, 0, 0.2f}, size));
+        EXPECT_GT(light.r, 150);
+        EXPECT_LT(shade.r * 2, light.r) << "shadow " << shade.r << " lit " << light.r;
+    }
 }
 
 TEST_F(GlRendererTest, PostEffectsApplyOnlyWhenTheQualityUsesThem) {
@@ -168,6 +175,7 @@ TEST_F(GlRendererTest, PostEffectsApplyOnlyWhenTheQualityUsesThem) {
     };
     RenderQuality high_plain = RenderQuality::high();
     high_plain.post_effects = false;
+    high_plain.fit_software = false;  // multisampled here too
     RenderQuality high_plain_single = high_plain;
     high_plain_single.msaa = 0;
     const Case cases[] = {
@@ -198,6 +206,39 @@ TEST_F(GlRendererTest, PostEffectsApplyOnlyWhenTheQualityUsesThem) {
         expect_rgb(image, project(*cam, {-1.5f, 0.0f, 0.5f}, size), k.grey, 3, "grey");
         expect_rgb(image, project(*cam, {1.5f, 0.0f, 1.0f}, size), k.glass, 3, "glass");
         expect_rgb(image, {2, 2}, {0, 0, 0}, 1, "background");
+    }
+}
+
+TEST_F(GlRendererTest, SaysWhetherItRunsOnTheCpu) {
+    EXPECT_EQ(renderer->is_software(), GlRenderer::is_software_name(renderer->name())) << renderer->name();
+}
+
+TEST(GlRendererNames, CpuRasterisersAreToldFromGraphicsCards) {
+    struct Case {
+        const char* gl_renderer;
+        bool software;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Google SwiftShader", true},
+        {"SwiftShader Device (Subzero) (0x0000C0DE)", true},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (LLVM 10.0.0) (0x0000C0DE)), SwiftShader driver)", true},
+        {"Mesa X11 Software Rasterizer", true},
+        {"Apple Software Renderer", true},
+        {"D3D12 (Microsoft Basic Render Driver)", true},
+        {"zink Vulkan 1.3(llvmpipe (LLVM 15.0.6, 256 bits) (MESA_LLVMPIPE))", true},
+        {"LLVMPIPE", true},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.7, DRM 3.49, 6.1.0-18-amd64)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"Apple M1", false},
+        {"virgl (ANGLE (Intel, Mesa Intel(R) Xe Graphics (TGL GT2), OpenGL 4.6))", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gl_renderer);
+        EXPECT_EQ(GlRenderer::is_software_name(c.gl_renderer), c.software);
     }
 }
 

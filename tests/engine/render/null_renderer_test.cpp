@@ -29,6 +29,7 @@ TEST(NullRenderer, DrawsNothingButHandsOutTextures) {
     EXPECT_TRUE(r.capture().is_empty());
     EXPECT_EQ(r.name(), "null");
     EXPECT_TRUE(r.is_null());
+    EXPECT_FALSE(r.is_software());
     EXPECT_EQ(r.canvas_view().size, glm::vec2(640, 480));
 }
 

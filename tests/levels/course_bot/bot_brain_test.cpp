@@ -296,3 +296,42 @@ TEST(BotBrain, HesitatesAtATurnWaypointWithItsChance) {
 }
 
 }  // namespace
+
+// A straight course whose finish counts only where its hooks say, here within 1 m of x = 3.
+class SpotFinishLevel final : public LevelBase, public FinishHooks {
+public:
+    void build() override { straight_wps(); }
+    std::optional<float> finish_z() const override { return -3.0f; }
+    FinishHooks* finish_hooks() override { return this; }
+    bool at_finish(glm::vec3 pos) const override { return std::abs(pos.x - 3.0f) < 1.0f; }
+    bool dive_spot(glm::vec3 pos) const override { return std::abs(pos.x - 3.0f) < 1.0f; }
+
+private:
+    void straight_wps() {
+        for (int i = 1; i <= 8; ++i) wp(-10.0f * static_cast<float>(i), 2.0f);
+    }
+};
+
+TEST(BotBrain, ALevelsFinishHooksDecideWhereTheFinishDiveFires) {
+    course_test::BuiltStage<SpotFinishLevel> s;
+    Racer* r = s.h.racer({0.0f, 0.5f, 0.0f});
+    s.h.step(40);
+    r->can_control = true;
+    BotBrain bot(s.h.main, 0.99);
+    struct Row {
+        float x;
+        bool dives;
+    };
+    // 3 m before the finish z either way: only the level's spot counts.
+    for (const Row& row : {Row{0.0f, false}, Row{3.0f, true}}) {
+        SCOPED_TRACE(row.x);
+        int dives = 0;
+        for (int i = 0; i < 600; ++i) {
+            r->set_position({row.x, r->position().y, 0.0f});
+            r->want_dive = false;
+            bot.update(*r, racer_test::DT);
+            dives += r->want_dive ? 1 : 0;
+        }
+        EXPECT_EQ(dives > 0, row.dives);
+    }
+}

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "engine/core/os.h"
+#include "engine/files/text_file.h"
 #include "kit/look.h"
 #include "round/profile/name_filter.h"
 #include "round/show/roster_tables.h"
@@ -78,9 +79,12 @@ TEST_F(ProfileFuzz, AnyFileGivesFieldsInsideTheirTables) {
             if (gen() % 10 == 0) text += gen() % 2 ? "[profil]\n" : "[altceva]\n";
             text += std::string(KEYS[gen() % std::size(KEYS)]) + (gen() % 2 ? "=" : " = ") + random_value(gen) + "\n";
         }
+        // Junk inside text is mended to text; a file with a NUL byte is no text at all, refused whole.
+        const bool binary = text.find('\0') != std::string::npos;
+        if (!binary) text = to_text(text);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
         Profile p;
-        if (text.find('\0') != std::string::npos) {
+        if (binary) {
             // A NUL byte makes it no text file of ours: played on the defaults and never saved over.
             EXPECT_FALSE(p.load(path));
             expect_in_tables(p);
@@ -124,7 +128,8 @@ TEST_F(ProfileFuzz, GoodKeysAmongJunkAreStillRead) {
             text += junk + "\n";
         }
         text += "nume=\"ZIBO\"\nxp=600\nskin=3\n";
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        // Junk inside text: a file that is not text at all is refused whole, never read.
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << to_text(text);
         Profile p;
         ASSERT_TRUE(p.load(path));
         EXPECT_EQ(p.my_name, "ZIBO");

@@ -88,6 +88,23 @@ TEST(Racer, BurningRacerRunsOnWithStickReleased) {
     EXPECT_LT(r->velocity.z, -9.7f);  // yaw 0 faces negative z
 }
 
+TEST(Racer, BurningRacerStandsStillWhileRespawnProtectionLasts) {
+    Stage s;
+    Racer* r = s.add_racer({0, 0, 0});
+    s.settle(*r);
+    r->respawn_at({0.0f, 0.5f, 0.0f});
+    s.settle(*r);
+    ASSERT_GT(r->protect, 0.0f);
+    r->effect(Racer::FX_FIRE, 10.0);
+    s.step(20);
+    ASSERT_GT(r->protect, 0.0f);
+    EXPECT_LT(flat_speed(*r), 0.05f);
+    // Steering still works, at the burning speed.
+    r->move_input = {1.0f, 0.0f};
+    s.step(30);
+    EXPECT_NEAR(flat_speed(*r), 9.75f, 0.05f);
+}
+
 TEST(Racer, StickySlowsRunAndJump) {
     Stage s;
     Racer* r = s.add_racer({0, 0, 0});

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include "engine/files/ini_file.h"
+#include "engine/files/text_file.h"
 #include "engine/ui/translator.h"
 #include "temp_path.h"
 
@@ -79,10 +80,18 @@ TEST(RecordsFuzz, StoringOneTimeKeepsEveryOtherKey) {
                             std::numeric_limits<double>::infinity()};
     for (int n = 0; n < 300; ++n) {
         SCOPED_TRACE(n);
-        const std::string text = random_file(gen);
+        // Mostly junk inside text; now and then junk that is no text at all, which is refused
+        // whole and never saved over.
+        const std::string raw = random_file(gen);
+        const std::string text = gen() % 4 ? to_text(raw) : raw;
         std::ofstream(dir.file(), std::ios::binary | std::ios::trunc) << text;
-        // A NUL byte makes the file binary: nothing is stored and the file stays as it was.
-        const bool binary = text.find('\0') != std::string::npos;
+        const bool binary = !is_text(text);
+        if (binary) {
+            EXPECT_FALSE(records.save("best", 48.25));
+            std::ifstream in(dir.file(), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+            continue;
+        }
         IniFile before;
         ASSERT_EQ(before.load(dir.file()), IniFile::LoadResult::OK);
         const std::string key = gen() % 2 ? "best" : "best_urs_" + std::to_string(gen() % 10);

@@ -63,6 +63,30 @@ Material unshaded(glm::vec3 c, float a = 1.0f) {
 
 }  // namespace
 
+TEST_F(GfxTest, ASoftwareRasteriserStartsLowUnlessThePlayerChose) {
+    struct Case {
+        const char* what;
+        const char* file;  // null: no graphics file
+        std::vector<std::string> args;
+        bool hq;
+    };
+    const Case cases[] = {
+        {"nothing chosen", nullptr, {}, false},
+        {"the file asks for detail", "[grafica]\ndetaliata=true\n", {}, true},
+        {"the file asks for simple", "[grafica]\ndetaliata=false\n", {}, false},
+        {"--hq decides", nullptr, {"--hq"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file());
+        if (c.file) write_file(c.file);
+        NullRenderer software(true);
+        EXPECT_EQ(make("Linux", c.args, &software).hq(), c.hq);
+        NullRenderer gpu(false);
+        EXPECT_EQ(make("Linux", c.args, &gpu).hq(), c.file ? c.hq : true) << "a real GPU starts high";
+    }
+}
+
 TEST_F(GfxTest, StartDecisionsPerPlatformSwitchAndFile) {
     struct Case {
         const char* platform;

@@ -12,6 +12,7 @@
 #include "engine/files/data_dir.h"
 #include "engine/ui/translator.h"
 #include "round/services/offline_session.h"
+#include "round/show/show_plan.h"
 #include "round/show/show_router.h"
 
 namespace {
@@ -308,6 +309,15 @@ TEST_F(ShowTest, WorldChoicePrecedence) {
     drawn.clear();
     for (int i = 0; i < 60; ++i) drawn.insert(s.pick_variant());
     EXPECT_GT(drawn.size(), 1u);
+}
+
+TEST_F(ShowTest, ThePlanDecidesTheWorldThroughTheShowAndThenReportsIt) {
+    Show& s = make();
+    ShowPlan plan(s);
+    ASSERT_TRUE(s.play_single("bear", 6));
+    EXPECT_EQ(plan.pick_world(), 6);
+    EXPECT_EQ(plan.world(), 6);
+    EXPECT_EQ(s.score_id(), "bear_6");
 }
 
 TEST_F(ShowTest, ScoreIdAndLabelsOfASingleLevel) {

@@ -7,30 +7,20 @@
 #include "round/brains/brain.h"
 
 class Main;
-class PerchHooks;
+class PerchArena;
+class Racer;
 
-// The generic arena bot: walks to the level's targets, runs from what the level says threatens,
-// wobbles by its skill, and jumps to climb, over gaps, when stuck or when the level says so.
+// The callback-driven bot of the party arenas: walks to the arena's target, blends in its flight
+// from danger, wobbles by skill, and jumps on the arena's word, to climb, over gaps and when stuck.
 class PerchBrain final : public Brain {
 public:
     static constexpr std::string_view KIND = "perch";
-    static constexpr float STOP_DIST = 0.5f;
-    static constexpr float SLOW_DIST = 1.8f;
-    static constexpr float SLOW_STRENGTH = 0.55f;
-    static constexpr float FLEE_MIN = 0.01f;
-    static constexpr double NOTICE_EVERY = 0.8;
     static constexpr double JUMP_CD = 0.4;
     static constexpr double DECIDE_PAUSE = 0.5;
-    static constexpr float CLIMB_RISE = 0.35f;
-    static constexpr float GAP_SPEED = 2.0f;
-    static constexpr float GAP_AHEAD = 1.2f;
-    static constexpr float GAP_UP = 0.6f;
-    static constexpr float GAP_DOWN = 2.5f;
-    static constexpr float STUCK_SPEED = 0.8f;
-    static constexpr float STUCK_DIST = 1.2f;
+    static constexpr double FLEE_NOTICE = 0.8;
     static constexpr double STUCK_TIME = 0.7;
 
-    PerchBrain(Main& p_main, double p_skill) : main(p_main), skill(p_skill) {}
+    PerchBrain(Main& main, double skill) : main(main), skill(skill) {}
 
     Main& main;
     double skill = 0.8;
@@ -42,17 +32,18 @@ public:
     double _flee_notice = 0.0;
     bool _sees_danger = true;
 
+    void update(Racer& racer, double delta) override;
+    void reset_waypoint(Racer& /*racer*/) override { _t = 0.0; }
     [[nodiscard]] std::string_view kind() const override { return KIND; }
-    void update(Racer& r, double delta) override;
-    void reset_waypoint(Racer& /*r*/) override { _t = 0.0; }
+
+    // The perch bot driving `r`, or null for the local player and racers of other brains.
+    [[nodiscard]] static PerchBrain* of(const Racer& r);
 
 private:
-    [[nodiscard]] PerchHooks* _hooks() const;
-    [[nodiscard]] glm::vec3 _walk(const Racer& r, float& d) const;
-    [[nodiscard]] glm::vec3 _flee(Racer& r, PerchHooks& hooks, glm::vec3 move, double delta);
-    void _jumps(Racer& r, PerchHooks& hooks, float d, double delta);
-    [[nodiscard]] bool _gap_ahead(const Racer& r, float speed) const;
-    void _jump(Racer& r);
-    [[nodiscard]] double _uniform(double a, double b) const;
-    [[nodiscard]] bool _chance(double p) const;
+    [[nodiscard]] PerchArena* _arena() const;
+    // The jump rules after the walk; true when the bot jumped.
+    bool _jumps(Racer& racer, PerchArena& arena, float d, double delta);
+    [[nodiscard]] bool _gap_ahead(const Racer& racer) const;
+    void _jump(Racer& racer);
+    [[nodiscard]] double _draw(double a, double b) const;
 };

@@ -9,7 +9,6 @@
 #include "hazards/bomb.h"
 #include "hazards/hazard_env.h"
 #include "kit/props.h"
-#include "lang/lang.h"
 #include "levels/party/arena_shared/arena_parts.h"
 #include "levels/party/bombs/bombs_brain.h"
 #include "round/controller/round_controller.h"

@@ -10,7 +10,6 @@
 #include "engine/render/world_environment.h"
 #include "hazards/falling_tile.h"
 #include "hazards/hazard_env.h"
-#include "lang/lang.h"
 #include "levels/party/arena_shared/arena_parts.h"
 #include "levels/party/colors/colors_brain.h"
 #include "round/controller/round_controller.h"

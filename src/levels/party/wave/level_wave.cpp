@@ -8,7 +8,6 @@
 #include "engine/render/world_environment.h"
 #include "hazards/block_wave.h"
 #include "hazards/hazard_env.h"
-#include "lang/lang.h"
 #include "levels/party/arena_shared/arena_parts.h"
 #include "levels/party/wave/wave_brain.h"
 #include "round/controller/round_controller.h"

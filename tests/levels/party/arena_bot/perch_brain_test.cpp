@@ -1,222 +1,320 @@
-// The perch bot against a flat arena whose hooks the tests set.
-#include <cmath>
+#include "levels/party/arena_bot/perch_brain.h"
+
+#include <limits>
 #include <memory>
-#include <optional>
 
 #include <gtest/gtest.h>
 
-#include "levels/party/arena_bot/perch_brain.h"
-#include "levels/party/arena_bot/perch_hooks.h"
+#include "levels/party/arena_bot/perch_arena.h"
+#include "levels/party/arena_round.h"
+#include "round/brains/player_brain.h"
 #include "round/racer/racer.h"
-#include "round/round_harness.h"
 
 namespace {
 
-class PerchArena final : public LevelBase, public PerchHooks {
+using party_test::ArenaRound;
+
+constexpr double DT = 1.0 / 60.0;
+
+// A flat square floor whose hooks the tests set.
+class FloorArena final : public LevelBase, public PerchArena {
 public:
     void build() override {
         mode = LevelMode::SURVIVAL;
         round_time = 60.0;
-        box({0.0f, 0.0f}, 0.0f, {40.0f, 1.0f, 40.0f}, {0.5f, 0.8f, 0.4f, 1.0f});
-        for (int i = 0; i < 8; ++i) spawn_points.push_back({-7.0f + 2.0f * static_cast<float>(i), 0.5f, 0.0f});
+        setup_env();
+        box({0.0f, 0.0f}, 0.0f, {20.0f, 1.0f, 20.0f}, glm::vec4(0.8f, 0.7f, 0.5f, 1.0f));
+        for (int i = 0; i < 8; ++i) spawn_points.push_back({-3.5f + static_cast<float>(i), 0.5f, 0.0f});
+        cp(0.0f, {0.0f, 1.0f, 0.0f});
+    }
+    std::unique_ptr<Brain> make_brain(Main& main, double skill) override {
+        return std::make_unique<PerchBrain>(main, skill);
     }
     glm::vec3 bot_target(Racer& /*r*/, PerchBrain& /*brain*/) override {
-        ++target_asks;
+        ++targets;
         return goal;
     }
-    std::optional<glm::vec3> bot_flee(Racer& /*r*/) override {
-        ++flee_asks;
+    bool offers_flee() const override { return flee_on; }
+    glm::vec3 bot_flee(Racer& /*r*/) override {
+        ++flees;
         return flee;
     }
-    std::optional<bool> bot_jump(Racer& /*r*/) override {
-        if (!offers_jump) return std::nullopt;
+    bool offers_jump() const override { return jump_on; }
+    bool bot_jump(Racer& /*r*/) override {
         ++jump_asks;
-        return jump;
+        return jump_answer;
     }
 
     glm::vec3 goal{0.0f};
-    std::optional<glm::vec3> flee;
-    bool offers_jump = false;
-    bool jump = false;
-    int target_asks = 0;
-    int flee_asks = 0;
+    glm::vec3 flee{0.0f};
+    bool flee_on = false;
+    bool jump_on = false;
+    bool jump_answer = false;
+    int targets = 0;
+    int flees = 0;
     int jump_asks = 0;
 };
 
-struct PerchFixture : ::testing::Test {
-    static constexpr double DT = 1.0 / 60.0;
-
-    void SetUp() override {
-        h.levels.add("perch", [] { return std::make_unique<PerchArena>(); });
-        h.plan.level = "perch";
-        h.start();
-        level = static_cast<PerchArena*>(h.main->level());
-        racer = h.main->racers().front();
-        racer->set_mirrored_floor(true);
-        racer->can_control = true;
+struct Rig {
+    Rig() : a("perch", [] { return std::make_unique<FloorArena>(); }, 5) {}
+    FloorArena& arena() { return a.level<FloorArena>(); }
+    Racer& racer() { return *a.main().racers().front(); }
+    // A racer that may move and stands on the floor at the origin, still.
+    Racer& ready() {
+        Racer& r = racer();
+        r.set_global_position({0.0f, 0.0f, 0.0f});
+        r.velocity = glm::vec3(0.0f);
+        r.can_control = true;
+        r.set_mirrored_floor(true);
+        r.want_jump = false;
+        return r;
     }
-
-    PerchBrain brain(double skill) { return PerchBrain(*h.main, skill); }
-    glm::vec3 pos() const { return racer->global_position(); }
-
-    round_test::RoundHarness h;
-    PerchArena* level = nullptr;
-    Racer* racer = nullptr;
+    ArenaRound a;
 };
 
-TEST_F(PerchFixture, CarriesTheBrainKindTag) {
-    PerchBrain b = brain(0.5);
-    EXPECT_EQ(static_cast<const Brain&>(b).kind(), "perch");
-    round_test::ScriptedBrain other(round_test::stand_still());
-    EXPECT_NE(other.kind(), "perch");
+TEST(PerchBrain, IsToldApartByItsKindTagAndNeverForThePlayer) {
+    Rig rig;
+    Racer& r = rig.racer();
+    ASSERT_NE(r.brain, nullptr);
+    EXPECT_EQ(r.brain->kind(), "perch");
+    EXPECT_EQ(PerchBrain::of(r), r.brain);
+    r.is_player = true;
+    EXPECT_EQ(PerchBrain::of(r), nullptr);
+    r.is_player = false;
+    class OtherBrain final : public Brain {
+    public:
+        void update(Racer& /*racer*/, double /*delta*/) override {}
+    } other;
+    Brain* own = r.brain;
+    r.brain = &other;
+    EXPECT_EQ(PerchBrain::of(r), nullptr);
+    r.brain = own;
 }
 
-TEST_F(PerchFixture, WalksToTheTargetAtFullOrSlowStrength) {
+TEST(PerchBrain, WalksAtFullStrengthFarSlowerNearAndStopsOnTheGoal) {
+    Rig rig;
+    Racer& r = rig.ready();
     struct Row {
         double skill;
-        float dist;
-        float strength;
+        float d, strength;
     };
-    for (const Row& row : {Row{0.99, 6.0f, 0.9985f}, Row{0.7, 6.0f, 0.955f}, Row{0.99, 1.0f, 0.549f},
-                           Row{0.8, 0.4f, 0.0f}}) {
-        SCOPED_TRACE(row.dist);
-        level->goal = pos() + glm::vec3(row.dist, 0.0f, 0.0f);
-        PerchBrain b = brain(row.skill);
-        b.update(*racer, DT);
-        EXPECT_NEAR(glm::length(racer->move_input), row.strength, 0.01f);
+    const Row rows[] = {{0.8, 5.0f, 0.97f}, {0.8, 1.8f, 0.55f * 0.97f}, {0.8, 0.5f, 0.0f},
+                        {0.99, 3.0f, 0.9985f}, {0.7, 1.0f, 0.55f * 0.955f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.d);
+        PerchBrain brain(rig.a.main(), row.skill);
+        rig.arena().goal = {row.d, 0.0f, 0.0f};
+        brain.update(r, DT);
+        EXPECT_NEAR(glm::length(r.move_input), row.strength, 1e-4);
         if (row.strength > 0.0f) {
-            EXPECT_GT(racer->move_input.x, 0.0f);
-            EXPECT_NEAR(racer->move_input.y, 0.0f, 1e-4f);
+            EXPECT_GT(r.move_input.x, 0.0f);
         }
     }
-}
-
-TEST_F(PerchFixture, LowSkillWobblesEvenAtTheGoal) {
-    level->goal = pos();
-    PerchBrain b = brain(0.2);
-    bool moved = false;
-    for (int i = 0; i < 30; ++i) {
-        b.update(*racer, DT);
-        EXPECT_LE(std::abs(racer->move_input.x), 0.2f * 0.8f * 1.0f + 1e-4f);
-        EXPECT_EQ(racer->move_input.y, 0.0f);
-        moved = moved || racer->move_input.x != 0.0f;
+    // Below skill 0.7 the bot drifts sideways even on its goal.
+    rig.arena().goal = glm::vec3(0.0f);
+    PerchBrain clumsy(rig.a.main(), 0.2);
+    float drift = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        clumsy.update(r, DT);
+        EXPECT_EQ(r.move_input.y, 0.0f);
+        EXPECT_LE(std::abs(r.move_input.x), 0.2f * 0.8f * 0.88f + 1e-5f);
+        drift = std::max(drift, std::abs(r.move_input.x));
     }
-    EXPECT_TRUE(moved);
+    EXPECT_GT(drift, 0.0f);
 }
 
-TEST_F(PerchFixture, AsksForTargetsOnATimerAndAfterAReset) {
-    level->goal = pos() + glm::vec3(5.0f, 0.0f, 0.0f);
-    PerchBrain b = brain(0.99);
-    b.update(*racer, DT);
-    EXPECT_EQ(level->target_asks, 1);
-    // At skill 0.99 the timer lies in 0.4 to 1.0 s.
-    for (int i = 0; i < 23; ++i) b.update(*racer, DT);
-    EXPECT_EQ(level->target_asks, 1);
-    for (int i = 0; i < 40; ++i) b.update(*racer, DT);
-    EXPECT_GE(level->target_asks, 2);
-    const int before = level->target_asks;
-    b.reset_waypoint(*racer);
-    b.update(*racer, DT);
-    EXPECT_EQ(level->target_asks, before + 1);
+TEST(PerchBrain, AsksForATargetFirstThenWhenItsTimerRunsOutAndAfterARevive) {
+    Rig rig;
+    Racer& r = rig.ready();
+    PerchBrain brain(rig.a.main(), 1.0);
+    rig.arena().targets = 0;
+    brain.update(r, DT);
+    EXPECT_EQ(rig.arena().targets, 1);
+    EXPECT_GE(brain._t, 0.4);
+    EXPECT_LT(brain._t, 1.0);
+    const int steps = static_cast<int>(brain._t / DT);
+    for (int i = 0; i < steps - 1; ++i) brain.update(r, DT);
+    EXPECT_EQ(rig.arena().targets, 1);
+    brain.update(r, DT);
+    brain.update(r, DT);
+    EXPECT_EQ(rig.arena().targets, 2);
+    brain.reset_waypoint(r);
+    brain.update(r, DT);
+    EXPECT_EQ(rig.arena().targets, 3);
 }
 
-TEST_F(PerchFixture, FleesAtFullStrengthOnlyFromAVectorLongerThanAHundredth) {
-    level->goal = pos() + glm::vec3(0.0f, 0.0f, -0.3f);
-    PerchBrain b = brain(0.99);
-    b._flee_notice = 10.0;  // keeps heeding
-    b._sees_danger = true;
-    level->flee = glm::vec3(0.01f, 0.0f, 0.0f);
-    b.update(*racer, DT);
-    EXPECT_FLOAT_EQ(glm::length(racer->move_input), 0.0f);
-    level->flee = glm::vec3(0.0f, 0.0f, 3.0f);
-    b.update(*racer, DT);
-    EXPECT_NEAR(glm::length(racer->move_input), 0.9985f, 1e-3f);
-    EXPECT_LT(racer->move_input.y, -0.9f);  // toward +z
-    b._sees_danger = false;
-    const int asks = level->flee_asks;
-    b.update(*racer, DT);
-    EXPECT_EQ(level->flee_asks, asks);
-    EXPECT_FLOAT_EQ(glm::length(racer->move_input), 0.0f);
+TEST(PerchBrain, FleesAtFullStrengthOnlyFromAVectorLongerThanOneCentimetre) {
+    Rig rig;
+    Racer& r = rig.ready();
+    rig.arena().flee_on = true;
+    rig.arena().goal = {0.3f, 0.0f, 0.0f};  // on the goal: no walk
+    PerchBrain brain(rig.a.main(), 0.8);
+    brain._flee_notice = 100.0;
+    brain._sees_danger = true;
+    brain._t = 100.0;
+    brain.target = rig.arena().goal;
+    rig.arena().flee = {0.01f, 0.0f, 0.0f};
+    brain.update(r, DT);
+    EXPECT_EQ(r.move_input, glm::vec2(0.0f));
+    rig.arena().flee = {0.0f, 0.0f, 0.02f};
+    brain.update(r, DT);
+    EXPECT_NEAR(glm::length(r.move_input), 0.97f, 1e-4);
+    EXPECT_LT(r.move_input.y, 0.0f);  // toward +z
+    // Not heeding danger, the hook is not asked.
+    brain._sees_danger = false;
+    const int asked = rig.arena().flees;
+    brain.update(r, DT);
+    EXPECT_EQ(rig.arena().flees, asked);
 }
 
-TEST_F(PerchFixture, JumpsWhenStuckAfterSevenTenthsOfASecond) {
-    level->goal = pos() + glm::vec3(5.0f, 0.0f, 0.0f);
-    PerchBrain b = brain(0.99);
-    int first = -1;
-    for (int i = 0; i < 60 && first < 0; ++i) {
-        racer->want_jump = false;
-        racer->velocity = glm::vec3(0.0f);
-        b.update(*racer, DT);
-        if (racer->want_jump) first = i;
+TEST(PerchBrain, AFleeVectorThatIsNotANumberCountsAsNoThreat) {
+    Rig rig;
+    Racer& r = rig.ready();
+    rig.arena().flee_on = true;
+    rig.arena().goal = {0.3f, 0.0f, 0.0f};
+    PerchBrain brain(rig.a.main(), 0.8);
+    brain._flee_notice = 100.0;
+    brain._sees_danger = true;
+    brain._t = 100.0;
+    brain.target = rig.arena().goal;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const glm::vec3 f : {glm::vec3(nan, 0.0f, 0.0f), glm::vec3(inf, 0.0f, 1.0f), glm::vec3(0.0f, 0.0f, -inf)}) {
+        SCOPED_TRACE(f.x);
+        rig.arena().flee = f;
+        brain.update(r, DT);
+        EXPECT_EQ(r.move_input, glm::vec2(0.0f));
     }
-    // 0.7 s is 42 steps; the jump comes on the step that passes it.
-    EXPECT_GE(first, 41);
-    EXPECT_LE(first, 42);
 }
 
-TEST_F(PerchFixture, NeverJumpsWithoutControlInTheAirOrWithinTheCooldown) {
-    level->goal = pos() + glm::vec3(1.5f, 2.0f, 0.0f);  // a climb
-    PerchBrain b = brain(0.99);
-    racer->can_control = false;
-    b.update(*racer, DT);
-    EXPECT_FALSE(racer->want_jump);
-    racer->can_control = true;
-    racer->set_mirrored_floor(false);
-    b.update(*racer, DT);
-    EXPECT_FALSE(racer->want_jump);
-    racer->set_mirrored_floor(true);
-    b.update(*racer, DT);
-    EXPECT_TRUE(racer->want_jump);
-    int next = -1;
-    for (int i = 0; i < 40 && next < 0; ++i) {
-        racer->want_jump = false;
-        b.update(*racer, DT);
-        if (racer->want_jump) next = i;
+// A level that makes perch bots but offers them nothing to ask.
+class BareArena final : public LevelBase {
+public:
+    void build() override {
+        mode = LevelMode::SURVIVAL;
+        round_time = 60.0;
+        box({0.0f, 0.0f}, 0.0f, {20.0f, 1.0f, 20.0f}, glm::vec4(0.8f, 0.7f, 0.5f, 1.0f));
+        for (int i = 0; i < 8; ++i) spawn_points.push_back({-3.5f + static_cast<float>(i), 0.5f, 0.0f});
     }
-    // 0.4 s of cooldown is 24 steps.
-    EXPECT_GE(next, 23);
-    EXPECT_LE(next, 24);
+    std::unique_ptr<Brain> make_brain(Main& main, double skill) override {
+        return std::make_unique<PerchBrain>(main, skill);
+    }
+};
+
+TEST(PerchBrain, StandsStillOnALevelThatIsNoPerchArena) {
+    ArenaRound a("bare", [] { return std::make_unique<BareArena>(); }, 5);
+    Racer& r = *a.main().racers().front();
+    PerchBrain brain(a.main(), 0.2);
+    r.move_input = {1.0f, 0.0f};
+    r.can_control = true;
+    r.set_mirrored_floor(true);
+    brain.update(r, DT);
+    EXPECT_EQ(r.move_input, glm::vec2(0.0f));
+    EXPECT_FALSE(r.want_jump);
 }
 
-TEST_F(PerchFixture, TheJumpHookRestsHalfASecondAfterATrueAnswer) {
-    level->goal = pos() + glm::vec3(0.2f, 0.0f, 0.0f);
-    level->offers_jump = true;
-    level->jump = true;
-    PerchBrain b = brain(0.99);
-    b.update(*racer, DT);
-    EXPECT_EQ(level->jump_asks, 1);
-    b._jump_cd = 0.0;  // free of the jump cooldown, the decision pause alone holds
-    for (int i = 0; i < 29; ++i) {
-        b.update(*racer, DT);
-        b._jump_cd = 0.0;
-    }
-    EXPECT_EQ(level->jump_asks, 1);
-    for (int i = 0; i < 2; ++i) {
-        b.update(*racer, DT);
-        b._jump_cd = 0.0;
-    }
-    EXPECT_EQ(level->jump_asks, 2);
-}
-
-TEST_F(PerchFixture, JumpsOverAGapAheadWhileRunning) {
-    // Running toward the edge of the 40 m floor at x = 20.
-    racer->set_global_position({19.5f, 0.5f, 0.0f});
-    level->goal = {30.0f, 0.0f, 0.0f};
+TEST(PerchBrain, TheLevelsJumpIsAskedOncePerHalfSecondAndAFailedRollFallsThrough) {
+    Rig rig;
+    Racer& r = rig.ready();
+    rig.arena().jump_on = true;
+    rig.arena().jump_answer = true;
+    rig.arena().goal = glm::vec3(0.0f);
+    PerchBrain brain(rig.a.main(), 0.0);  // jumps on the word half the time
     int jumps = 0;
-    for (int k = 0; k < 20; ++k) {
-        PerchBrain b = brain(0.99);
-        racer->want_jump = false;
-        racer->velocity = {5.0f, 0.0f, 0.0f};
-        b.update(*racer, DT);
-        if (racer->want_jump) ++jumps;
+    for (int trial = 0; trial < 200; ++trial) {
+        brain._decided = 0.0;
+        brain._jump_cd = 0.0;
+        r.want_jump = false;
+        const int asked = rig.arena().jump_asks;
+        brain.update(r, DT);
+        EXPECT_EQ(rig.arena().jump_asks, asked + 1);
+        EXPECT_EQ(brain._decided, 0.5);
+        jumps += r.want_jump ? 1 : 0;
+        // Within the pause the hook is not asked.
+        brain._jump_cd = 0.0;
+        for (int i = 0; i < 20; ++i) brain.update(r, DT);
+        EXPECT_EQ(rig.arena().jump_asks, asked + 1);
     }
-    EXPECT_GE(jumps, 16);
-    racer->set_global_position({0.0f, 0.5f, 0.0f});
-    PerchBrain b = brain(0.99);
-    racer->want_jump = false;
-    racer->velocity = {5.0f, 0.0f, 0.0f};
-    b.update(*racer, DT);
-    EXPECT_FALSE(racer->want_jump);
+    EXPECT_NEAR(jumps / 200.0, 0.5, 0.1);
+    // A failed roll still lets the climb rule jump in the same step.
+    rig.arena().goal = {1.0f, 2.0f, 0.0f};
+    brain.target = rig.arena().goal;
+    brain._t = 100.0;
+    int climbs = 0;
+    for (int trial = 0; trial < 50; ++trial) {
+        brain._decided = 0.0;
+        brain._jump_cd = 0.0;
+        r.want_jump = false;
+        brain.update(r, DT);
+        climbs += r.want_jump ? 1 : 0;
+    }
+    EXPECT_EQ(climbs, 50);
+}
+
+TEST(PerchBrain, NeverJumpsInTheAirWithoutControlOrWithinTheCooldown) {
+    Rig rig;
+    Racer& r = rig.ready();
+    rig.arena().goal = {1.0f, 2.0f, 0.0f};  // a climb, were it allowed
+    PerchBrain brain(rig.a.main(), 0.8);
+    struct Row {
+        bool control, floor;
+        double cd;
+    };
+    for (const Row& row : {Row{false, true, 0.0}, Row{true, false, 0.0}, Row{true, true, 0.2}}) {
+        SCOPED_TRACE(row.cd);
+        r.can_control = row.control;
+        r.set_mirrored_floor(row.floor);
+        brain._jump_cd = row.cd + DT;
+        r.want_jump = false;
+        brain.update(r, DT);
+        EXPECT_FALSE(r.want_jump);
+    }
+    r.can_control = true;
+    r.set_mirrored_floor(true);
+    brain._jump_cd = 0.0;
+    brain.update(r, DT);
+    EXPECT_TRUE(r.want_jump);
+    EXPECT_EQ(brain._jump_cd, 0.4);
+}
+
+TEST(PerchBrain, AStillBotFarFromItsGoalJumpsAfterALittleOverSevenTenthsOfASecond) {
+    Rig rig;
+    Racer& r = rig.ready();
+    rig.arena().goal = {3.0f, 0.0f, 0.0f};
+    PerchBrain brain(rig.a.main(), 0.99);
+    int steps = 0;
+    while (!r.want_jump && steps < 200) {
+        brain.update(r, DT);
+        ++steps;
+    }
+    // 0.7 s is passed on the 42nd or 43rd step, as the sum of the steps rounds.
+    EXPECT_GE(steps, 42);
+    EXPECT_LE(steps, 43);
+    EXPECT_EQ(brain._stuck_t, 0.0);
+}
+
+TEST(PerchBrain, JumpsAGapAheadWhenRunningAtItsGoal) {
+    Rig rig;
+    Racer& r = rig.ready();
+    rig.a.h.world.sync();
+    rig.arena().goal = {20.0f, 0.0f, 0.0f};
+    PerchBrain brain(rig.a.main(), 0.99);
+    int jumps = 0;
+    for (int trial = 0; trial < 50; ++trial) {
+        brain._jump_cd = 0.0;
+        r.want_jump = false;
+        r.set_global_position({9.5f, 0.0f, 0.0f});  // 1.2 m ahead is past the edge at 10
+        r.velocity = {4.0f, 0.0f, 0.0f};
+        brain.update(r, DT);
+        jumps += r.want_jump ? 1 : 0;
+    }
+    EXPECT_GE(jumps, 45);
+    // On the floor in the middle nothing is ahead to jump.
+    brain._jump_cd = 0.0;
+    r.want_jump = false;
+    r.set_global_position({0.0f, 0.0f, 0.0f});
+    brain.update(r, DT);
+    EXPECT_FALSE(r.want_jump);
 }
 
 }  // namespace

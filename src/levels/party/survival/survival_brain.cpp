@@ -1,0 +1,64 @@
+#include "levels/party/survival/survival_brain.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/random.h"
+#include "hazards/sweeper.h"
+#include "levels/party/survival/level_survival.h"
+#include "round/controller/round_controller.h"
+#include "round/racer/racer.h"
+
+namespace {
+
+constexpr double HIGH_LOOKAHEAD = 0.65;
+constexpr double LOW_LOOKAHEAD = 0.2;
+constexpr float NEAR_HOME = 0.6f;
+constexpr float FAR_HOME = 2.0f;
+
+double draw(Random* rng, double a, double b) { return rng ? rng->randf_range(a, b) : (a + b) * 0.5; }
+
+bool chance(Random* rng, double p) { return draw(rng, 0.0, 1.0) < p; }
+
+}  // namespace
+
+LevelSurvival* SurvivalBrain::_level() const { return dynamic_cast<LevelSurvival*>(main.level()); }
+
+void SurvivalBrain::_pick_home() {
+    const LevelSurvival* level = _level();
+    Random* rng = main.services().rng;
+    const double safe = level ? level->safe_radius() : 1.8;
+    const double radius = draw(rng, 1.8, safe);
+    const double bearing = draw(rng, 0.0, 2.0 * std::numbers::pi);
+    home = {static_cast<float>(std::sin(bearing) * radius), 0.0f, static_cast<float>(std::cos(bearing) * radius)};
+    _home_t = draw(rng, 1.5, 3.5);
+}
+
+void SurvivalBrain::update(Racer& racer, double delta) {
+    LevelSurvival* level = _level();
+    if (!level) return;
+    _home_t -= delta;
+    if (_home_t <= 0.0 || glm::length(glm::vec2(home.x, home.z)) > level->safe_radius()) _pick_home();
+
+    const glm::vec3 pos = racer.global_position();
+    const glm::vec2 to_home(home.x - pos.x, home.z - pos.z);
+    const float d = glm::length(to_home);
+    if (d > NEAR_HOME) {
+        const glm::vec2 dir = to_home / d * (d > FAR_HOME ? 0.9f : 0.5f);
+        racer.move_input = {dir.x, -dir.y};
+    } else {
+        racer.move_input = glm::vec2(0.0f);
+    }
+
+    if (!racer.can_control || !racer.is_on_floor()) return;
+    const Sweeper* high = level->high_bar.get();
+    const bool high_soon = level->high_bar_on() && high && high->threat(pos, static_cast<float>(HIGH_LOOKAHEAD));
+    _decided -= delta;
+    if (_decided > 0.0) return;
+    const Sweeper* low = level->low_bar.get();
+    if (!low || !low->threat(pos, static_cast<float>(LOW_LOOKAHEAD))) return;
+    _decided = LOW_PAUSE;
+    Random* rng = main.services().rng;
+    if (high_soon && chance(rng, std::lerp(0.4, 0.9, skill))) return;
+    if (chance(rng, std::lerp(0.55, 0.93, skill))) racer.want_jump = true;
+}
