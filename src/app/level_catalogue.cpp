@@ -7,6 +7,7 @@
 #include "levels/courses/level.h"
 #include "levels/courses/logs/level_logs.h"
 #include "levels/party/bombs/level_bombs.h"
+#include "levels/party/casino/level_casino.h"
 #include "levels/party/colors/level_colors.h"
 #include "levels/party/final/level_final.h"
 #include "levels/party/survival/level_survival.h"
@@ -25,4 +26,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelBombs::ID, [] { return make_level_bombs(); });
     registry.add(LevelColors::ID, [] { return make_level_colors(); });
     registry.add(LevelWave::ID, [] { return make_level_wave(); });
+    registry.add(LevelCasino::ID, [] { return make_level_casino(); });
 }

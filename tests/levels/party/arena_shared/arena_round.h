@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "round/racer/racer.h"
+#include "round/racer_test_fixture.h"
 #include "round/round_harness.h"
 #include "round/services/score_listeners.h"
 #include "round/services/session.h"
@@ -56,7 +57,11 @@ struct ArenaRound {
         h.plan.seed = seed;
         h.clock = VirtualClock(seed);
         if (role != Role::OFFLINE) h.net = &log;
-        h.start();
+        RoundServices s = h.services();
+        s.sound = &sound;
+        auto made = std::make_unique<Main>(s);
+        h.main = made.get();
+        h.tree.root().add_child(std::move(made));
     }
 
     Main& main() { return *h.main; }
@@ -91,7 +96,15 @@ struct ArenaRound {
         for (int i = 0; i < n; ++i) step();
     }
 
+    // The sounds played through the round's sink, by name.
+    int plays(std::string_view name) const {
+        int n = 0;
+        for (const auto& p : sound.plays) n += p.name == name ? 1 : 0;
+        return n;
+    }
+
     EventLog log;
+    racer_test::RecordingSink sound;
     round_test::RoundHarness h;
 };
 

@@ -49,7 +49,9 @@ TEST(LevelBombs, BuildsTheSettingsIslandAndSpawnCircle) {
         SCOPED_TRACE(p.x);
         const auto hit = a.h.world.ray({p.x, 5.0f, 0.0f}, {p.x, -20.0f, 0.0f}, LAYER_WORLD);
         ASSERT_EQ(hit.has_value(), p.ground);
-        if (hit) EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
+        if (hit) {
+            EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
+        }
     }
 }
 
@@ -62,7 +64,9 @@ TEST(LevelBombs, TwoBuildsFromOneSeedAgreeOnEveryBuildDraw) {
         const auto* na = dynamic_cast<const Node3D*>(a.level().child(i));
         const auto* nb = dynamic_cast<const Node3D*>(b.level().child(i));
         ASSERT_EQ(na == nullptr, nb == nullptr);
-        if (na) EXPECT_EQ(na->position(), nb->position());
+        if (na) {
+            EXPECT_EQ(na->position(), nb->position());
+        }
     }
 }
 

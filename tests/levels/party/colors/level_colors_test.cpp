@@ -126,7 +126,9 @@ TEST(LevelColors, TheCycleCallsDropsAndBringsTheTilesBack) {
         const FallingTile& t = *l.tiles[i].get();
         EXPECT_EQ(t.state == FallingTile::State::SOLID, before[i] == called);
         // The tiles that stayed up still show the called colour.
-        if (before[i] == called) EXPECT_EQ(t.mat()->albedo, LevelColors::COLS[called]);
+        if (before[i] == called) {
+            EXPECT_EQ(t.mat()->albedo, LevelColors::COLS[called]);
+        }
     }
     EXPECT_EQ(count_of(l.tile_col, l._pending_target), 5);
     a.run_for(4.1);

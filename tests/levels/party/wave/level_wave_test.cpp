@@ -47,7 +47,9 @@ TEST(LevelWave, BuildsTheSettingsArenaAndSpawnCircle) {
         SCOPED_TRACE(p.x);
         const auto hit = a.h.world.ray({p.x, 5.0f, p.z}, {p.x, -20.0f, p.z}, LAYER_WORLD);
         ASSERT_EQ(hit.has_value(), p.ground);
-        if (hit) EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
+        if (hit) {
+            EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
+        }
     }
 }
 
@@ -59,7 +61,9 @@ TEST(LevelWave, TwoBuildsFromOneSeedAgreeOnEveryBuildDraw) {
         const auto* na = dynamic_cast<const Node3D*>(a.level().child(i));
         const auto* nb = dynamic_cast<const Node3D*>(b.level().child(i));
         ASSERT_EQ(na == nullptr, nb == nullptr);
-        if (na) EXPECT_EQ(na->position(), nb->position());
+        if (na) {
+            EXPECT_EQ(na->position(), nb->position());
+        }
     }
 }
 
@@ -71,7 +75,9 @@ TEST(LevelWave, TheFirstTwoWavesHoldNoHighBlockAndEveryWaveLeavesTwoLanes) {
         const std::vector<int> t = l._lane_types(1.0);
         ASSERT_EQ(t.size(), 9u);
         const auto high = std::count(t.begin(), t.end(), BlockWave::HIGH);
-        if (n < 2) EXPECT_EQ(high, 0);
+        if (n < 2) {
+            EXPECT_EQ(high, 0);
+        }
         EXPECT_LE(high, 7);
     }
 }
