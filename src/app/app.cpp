@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/app_net_links.h"
 #include "app/level_catalogue.h"
 #include "app/round_screen.h"
+#include "app/show_net_link.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/null_audio.h"
 #include "engine/core/log.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/font_label_glyphs.h"
 #include "engine/ui/ui_context.h"
 #include "engine/ui/ui_drawer.h"
+#include "frontend/lobby_screen.h"
 #include "frontend/menu_screen.h"
 #include "kit/mesh_cache.h"
 #include "lang/lang.h"
@@ -34,14 +37,19 @@ constexpr int NAME_TAG_PX = 32;
 
 }  // namespace
 
-App::App(Os os, std::string exe_path, std::optional<uint64_t> seed_base)
+App::App(Os os, std::string exe_path, std::optional<uint64_t> seed_base, NetLinks* links)
     : _os(std::move(os)),
       _exe_path(std::move(exe_path)),
       _data(DataDir::from_os(_os)),
       _resources(Resources::locate(_os, _exe_path)),
       _real_clock(seed_base),
       _virtual_clock(_real_clock.seed_bits()),
-      _loop(_tree, _real_clock) {
+      _loop(_tree, _real_clock),
+      _links(links) {
+    if (!_links) {
+        _own_links = std::make_unique<AppNetLinks>();
+        _links = _own_links.get();
+    }
     _open_services();
     _wire_loop();
 }
@@ -66,7 +74,9 @@ void App::_open_services() {
     _pump = std::make_unique<SdlEventPump>(_input);
     if (!_unseen && !_pump->open()) zlog::warn("app", "no SDL events: keyboard and pads are off");
 
-    if (_unseen && _os.has("--autotest") && !dedicated) {
+    // Programs that play each other over real sockets keep real time.
+    const bool networked = _own_links && (_os.has("--host") || _os.value("--join=") || _os.value("--online"));
+    if (_unseen && _os.has("--autotest") && !dedicated && !networked) {
         // Nothing is shown or heard: the rounds need not wait for the wall clock.
         _clock = &_virtual_clock;
         _loop.set_clock(_virtual_clock);
@@ -90,8 +100,10 @@ void App::_open_services() {
     _meshes = std::make_unique<MeshCache>([this](Material& m) { _gfx->enhance_material(m); });
 
     _sfx = std::make_unique<Sfx>(*_audio, _resources, _data, _os, *_clock);
-    _net = std::make_unique<Net>(_os);
+    _net = std::make_unique<Net>(_os, _links);
     _show = std::make_unique<Show>(_data, _tree.rng(), *_clock, _os, *_net, *this, *_lang);
+    _show_link = std::make_unique<ShowNetLink>(*_show);
+    _net->attach(_show_link.get(), this, _lang.get());
     _plan = std::make_unique<ShowPlan>(*_show);
     register_levels(_levels);
     _tree.rng().randomize(*_clock);
@@ -103,8 +115,11 @@ void App::_wire_loop() {
         if (_unseen) {
             _input.begin_frame();
             if (_clock == &_virtual_clock) _virtual_clock.advance(_loop.physics_delta());
+            // Paused or not, the session hears its peers between frames.
+            _net->frame(_clock->now());
             return;
         }
+        _net->frame(_clock->now());
         _pump->poll();
         if (_pump->quit_requested()) _tree.quit();
         if (_pump->resized()) {
@@ -120,7 +135,8 @@ void App::_wire_loop() {
     };
     hooks.draw = [this](double delta) { _draw(delta); };
     _loop.set_hooks(std::move(hooks));
-    _loop.set_max_fps(_unseen ? 0 : 120);
+    // Unseen play on the virtual clock runs flat out; on the real clock it would only spin.
+    _loop.set_max_fps(_unseen && _clock == &_virtual_clock ? 0 : 120);
     if (_os.has("--dedicated")) _loop.set_max_fps(30);
 }
 
@@ -195,9 +211,22 @@ void App::to_menu() {
         MenuScreen::Services s{_input, *_show, _os, *_lang, _sfx.get(),
                                [this](std::string_view id) { return _levels.has(id); },
                                [this](std::string_view name) { return save_shot(name); }};
+        s.net = _net.get();
+        s.to_lobby = [this] { to_lobby(); };
         return std::make_unique<MenuScreen>(std::move(s));
     });
 }
+
+void App::to_lobby() {
+    _tree.change_screen([this] {
+        LobbyScreen::Services s{_input, *_show, *_net, _os, *_lang, _sfx.get(), [this](int fps) { _loop.set_max_fps(fps); }};
+        return std::make_unique<LobbyScreen>(std::move(s));
+    });
+}
+
+void App::quit(int status) { _tree.quit(status); }
+
+void App::defer(std::function<void()> work) { _tree.call_deferred(std::move(work)); }
 
 bool App::save_shot(std::string_view name) {
     const Image image = _capture();
@@ -216,13 +245,27 @@ bool App::save_shot(std::string_view name) {
 
 int App::run() {
     zlog::info("app", "renderer " + _renderer->name() + ", audio " + _audio->name());
-    if (_headless && !_show->autotest() && !_os.has("--dedicated")) {
-        // Nobody could see or steer the menu: say so instead of idling for ever.
-        zlog::error("app", "no display to open a window on; for unattended rounds use --autotest");
-        return 1;
-    }
-    to_menu();
-    _tree.end_frame();
+    if (!start()) return _tree.exit_status();
     _loop.run();
     return _tree.exit_status();
 }
+
+bool App::start() {
+    // Nobody could see or steer the menu: say so instead of idling for ever.
+    if (_headless && !_show->autotest() && !_os.has("--dedicated")) {
+        zlog::error("app", "no display to open a window on; for unattended rounds use --autotest");
+        _tree.quit(1);
+        return false;
+    }
+    to_menu();
+    _tree.end_frame();
+    return !_tree.is_quitting();
+}
+
+bool App::frame() {
+    if (_tree.is_quitting()) return false;
+    _loop.iterate();
+    return !_tree.is_quitting();
+}
+
+int App::exit_status() const { return _tree.exit_status(); }

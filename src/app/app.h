@@ -14,6 +14,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/canvas_list.h"
+#include "net/net_show.h"
 #include "round/controller/round_services.h"
 #include "round/level/level_registry.h"
 #include "round/show/show_router.h"
@@ -23,12 +24,15 @@ class Audio;
 class FontCache;
 class Gfx;
 class Lang;
+class AppNetLinks;
 class MeshCache;
 class Net;
+class NetLinks;
 class Renderer;
 class SdlEventPump;
 class Sfx;
 class Show;
+class ShowNetLink;
 class ShowPlan;
 class UiContext;
 class UiDrawer;
@@ -36,19 +40,32 @@ class UiDrawer;
 // The program: every long-lived service, the screens and the one main loop. With no display (or
 // "--dedicated") it runs headless on the null renderer and the null audio; pictures asked for
 // without a display are drawn off screen.
-class App final : public ShowRouter {
+class App final : public ShowRouter, public NetScreens {
 public:
-    // A seed base pins every seed "from the clock" (tests); without one each run differs.
-    App(Os os, std::string exe_path, std::optional<uint64_t> seed_base = std::nullopt);
+    // A seed base pins every seed "from the clock" (tests); without one each run differs. Given
+    // `links` (tests), the network session uses them instead of the real sockets.
+    App(Os os, std::string exe_path, std::optional<uint64_t> seed_base = std::nullopt, NetLinks* links = nullptr);
     ~App() override;
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
     // Runs until the program quits; the process exit status.
     int run();
+    // The same in steps (tests that run several programs side by side): `start` opens the first
+    // screen, each `frame` runs one frame; false once the program quits.
+    [[nodiscard]] bool start();
+    [[nodiscard]] bool frame();
+    [[nodiscard]] int exit_status() const;
 
     void to_round() override;
     void to_menu() override;
+    void to_lobby() override;
+    void quit(int status) override;
+    void defer(std::function<void()> work) override;
+
+    Net& net() { return *_net; }
+    Show& show() { return *_show; }
+    SceneTree& tree() { return _tree; }
 
     // The screen as "shot_<name>.png" in the data folder; false without a picture.
     [[nodiscard]] bool save_shot(std::string_view name);
@@ -87,8 +104,11 @@ private:
     std::unique_ptr<Gfx> _gfx;
     std::unique_ptr<MeshCache> _meshes;
     std::unique_ptr<Lang> _lang;
+    std::unique_ptr<AppNetLinks> _own_links;
+    NetLinks* _links = nullptr;
     std::unique_ptr<Net> _net;
     std::unique_ptr<Show> _show;
+    std::unique_ptr<ShowNetLink> _show_link;
     std::unique_ptr<ShowPlan> _plan;
     LevelRegistry _levels;
     bool _headless = true;

@@ -3,6 +3,7 @@
 #include "levels/race_extras/race_extras.h"
 #include "round/controller/round_controller.h"
 #include "round/hud/hud.h"
+#include "round/network/net_round.h"
 #include "round/results/results.h"
 #include "round/results/results_show_link.h"
 
@@ -17,7 +18,10 @@ RoundScreen::RoundScreen(RoundServices services, Parts parts) : Node("round") {
     services.hud = _hud.get();
     services.results = _results.get();
     services.extras = _extras.get();
+    _net_round = std::make_unique<NetRound>(*services.net);
+    services.net_link = _net_round.get();
     _main = make_child<Main>(std::move(services));
+    _net_round->attach(*_main);
 }
 
 RoundScreen::~RoundScreen() {

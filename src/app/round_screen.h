@@ -13,6 +13,7 @@ class CourseExtras;
 class FontCache;
 class Hud;
 class Main;
+class NetRound;
 class Results;
 class ResultsShowLink;
 class Show;
@@ -36,6 +37,8 @@ public:
     Main& main() { return *_main; }
     Hud& hud() { return *_hud; }
     Results& results() { return *_results; }
+    // Null when the round has no session.
+    NetRound* net_round() { return _net_round.get(); }
 
 private:
     std::unique_ptr<ResultsShowLink> _link;
@@ -43,5 +46,6 @@ private:
     std::unique_ptr<Results> _results;
     std::unique_ptr<CourseExtras> _extras;
     std::unique_ptr<TestSwitches> _switches;
+    std::unique_ptr<NetRound> _net_round;
     Main* _main = nullptr;
 };

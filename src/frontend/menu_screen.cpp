@@ -10,6 +10,7 @@
 #include "engine/ui/canvas_layer.h"
 #include "engine/ui/label.h"
 #include "frontend/start_routing.h"
+#include "net/net.h"
 #include "round/brains/input_setup.h"
 #include "round/services/keys.h"
 #include "round/services/sfx.h"
@@ -64,14 +65,17 @@ void MenuScreen::_route() {
             }
             if (!show.play_single(d.level, d.world)) _refuse_test("the level was refused");
             return;
-        case StartRoute::TOPSHOT:
         case StartRoute::DEDICATED:
         case StartRoute::LOBBY:
-            if (show.autotest() || d.route != StartRoute::LOBBY) {
-                _refuse_test("the leaderboard, lobby and room server are not part of this build");
+            if (_svc.to_lobby) {
+                _svc.to_lobby();
                 return;
             }
-            break;
+            _refuse_test("the lobby is not part of this build");
+            return;
+        case StartRoute::TOPSHOT:
+            _refuse_test("the leaderboard is not part of this build");
+            return;
         case StartRoute::MENU: break;
     }
     _build();
@@ -83,6 +87,10 @@ void MenuScreen::_build() {
     _rows = {
         // Only what this build can play through: shows, tournaments and parties draw levels it lacks.
         {"Cursa", [&show] { (void)show.play_single("race", -1); }},
+        {"Joc in retea / online", [this] {
+             if (_svc.net) _svc.net->last_msg.clear();
+             if (_svc.to_lobby) _svc.to_lobby();
+         }},
         {"Iesire", [this] {
              if (SceneTree* t = tree()) t->quit();
          }},
@@ -96,6 +104,10 @@ void MenuScreen::_build() {
     const std::string hint = Keys::t(_svc.tr.t("Sus/Jos = alege    A / Start = porneste    Select+Start = iesire"),
                                      Keys::platform(_svc.os, _svc.input, false), _svc.tr);
     add_line(*layer, hint, "hint", {0.0f, 440.0f}, {640.0f, 24.0f})->set_translated(false);
+    // The network status message: why a game was refused or lost, until the lobby opens again.
+    if (_svc.net && !_svc.net->last_msg.empty()) {
+        add_line(*layer, _svc.net->last_msg, "message", {0.0f, 400.0f}, {640.0f, 24.0f})->set_translated(false);
+    }
     _built = true;
     _redraw();
     _screenshot_switches();

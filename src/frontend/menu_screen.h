@@ -8,6 +8,7 @@
 
 class Input;
 class Label;
+class Net;
 class Os;
 class Show;
 class Sfx;
@@ -27,6 +28,9 @@ public:
         std::function<bool(std::string_view)> level_built;
         // Saves the screen as "shot_" + name + ".png"; empty without a renderer.
         std::function<bool(std::string_view)> save_shot;
+        // The network session, whose status message the menu shows, and the way to the lobby.
+        Net* net = nullptr;
+        std::function<void()> to_lobby;
     };
 
     explicit MenuScreen(Services services);

@@ -77,6 +77,8 @@ struct RoundHarness {
         s.levels = &levels;
         s.net = net ? net : &session;
         if (extras) s.extras = extras;
+        if (sound) s.sound = sound;
+        if (net_link) s.net_link = net_link;
         return s;
     }
 
@@ -117,6 +119,8 @@ struct RoundHarness {
     FakeSession session;  // offline until a test gives it a role
     Session* net = nullptr;  // the caller's, outliving the round; null: `session`
     RaceExtras* extras = nullptr;  // the caller's, outliving the round
+    SoundSink* sound = nullptr;       // likewise
+    RoundNetLink* net_link = nullptr;  // likewise
     SceneTree tree;  // last: the round goes before the services it uses
     Main* main = nullptr;
 };

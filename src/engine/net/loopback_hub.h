@@ -5,15 +5,8 @@
 #include <memory>
 
 #include "engine/core/random.h"
+#include "engine/net/link_faults.h"
 #include "engine/net/transport.h"
-
-// Faults a hub adds: sequenced messages are dropped with `drop` and delayed by `delay` plus up to
-// `jitter`; reliable ones are delayed by `delay` alone, never lost or reordered.
-struct LinkFaults {
-    double drop = 0.0;
-    double delay = 0.0;
-    double jitter = 0.0;
-};
 
 // An in-process network for tests and benches: one server and its clients as transports that
 // exchange messages through the hub on the loop's clock. The hub must outlive its transports.

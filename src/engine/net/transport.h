@@ -40,4 +40,7 @@ public:
     virtual void disconnect(int peer) = 0;
     // Ends every connection without a report on this side.
     virtual void close() = 0;
+    // The layer above has seated the client (its greeting was accepted): from now on it no longer
+    // counts against the server's cap on connections that have not been seated.
+    virtual void seat(int peer) { (void)peer; }
 };

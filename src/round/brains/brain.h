@@ -25,4 +25,6 @@ public:
     virtual DoorAware* door_aware() { return nullptr; }
     // The brain's kind, by which levels tell bots apart (empty for brains no level asks about).
     [[nodiscard]] virtual std::string_view kind() const { return {}; }
+    // The network peer whose input drives the racer; 0 for every brain but a remote player's.
+    [[nodiscard]] virtual int remote_peer() const { return 0; }
 };

@@ -245,6 +245,7 @@ void Main::process(double delta) {
     // High quality draws everything.
     if (!_svc.gfx->hq()) _cull->frame(*this, delta);
     _svc.test_switches->frame(*this, delta);
+    _svc.net_link->frame(*this, delta);
     if (_state == State::RESULTS) {
         _svc.results->frame(*this, delta);
     } else {

@@ -86,6 +86,8 @@ public:
     void record_finish(Racer& r);
     // `r` went out by the level's own rule (its `before_results`): appended to the out order.
     void record_out(Racer& r);
+    // A network client takes the host's finish order and first finish from a snapshot.
+    void mirror_finishes(std::vector<Racer*> order, double first_finish_t);
     // What the results decided: who goes on and whether the show can continue from here.
     void set_results(std::vector<Racer*> qualified, bool can_continue);
     // A round put together by hand, without the start-up (tests and tools): the level and the

@@ -33,6 +33,9 @@ public:
     virtual void frame(Main& main, double delta) = 0;
     // A client takes the host's results record (`from_peer`: the transport's sender).
     virtual void net_results(Main& /*main*/, const Value& /*data*/, int /*from_peer*/) {}
+    // The party vote: a client takes the host's vote state; the host takes a client's vote.
+    virtual void net_vote(Main& /*main*/, const Value& /*data*/) {}
+    virtual void vote_from(Main& /*main*/, int /*peer*/, int /*option*/) {}
     // True while the party vote of these results runs.
     [[nodiscard]] virtual bool vote_running() const { return false; }
 };
@@ -46,6 +49,8 @@ public:
     virtual void send_snapshot(Main& main) = 0;
     virtual void client_tick(Main& main, double delta) = 0;
     virtual void send_client_ready(int64_t round_no) = 0;
+    // Every frame: a client counts its presses here, so none is lost between two steps.
+    virtual void frame(Main& /*main*/, double /*delta*/) {}
 };
 
 // Screenshots, measurement switches and unattended play.

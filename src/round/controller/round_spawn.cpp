@@ -99,7 +99,8 @@ void Main::_give_brain(Racer& r, int seat, bool is_player) {
         return;
     }
     if (_svc.net->active() && e.peer != 0 && e.peer != _svc.net->my_id()) {
-        // The remote player's brain comes with the network round; until then the racer stands.
+        // A remote player's racer follows that peer's input; without a session it stands.
+        r.own_brain(_svc.net->make_remote_brain(e.peer));
         return;
     }
     r.own_brain(_level->make_brain(*this, std::min(MAX_SKILL, e.skill + _svc.plan->skill_bonus())));

@@ -105,6 +105,11 @@ void Main::record_finish(Racer& r) {
 
 void Main::record_out(Racer& r) { _out_order.push_back(&r); }
 
+void Main::mirror_finishes(std::vector<Racer*> order, double first_finish_t) {
+    _finish_order = std::move(order);
+    _first_finish_t = first_finish_t;
+}
+
 void Main::set_results(std::vector<Racer*> qualified, bool can_continue) {
     _qualified = std::move(qualified);
     _can_continue = can_continue;

@@ -2,23 +2,44 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "round/brains/brain.h"
 #include "round/services/session_records.h"
 
 class Value;
 
+// What the round screen offers to the session's round calls: the session hands each checked
+// call of the host (or, on the host, of a seated client) to the receiver of the round on screen.
+class RoundReceiver {
+public:
+    virtual ~RoundReceiver() = default;
+    // Host: a seated peer left; its racers go on under bot brains.
+    virtual void net_peer_left(int peer) = 0;
+    // Client: the host's results, vote state and level events.
+    virtual void net_results(const Value& data) = 0;
+    virtual void net_vote(const Value& data) = 0;
+    virtual void net_event(const Value& args) = 0;
+    // Host: a seated client's vote for option `option`.
+    virtual void vote_from(int peer, int option) = 0;
+};
+
 // The network session as the round engine sees it. The network layer implements it; with no
-// game open every query answers offline and every send is dropped.
+// game open every query answers offline and every send is dropped. The round calls have offline
+// defaults, so a session that carries no round need not name them.
 class Session {
 public:
     using ScoreListener = std::function<void(const ScoreReply&)>;
 
     virtual ~Session() = default;
 
+    // A game exists: any role, also while a client still connects.
     [[nodiscard]] virtual bool active() const = 0;
     [[nodiscard]] virtual bool is_host() const = 0;
+    // Not the host, connected or still connecting.
     [[nodiscard]] virtual bool is_client() const = 0;
     [[nodiscard]] virtual int my_id() const = 0;
     [[nodiscard]] virtual bool is_dedicated() const = 0;
@@ -40,4 +61,24 @@ public:
     // Returns a handle for `disconnect_score_posted`.
     virtual int connect_score_posted(ScoreListener listener) = 0;
     virtual void disconnect_score_posted(int handle) = 0;
+
+    // The round calls. Host: every seated client reported ready for exactly this round.
+    [[nodiscard]] virtual bool all_ready(int64_t /*round_no*/) const { return true; }
+    // Host: the snapshot to every client, unreliably.
+    virtual void send_snap(const Value& /*data*/) {}
+    // Host: the vote state to every client.
+    virtual void send_vote(const Value& /*data*/) {}
+    // Client: the newest snapshot received, handed over once (none afterwards).
+    [[nodiscard]] virtual std::optional<Value> take_snap() { return std::nullopt; }
+    // Client: the round is built.
+    virtual void send_client_ready(int64_t /*round_no*/) {}
+    // Client: this step's controls, unreliably.
+    virtual void send_input(const PeerInput& /*input*/) {}
+    // Client: this player's vote; nothing elsewhere.
+    virtual void cast_vote(int /*option*/) {}
+    // Host: the brain of a remote player's racer; null offline.
+    [[nodiscard]] virtual std::unique_ptr<Brain> make_remote_brain(int /*peer*/) { return nullptr; }
+    // The round on screen, or null; the round clears it when it goes.
+    virtual void set_round_receiver(RoundReceiver* /*receiver*/) {}
+    [[nodiscard]] virtual RoundReceiver* round_receiver() const { return nullptr; }
 };

@@ -20,6 +20,9 @@ constexpr rules::Int index_into(int count) {
 // A running press count; missing counts as 0.
 constexpr rules::Int PRESSES{.missing = Bad::DEFAULT};
 
+// A held button; missing counts as released.
+constexpr rules::Flag HELD{.missing = Bad::DEFAULT};
+
 // In double: the length of a huge but finite stick overflows a float.
 glm::vec2 shortened(glm::vec2 move) {
     const glm::dvec2 stick(move);
@@ -39,7 +42,8 @@ constexpr auto PEER_PROFILE = dict_record(
 constexpr auto PEER_INPUT = dict_record(field("move", &PeerInput::move, rules::Vec2{.clean = shortened}),
                                         field("jump", &PeerInput::jump, PRESSES),
                                         field("dive", &PeerInput::dive, PRESSES),
-                                        field("push", &PeerInput::push, PRESSES));
+                                        field("push", &PeerInput::push, PRESSES),
+                                        field("crouch", &PeerInput::crouch, HELD));
 
 constexpr auto SCORE_REPLY = dict_record(field("improved", &ScoreReply::improved, rules::Flag{}),
                                          field("place", &ScoreReply::place, rules::Int{}),

@@ -23,12 +23,13 @@ struct PeerProfile {
     static std::optional<PeerProfile> from_value(const Value& v);
 };
 
-// A client's newest controls: the stick and running press counts. No crouch.
+// A client's newest controls: the stick, running press counts and the held crouch button.
 struct PeerInput {
     glm::vec2 move{0.0f};
     int64_t jump = 0;
     int64_t dive = 0;
     int64_t push = 0;
+    bool crouch = false;
 
     Value to_value() const;
     // Non-finite sticks are refused; a stick longer than 1 is shortened to 1.

@@ -1,0 +1,170 @@
+#pragma once
+
+// The open WebSocket of one peer, shared by the WebSocket server and client. Beast lives only in
+// the translation units that include this file.
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include "engine/net/ws_frame.h"
+
+using WsBytes = std::shared_ptr<const std::vector<uint8_t>>;
+
+// Who hears what a link reads. Links call it only inside the owner's poll.
+class WsLinkOwner {
+public:
+    virtual ~WsLinkOwner() = default;
+    virtual void on_frame(int id, std::span<const uint8_t> frame) = 0;
+    virtual void on_lost(int id, std::string_view why) = 0;
+};
+
+// The part of a link its owner sees, whatever the stream under it.
+class WsLinkBase {
+public:
+    virtual ~WsLinkBase() = default;
+    virtual void start_reading() = 0;
+    // Queues one frame. A sequenced one replaces the sequenced frames still waiting: only the
+    // newest counts, and a slow link should not fall further behind.
+    virtual void write(WsBytes frame, bool sequenced) = 0;
+    // Sends what is queued, then closes; reports nothing.
+    virtual void finish() = 0;
+    // Closes at once; reports nothing.
+    virtual void abort() = 0;
+
+    [[nodiscard]] bool done() const { return _done; }
+    [[nodiscard]] size_t queued_bytes() const { return _queued; }
+    void attach(WsLinkOwner* owner, int id) {
+        _owner = owner;
+        _id = id;
+    }
+    void detach() { _owner = nullptr; }
+
+protected:
+    WsLinkOwner* _owner = nullptr;
+    int _id = 0;
+    bool _done = false;
+    size_t _queued = 0;
+};
+
+// `Ws` is a Beast websocket stream over a TCP stream, with or without TLS.
+template <class Ws>
+class WsLink final : public WsLinkBase, public std::enable_shared_from_this<WsLink<Ws>> {
+public:
+    // A peer silent this long, pings unanswered, is gone (a cable pulled sends no close).
+    static constexpr std::chrono::seconds IDLE_TIMEOUT{20};
+
+    template <class... Args>
+    explicit WsLink(Args&&... args) : ws(std::forward<Args>(args)...) {}
+
+    // Before the WebSocket handshake: binary frames, the message cap, keep-alive pings.
+    void configure(size_t max_message, boost::beast::role_type role) {
+        auto timeouts = boost::beast::websocket::stream_base::timeout::suggested(role);
+        timeouts.handshake_timeout = boost::beast::websocket::stream_base::none();  // the loop clock decides
+        timeouts.idle_timeout = IDLE_TIMEOUT;
+        timeouts.keep_alive_pings = true;
+        ws.set_option(timeouts);
+        ws.binary(true);
+        ws.read_message_max(max_message + WsFrame::OVERHEAD);
+    }
+
+    void start_reading() override {
+        ws.async_read(_in, [self = this->shared_from_this()](boost::beast::error_code ec, size_t) {
+            self->_on_read(ec);
+        });
+    }
+
+    void write(WsBytes frame, bool sequenced) override {
+        if (_done || _finishing) return;
+        if (sequenced) {
+            for (auto it = _queue.begin() + (_writing ? 1 : 0); it != _queue.end();) {
+                if (!it->sequenced) {
+                    ++it;
+                    continue;
+                }
+                _queued -= it->bytes->size();
+                it = _queue.erase(it);
+            }
+        }
+        _queued += frame->size();
+        _queue.push_back(Out{std::move(frame), sequenced});
+        if (!_writing) _write_next();
+    }
+
+    void finish() override {
+        _owner = nullptr;
+        _finishing = true;
+        if (!_writing && !_done) _close_gracefully();
+    }
+
+    void abort() override {
+        _owner = nullptr;
+        _done = true;
+        boost::beast::get_lowest_layer(ws).close();
+    }
+
+    Ws ws;
+
+private:
+    struct Out {
+        WsBytes bytes;
+        bool sequenced = false;
+    };
+
+    void _on_read(boost::beast::error_code ec) {
+        if (ec) return _lost(ec == boost::beast::websocket::error::message_too_big ? "oversize message" : ec.message());
+        if (!ws.got_binary()) return _lost("a text frame");
+        const auto data = _in.cdata();
+        if (_owner) _owner->on_frame(_id, {static_cast<const uint8_t*>(data.data()), data.size()});
+        _in.consume(_in.size());
+        // The owner may have let go of the link while it handled the frame.
+        if (_owner && !_done) start_reading();
+    }
+
+    void _write_next() {
+        if (_queue.empty()) {
+            _writing = false;
+            if (_finishing && !_done) _close_gracefully();
+            return;
+        }
+        _writing = true;
+        ws.async_write(boost::asio::buffer(*_queue.front().bytes),
+                       [self = this->shared_from_this()](boost::beast::error_code ec, size_t) { self->_on_write(ec); });
+    }
+
+    void _on_write(boost::beast::error_code ec) {
+        if (ec) return _lost(ec.message());
+        _queued -= _queue.front().bytes->size();
+        _queue.pop_front();
+        _write_next();
+    }
+
+    void _close_gracefully() {
+        ws.async_close(boost::beast::websocket::close_code::normal, [self = this->shared_from_this()](auto) {
+            self->_done = true;
+            boost::beast::get_lowest_layer(self->ws).close();
+        });
+    }
+
+    void _lost(std::string_view why) {
+        if (_done) return;
+        _done = true;
+        boost::beast::get_lowest_layer(ws).close();
+        if (WsLinkOwner* owner = _owner) {
+            _owner = nullptr;
+            owner->on_lost(_id, why);
+        }
+    }
+
+    boost::beast::flat_buffer _in;
+    std::deque<Out> _queue;
+    bool _writing = false;
+    bool _finishing = false;
+};

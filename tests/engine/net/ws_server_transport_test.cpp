@@ -1,0 +1,249 @@
+#include "engine/net/ws_server_transport.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "engine/net/ws_client_transport.h"
+#include "engine/net/net_test_rig.h"
+
+namespace {
+
+using namespace net_test;
+using Kind = NetEvent::Kind;
+
+std::unique_ptr<WsServerTransport> server(int max_clients, const PeerLimits& limits = {}) {
+    NetError error = NetError::SYSTEM;
+    auto s = WsServerTransport::listen(0, max_clients, limits, &error);
+    EXPECT_EQ(error, NetError::OK);
+    return s;
+}
+
+std::string url_of(const WsServerTransport& s) { return "ws://127.0.0.1:" + std::to_string(s.port()) + "/ws/1234"; }
+
+std::unique_ptr<WsClientTransport> client(const WsServerTransport& s, const PeerLimits& limits = {}) {
+    NetError error = NetError::SYSTEM;
+    auto c = WsClientTransport::connect(url_of(s), limits, &error);
+    EXPECT_EQ(error, NetError::OK);
+    return c;
+}
+
+bool settled(const Watch& w) { return w.count(Kind::CONNECTED) + w.count(Kind::CONNECT_FAILED) > 0; }
+
+// A raw connection that opens a WebSocket as a proxy would; true once the server answered 101.
+bool raw_open(Rig& rig, RawSocket& raw, std::string_view forwarded_for) {
+    raw.send(upgrade_request(forwarded_for));
+    rig.until([&] { return raw.read() || raw.received.find("\r\n\r\n") != std::string::npos; });
+    return raw.received.rfind("HTTP/1.1 101", 0) == 0;
+}
+
+}  // namespace
+
+TEST(WsServerTransport, ClientsLearnTheirIdsAndMessagesFlowBothWays) {
+    Rig rig;
+    auto s = server(16);
+    ASSERT_TRUE(s);
+    auto a = client(*s);
+    auto b = client(*s);
+    Watch& ws = rig.watch(*s);
+    Watch& wa = rig.watch(*a);
+    Watch& wb = rig.watch(*b);
+    EXPECT_EQ(a->my_id(), 0);
+    ASSERT_TRUE(rig.until([&] { return settled(wa) && settled(wb) && ws.count(Kind::CONNECTED) == 2; }));
+    ASSERT_EQ(wa.count(Kind::CONNECTED), 1u);
+    std::vector<int> ids = {a->my_id(), b->my_id()};
+    std::sort(ids.begin(), ids.end());
+    EXPECT_GE(ids[0], 2);
+    EXPECT_NE(ids[0], ids[1]);
+    auto joined = ws.peers_of(Kind::CONNECTED);
+    std::sort(joined.begin(), joined.end());
+    EXPECT_EQ(joined, ids);
+    EXPECT_EQ(s->peers(), ids);
+    EXPECT_EQ(a->peers(), std::vector<int>{Transport::SERVER});
+
+    for (int i = 0; i < 10; ++i) a->send(Transport::SERVER, Delivery::RELIABLE, Bytes{static_cast<uint8_t>(i)});
+    b->send(Transport::SERVER, Delivery::SEQUENCED, bytes_of("input"));
+    s->send(Transport::EVERYONE, Delivery::RELIABLE, bytes_of("lobby"));
+    s->send(b->my_id(), Delivery::SEQUENCED, bytes_of("snap"));
+    ASSERT_TRUE(rig.until([&] {
+        return ws.messages(Delivery::RELIABLE).size() == 10 && ws.messages(Delivery::SEQUENCED).size() == 1 &&
+               wa.messages(Delivery::RELIABLE).size() == 1 && wb.messages(Delivery::SEQUENCED).size() == 1;
+    }));
+    const auto from_a = ws.messages(Delivery::RELIABLE, a->my_id());
+    for (size_t i = 0; i < from_a.size(); ++i) EXPECT_EQ(from_a[i], Bytes{static_cast<uint8_t>(i)}) << "in order";
+    EXPECT_EQ(ws.messages(Delivery::SEQUENCED, b->my_id()).at(0), bytes_of("input"));
+    EXPECT_EQ(wa.messages(Delivery::RELIABLE).at(0), bytes_of("lobby"));
+    EXPECT_EQ(wb.messages(Delivery::RELIABLE).at(0), bytes_of("lobby"));
+    EXPECT_EQ(wb.messages(Delivery::SEQUENCED).at(0), bytes_of("snap"));
+    EXPECT_TRUE(wa.messages(Delivery::SEQUENCED).empty());
+}
+
+TEST(WsServerTransport, AnEmptyMessageTravelsToo) {
+    Rig rig;
+    auto s = server(4);
+    auto a = client(*s);
+    Watch& ws = rig.watch(*s);
+    Watch& wa = rig.watch(*a);
+    ASSERT_TRUE(rig.until([&] { return settled(wa); }));
+    a->send(Transport::SERVER, Delivery::SEQUENCED, {});
+    a->send(Transport::SERVER, Delivery::RELIABLE, {});
+    ASSERT_TRUE(rig.until([&] { return ws.count(Kind::MESSAGE) == 2; }));
+    EXPECT_TRUE(ws.got.back().data.empty());
+}
+
+TEST(WsServerTransport, DeparturesAreReportedOnBothSides) {
+    Rig rig;
+    auto s = server(16);
+    auto a = client(*s);
+    auto b = client(*s);
+    auto c = client(*s);
+    Watch& ws = rig.watch(*s);
+    Watch& wa = rig.watch(*a);
+    Watch& wb = rig.watch(*b);
+    Watch& wc = rig.watch(*c);
+    ASSERT_TRUE(rig.until([&] { return ws.count(Kind::CONNECTED) == 3 && settled(wa) && settled(wb) && settled(wc); }));
+
+    const int a_id = a->my_id();
+    a->close();
+    ASSERT_TRUE(rig.until([&] { return ws.count(Kind::DISCONNECTED) == 1; }));
+    EXPECT_EQ(ws.peers_of(Kind::DISCONNECTED).at(0), a_id);
+    EXPECT_EQ(wa.count(Kind::DISCONNECTED), 0u) << "no report on the closing side";
+
+    const int b_id = b->my_id();
+    s->send(b_id, Delivery::RELIABLE, bytes_of("refused"));
+    s->disconnect(b_id);
+    ASSERT_TRUE(rig.until([&] { return wb.count(Kind::DISCONNECTED) == 1 && ws.count(Kind::DISCONNECTED) == 2; }));
+    EXPECT_EQ(ws.peers_of(Kind::DISCONNECTED).at(1), b_id);
+    EXPECT_EQ(wb.messages(Delivery::RELIABLE).at(0), bytes_of("refused")) << "what was queued goes out first";
+    EXPECT_EQ(b->my_id(), 0);
+
+    s->close();
+    ASSERT_TRUE(rig.until([&] { return wc.count(Kind::DISCONNECTED) == 1; }));
+    EXPECT_EQ(ws.count(Kind::DISCONNECTED), 2u);
+    EXPECT_EQ(s->port(), 0) << "no longer listening";
+}
+
+TEST(WsServerTransport, AConnectionOverTheClientCapFails) {
+    Rig rig;
+    auto s = server(2);
+    auto a = client(*s);
+    auto b = client(*s);
+    Watch& ws = rig.watch(*s);
+    Watch& wa = rig.watch(*a);
+    Watch& wb = rig.watch(*b);
+    ASSERT_TRUE(rig.until([&] { return settled(wa) && settled(wb); }));
+    auto c = client(*s);
+    Watch& wc = rig.watch(*c);
+    ASSERT_TRUE(rig.until([&] { return settled(wc); }));
+    EXPECT_EQ(wc.count(Kind::CONNECT_FAILED), 1u);
+    EXPECT_EQ(ws.count(Kind::CONNECTED), 2u);
+}
+
+TEST(WsServerTransport, ClientsCountUnderTheAddressTheProxyNames) {
+    PeerLimits limits;
+    limits.per_address = 2;
+    Rig rig;
+    auto s = server(16, limits);
+    Watch& ws = rig.watch(*s);
+    RawSocket p1(s->port()), p2(s->port()), p3(s->port()), q1(s->port());
+    EXPECT_TRUE(raw_open(rig, p1, "198.51.100.1, 203.0.113.5"));
+    EXPECT_TRUE(raw_open(rig, p2, "203.0.113.5"));
+    EXPECT_FALSE(raw_open(rig, p3, "203.0.113.5")) << "a third from one address";
+    EXPECT_TRUE(rig.until([&] { return p3.read(); })) << "and its socket is closed";
+    EXPECT_TRUE(raw_open(rig, q1, "203.0.113.6"));
+    ASSERT_TRUE(rig.until([&] { return ws.count(Kind::CONNECTED) == 3; }));
+
+    // Without the header the socket's own address counts: 127.0.0.1.
+    auto a = client(*s);
+    auto b = client(*s);
+    Watch& wa = rig.watch(*a);
+    Watch& wb = rig.watch(*b);
+    ASSERT_TRUE(rig.until([&] { return settled(wa) && settled(wb); }));
+    auto c = client(*s);
+    Watch& wc = rig.watch(*c);
+    ASSERT_TRUE(rig.until([&] { return settled(wc); }));
+    EXPECT_EQ(wa.count(Kind::CONNECTED) + wb.count(Kind::CONNECTED), 2u);
+    EXPECT_EQ(wc.count(Kind::CONNECT_FAILED), 1u);
+}
+
+TEST(WsServerTransport, UnseatedConnectionsHaveACapThatSeatingFrees) {
+    PeerLimits limits;
+    limits.max_unseated = 2;
+    Rig rig;
+    auto s = server(16, limits);
+    Watch& ws = rig.watch(*s);
+    RawSocket a(s->port()), b(s->port()), c(s->port());
+    EXPECT_TRUE(raw_open(rig, a, "203.0.113.1"));
+    EXPECT_TRUE(raw_open(rig, b, "203.0.113.2"));
+    EXPECT_TRUE(rig.until([&] { return c.read(); })) << "a third waiting connection is cut at once";
+    ASSERT_TRUE(rig.until([&] { return ws.count(Kind::CONNECTED) == 2; }));
+    s->seat(ws.got[0].peer);
+    RawSocket d(s->port());
+    EXPECT_TRUE(raw_open(rig, d, "203.0.113.4"));
+}
+
+TEST(WsServerTransport, ASilentOrStrangeConnectionIsCutAfterTheHandshakeTime) {
+    Rig rig;
+    auto s = server(16);
+    Watch& ws = rig.watch(*s);
+    RawSocket silent(s->port());
+    RawSocket http(s->port());
+    http.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_TRUE(rig.until([&] { return http.read(); })) << "not a WebSocket request";
+    rig.rounds(5);
+    EXPECT_FALSE(silent.read());
+    rig.now += 5.1;
+    EXPECT_TRUE(rig.until([&] { return silent.read(); }));
+    EXPECT_TRUE(ws.got.empty());
+}
+
+TEST(WsServerTransport, OversizeStrangeAndFloodingPeersAreDroppedWhileOthersPlayOn) {
+    PeerLimits limits;
+    limits.max_message = 1000;
+    limits.rate = 50.0;
+    limits.burst = 100.0;
+    PeerLimits loose = limits;
+    loose.max_message = 100000;
+    Rig rig;
+    auto s = server(16, limits);
+    auto big = client(*s, loose);
+    auto huge = client(*s, loose);
+    auto flood = client(*s, loose);
+    auto good = client(*s);
+    Watch& ws = rig.watch(*s);
+    Watch& wbig = rig.watch(*big);
+    Watch& whuge = rig.watch(*huge);
+    Watch& wflood = rig.watch(*flood);
+    Watch& wgood = rig.watch(*good);
+    ASSERT_TRUE(rig.until([&] {
+        return ws.count(Kind::CONNECTED) == 4 && settled(wbig) && settled(whuge) && settled(wflood) && settled(wgood);
+    }));
+    const int big_id = big->my_id();
+
+    big->send(Transport::SERVER, Delivery::RELIABLE, Bytes(1000, 1));
+    big->send(Transport::SERVER, Delivery::RELIABLE, Bytes(1001, 2));
+    huge->send(Transport::SERVER, Delivery::RELIABLE, Bytes(50000, 2));  // over the frame cap as well
+    for (int i = 0; i < 300; ++i) flood->send(Transport::SERVER, Delivery::RELIABLE, Bytes{3});
+    ASSERT_TRUE(rig.until([&] { return ws.count(Kind::DISCONNECTED) == 3; }));
+    EXPECT_EQ(ws.messages(Delivery::RELIABLE, big_id).size(), 1u) << "the message at the cap passed";
+    EXPECT_TRUE(rig.until([&] {
+        return wbig.count(Kind::DISCONNECTED) + whuge.count(Kind::DISCONNECTED) + wflood.count(Kind::DISCONNECTED) == 3;
+    }));
+
+    for (int step = 0; step < 30; ++step) {
+        good->send(Transport::SERVER, Delivery::SEQUENCED, Bytes{static_cast<uint8_t>(step)});
+        s->send(Transport::EVERYONE, Delivery::RELIABLE, Bytes{static_cast<uint8_t>(step)});
+        rig.rounds(20);
+    }
+    EXPECT_TRUE(rig.until([&] { return wgood.messages(Delivery::RELIABLE).size() == 30; }));
+    EXPECT_TRUE(rig.until([&] { return ws.messages(Delivery::SEQUENCED, good->my_id()).size() == 30; }));
+    EXPECT_EQ(s->peers(), std::vector<int>{good->my_id()});
+    EXPECT_EQ(wgood.count(Kind::DISCONNECTED), 0u);
+}
+
+TEST(WsServerTransport, ATakenPortIsReported) {
+    auto s = server(1);
+    NetError error = NetError::OK;
+    EXPECT_FALSE(WsServerTransport::listen(s->port(), 1, {}, &error));
+    EXPECT_EQ(error, NetError::BIND_FAILED);
+}

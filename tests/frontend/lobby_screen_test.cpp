@@ -1,0 +1,240 @@
+#include "frontend/lobby_screen.h"
+
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/files/data_dir.h"
+#include "engine/input/input.h"
+#include "engine/ui/translator.h"
+#include "net/net_fixture.h"
+#include "round/show/show.h"
+#include "round/show/show_router.h"
+
+using namespace net_test;
+
+namespace {
+
+struct Router final : ShowRouter {
+    int rounds = 0;
+    int menus = 0;
+    void to_round() override { ++rounds; }
+    void to_menu() override { ++menus; }
+};
+
+void keep(std::string_view line, void* user) { static_cast<std::vector<std::string>*>(user)->emplace_back(line); }
+
+// A lobby screen of one machine on the test network, with a real show over its session.
+struct Rig {
+    explicit Rig(Lan& lan, std::vector<std::string> args = {}, std::string address = "")
+        : machine(lan.add(std::move(address))), dir(std::filesystem::temp_directory_path() / ("zibo_lobby_" + std::to_string(::getpid()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)))),
+          data(dir.string()), os(std::move(args), {}),
+          show(data, rng, clock, os, machine.net, router, PASS_THROUGH_TRANSLATOR) {
+        zlog::set_sink(keep, &lines);
+    }
+    ~Rig() {
+        zlog::set_sink(nullptr, nullptr);
+        std::filesystem::remove_all(dir);
+    }
+    LobbyScreen& open() {
+        LobbyScreen::Services s{input, show, machine.net, os, PASS_THROUGH_TRANSLATOR, nullptr, [this](int fps) { this->fps = fps; }};
+        lobby = tree.root().make_child<LobbyScreen>(std::move(s));
+        return *lobby;
+    }
+    void frame() {
+        tree.frame_update(1.0 / 60.0);
+        tree.end_frame();
+        input.begin_frame();
+    }
+    void tap(std::string_view action) {
+        input.press(action);
+        frame();
+        input.release(action);
+        frame();
+    }
+    bool printed(std::string_view prefix) const {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    }
+
+    Machine& machine;
+    std::filesystem::path dir;
+    DataDir data;
+    Os os;
+    Random rng{5};
+    VirtualClock clock;
+    Router router;
+    Show show;
+    Input input;
+    SceneTree tree;
+    LobbyScreen* lobby = nullptr;
+    std::vector<std::string> lines;
+    int fps = 0;
+};
+
+}  // namespace
+
+TEST(LobbyScreen, OpensOnTheChoiceAndCyclesItsRows) {
+    Lan lan;
+    Rig r(lan);
+    LobbyScreen& l = r.open();
+    EXPECT_EQ(l.stage(), LobbyStage::CHOOSE);
+    EXPECT_EQ(l.line(0), "> Creeaza joc (acasa) <");
+    EXPECT_EQ(l.line(5), "");
+    r.tap("move_fwd");
+    EXPECT_EQ(l.selected(), 4) << "before the first comes the last";
+    r.tap("move_back");
+    r.tap("move_back");
+    EXPECT_EQ(l.selected(), 1);
+    EXPECT_EQ(l.line(1), "> Intra intr-un joc (acasa) <");
+    r.tap("menu");
+    EXPECT_EQ(r.router.menus, 1);
+}
+
+TEST(LobbyScreen, CreatingALanGameHostsAndListsThePlayers) {
+    Lan lan;
+    Rig r(lan);
+    LobbyScreen& l = r.open();
+    r.tap("jump");
+    EXPECT_EQ(l.stage(), LobbyStage::HOSTING);
+    EXPECT_TRUE(r.printed("NET host pe 192.168.1.20:47600"));
+    EXPECT_EQ(l.info(), "Joc creat pe 192.168.1.20\nJucatori: 1/8   Boti: DA, pe locurile libere (Sus/Jos)");
+    EXPECT_EQ(l.line(0), "TU (tu)");
+    r.tap("move_back");
+    EXPECT_TRUE(r.show.no_bots());
+    EXPECT_EQ(r.machine.net.last_msg, "Boti: NU (doar voi)");
+    r.tap("move_right");
+    EXPECT_EQ(r.show.profile().my_team, 1);
+    EXPECT_EQ(r.machine.net.peer_profile(1)->team, 1);
+    EXPECT_EQ(r.machine.net.last_msg, "Echipa ta: Rosii");
+    r.tap("restart");
+    EXPECT_EQ(r.router.rounds, 1);
+    EXPECT_FALSE(r.machine.net.accepting);
+}
+
+TEST(LobbyScreen, APortInUseKeepsTheChoiceWithAReason) {
+    Lan lan;
+    Machine& other = lan.add();
+    ASSERT_EQ(other.net.host(), NetOpen::OK);
+    Rig r(lan);
+    LobbyScreen& l = r.open();
+    r.tap("jump");
+    EXPECT_EQ(l.stage(), LobbyStage::CHOOSE);
+    EXPECT_EQ(l.info(), "Nu pot crea jocul (portul 47600 e ocupat?)");
+}
+
+TEST(LobbyScreen, SearchingListsHostsAndJoinsThePickedOne) {
+    Lan lan;
+    Machine& host = lan.add("192.168.1.30");
+    host.show.profile = profile_named("GAZDA");
+    ASSERT_EQ(host.net.host(), NetOpen::OK);
+    Rig r(lan);
+    LobbyScreen& l = r.open();
+    r.tap("move_back");
+    r.tap("jump");
+    ASSERT_EQ(l.stage(), LobbyStage::SEARCHING);
+    EXPECT_EQ(l.info(), "Caut jocuri in retea...\n(pe cealalta consola alege Creeaza joc)");
+    lan.run(1.1);
+    r.frame();
+    EXPECT_EQ(l.info(), "Jocuri gasite:");
+    EXPECT_EQ(l.line(0), "> 192.168.1.30  (1 jucatori) <");
+    r.tap("jump");
+    ASSERT_EQ(l.stage(), LobbyStage::JOINED);
+    EXPECT_TRUE(r.printed("NET conectare la 192.168.1.30"));
+    EXPECT_EQ(l.info(), "Ma conectez...");
+    r.tap("move_right");
+    EXPECT_EQ(r.show.profile().my_team, 0) << "no team change before the player list";
+    lan.run(0.2);
+    EXPECT_EQ(l.info(), "Conectat! Jucatori: 2\nAsteapta sa porneasca host-ul.");
+    EXPECT_EQ(l.line(1), "TU (tu)");
+    r.tap("move_left");
+    lan.run(0.2);
+    EXPECT_EQ(host.net.peer_profile(2)->team, 2);
+    r.tap("restart");
+    EXPECT_EQ(r.router.rounds, 0) << "a LAN client starts nothing";
+    r.tap("menu");
+    EXPECT_EQ(l.stage(), LobbyStage::CHOOSE);
+    EXPECT_FALSE(r.machine.net.active());
+    EXPECT_TRUE(r.machine.net.last_msg.empty());
+}
+
+TEST(LobbyScreen, TheCodePadWrapsItsDigitsAndItsCursor) {
+    Lan lan;
+    Rig r(lan);
+    LobbyScreen& l = r.open();
+    for (int i = 0; i < 3; ++i) r.tap("move_back");
+    r.tap("jump");
+    ASSERT_EQ(l.stage(), LobbyStage::CODE);
+    r.tap("move_back");
+    EXPECT_EQ(l.digits()[0], 9);
+    r.tap("move_fwd");
+    EXPECT_EQ(l.digits()[0], 0);
+    r.tap("move_left");
+    EXPECT_EQ(l.dpos(), 3);
+    r.tap("move_fwd");
+    EXPECT_EQ(l.line(0), " 0  0  0 [1]");
+    r.tap("jump");
+    EXPECT_EQ(l.stage(), LobbyStage::ONLINE_WAIT);
+    EXPECT_EQ(l.info(), "Caut camera 0001...");
+    ASSERT_EQ(r.machine.links.http_fake.calls.size(), 1u);
+    EXPECT_EQ(r.machine.links.http_fake.calls[0].url, std::string(Net::DEFAULT_SERVER) + "/api/rooms/0001");
+    r.machine.links.http_fake.answer(0, HttpAnswer{HttpError::OK, 404, R"({"error":"Nu exista"})"});
+    EXPECT_EQ(l.stage(), LobbyStage::CHOOSE);
+    EXPECT_EQ(l.info(), "Nu exista");
+    EXPECT_TRUE(r.printed("NET online: Nu exista"));
+}
+
+TEST(LobbyScreen, AnAutomaticHostStartsOnceItsClientsSit) {
+    Lan lan;
+    Rig r(lan, {"--autotest", "--host", "--clients=1", "--cup", "--faraboti"});
+    LobbyScreen& l = r.open();
+    EXPECT_EQ(l.stage(), LobbyStage::HOSTING);
+    EXPECT_TRUE(r.show.no_bots());
+    r.frame();
+    EXPECT_EQ(r.router.rounds, 0);
+    Machine& c = lan.add();
+    ASSERT_EQ(c.net.join("192.168.1.20"), NetOpen::OK);
+    lan.run(0.2);
+    r.frame();
+    EXPECT_EQ(r.router.rounds, 1);
+    EXPECT_EQ(r.show.mode(), ShowMode::CUP);
+}
+
+TEST(LobbyScreen, AnAutomaticClientJoinsTheGivenHost) {
+    Lan lan;
+    Machine& host = lan.add("192.168.1.30");
+    ASSERT_EQ(host.net.host(), NetOpen::OK);
+    Rig r(lan, {"--autotest", "--join=192.168.1.30"});
+    LobbyScreen& l = r.open();
+    EXPECT_EQ(l.stage(), LobbyStage::JOINED);
+    lan.run(0.2);
+    EXPECT_EQ(host.net.players().size(), 2u);
+}
+
+TEST(LobbyScreen, TheDedicatedStartServesARoomAndSaysSo) {
+    Lan lan;
+    Rig r(lan, {"--dedicated"});
+    LobbyScreen& l = r.open();
+    EXPECT_EQ(l.stage(), LobbyStage::HOSTING);
+    EXPECT_EQ(r.fps, 15);
+    EXPECT_TRUE(r.machine.net.dedicated);
+    EXPECT_EQ(r.machine.net.room_code, "0000");
+    EXPECT_TRUE(r.printed("ZIBO dedicat gata, camera 0000 port 47700"));
+    EXPECT_EQ(l.info(), "Camera 0000 (server)\nJucatori: 0/8");
+    r.tap("restart");
+    EXPECT_EQ(r.router.rounds, 0) << "no key acts on the room server";
+}
+
+TEST(LobbyScreen, ADedicatedStartThatCannotListenEndsWithStatusOne) {
+    Lan lan;
+    Machine& taken = lan.add();
+    ASSERT_EQ(taken.net.host(), NetOpen::OK);
+    Rig r(lan, {"--dedicated", "--ws-port=47701", "--code=0815"});
+    r.open();
+    EXPECT_TRUE(r.printed("ZIBO dedicat: nu pot asculta pe 47701"));
+    EXPECT_TRUE(r.tree.is_quitting());
+    EXPECT_EQ(r.tree.exit_status(), 1);
+}

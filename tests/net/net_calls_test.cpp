@@ -1,0 +1,333 @@
+// The calls on the wire: each round call in both directions, who may send it, and what the host
+// does with junk, floods and crowds of waiting connections.
+#include <gtest/gtest.h>
+
+#include "net/net.h"
+#include "net/net_messages.h"
+#include "net_fixture.h"
+
+using namespace net_test;
+
+namespace {
+
+struct Room {
+    explicit Room(int n) {
+        host = &lan.add();
+        EXPECT_EQ(host->net.host(), NetOpen::OK);
+        for (int i = 0; i < n; ++i) {
+            Machine& c = lan.add();
+            EXPECT_EQ(c.net.join("192.168.1.10"), NetOpen::OK);
+            clients.push_back(&c);
+            lan.run(0.1);
+        }
+    }
+    Lan lan;
+    Machine* host = nullptr;
+    std::vector<Machine*> clients;
+};
+
+Value::Array event_args() { return {Value("bomb"), Value(3), Value(glm::vec3(1.0f, 2.0f, 3.0f))}; }
+
+}  // namespace
+
+TEST(NetCalls, HostCallsReachEveryClientsRound) {
+    Room room(2);
+    Net& host = room.host->net;
+    const Value round(Value::Dict{{"mode", "show"}});
+    const Value results(Value::Dict{{"round_no", 1}});
+    const Value vote(Value::Dict{{"t", 12.0}});
+    host.send_round(round);
+    host.send_event(Value(event_args()));
+    host.send_results(results);
+    host.send_vote(vote);
+    host.send_snap(Value(Value::Array{Value(1), Value(0.5)}));
+    room.lan.run(0.1);
+    for (Machine* c : room.clients) {
+        ASSERT_EQ(c->show.rounds.size(), 1u);
+        EXPECT_EQ(c->show.rounds[0], round);
+        ASSERT_EQ(c->receiver.events.size(), 1u);
+        EXPECT_EQ(c->receiver.events[0], Value(event_args()));
+        EXPECT_EQ(c->receiver.results, std::vector<Value>{results});
+        EXPECT_EQ(c->receiver.votes, std::vector<Value>{vote});
+        ASSERT_TRUE(c->net.latest_snap());
+        EXPECT_EQ(c->net.latest_snap()->at(0), Value(1));
+    }
+    auto taken = room.clients[0]->net.take_snap();
+    EXPECT_TRUE(taken);
+    EXPECT_FALSE(room.clients[0]->net.latest_snap());
+}
+
+TEST(NetCalls, ClientCallsReachTheHost) {
+    Room room(1);
+    Machine& c = *room.clients[0];
+    PeerInput in;
+    in.move = {0.5f, 1.0f};
+    in.jump = 3;
+    in.crouch = true;
+    c.net.send_input(in);
+    c.net.send_client_ready(4);
+    c.net.cast_vote(2);
+    room.lan.run(0.1);
+    Net& host = room.host->net;
+    ASSERT_EQ(host.inputs().count(2), 1u);
+    EXPECT_EQ(host.inputs().at(2).jump, 3);
+    EXPECT_TRUE(host.inputs().at(2).crouch);
+    EXPECT_EQ(host.ready_round().at(2), 4);
+    EXPECT_EQ(room.host->receiver.votes_in, (std::vector<std::pair<int, int>>{{2, 2}}));
+}
+
+TEST(NetCalls, SendsFromTheWrongSideGoNowhere) {
+    Room room(1);
+    Machine& c = *room.clients[0];
+    c.net.send_round(Value(Value::Dict{}));
+    c.net.send_results(Value(1));
+    c.net.send_event(Value(event_args()));
+    c.net.send_snap(Value(Value::Array{}));
+    room.host->net.cast_vote(1);
+    room.host->net.send_input(PeerInput{});
+    room.host->net.send_client_ready(1);
+    room.lan.run(0.1);
+    EXPECT_TRUE(room.host->show.rounds.empty());
+    EXPECT_TRUE(room.host->receiver.results.empty());
+    EXPECT_TRUE(room.host->receiver.events.empty());
+    EXPECT_TRUE(room.host->receiver.votes_in.empty());
+    EXPECT_TRUE(room.host->net.inputs().empty());
+}
+
+TEST(NetCalls, TheHostHearsRoundCallsOnlyFromPeersSeatedInTheShow) {
+    Room room(1);
+    room.host->show.seat_all = false;
+    room.host->show.seated = {1};
+    Machine& c = *room.clients[0];
+    c.net.send_input(PeerInput{});
+    c.net.send_client_ready(1);
+    c.net.cast_vote(0);
+    room.lan.run(0.1);
+    EXPECT_TRUE(room.host->net.inputs().empty());
+    EXPECT_TRUE(room.host->net.ready_round().empty());
+    EXPECT_TRUE(room.host->receiver.votes_in.empty());
+    // A listed but unseated peer, and a seated but unlisted one, both count for nothing.
+    RawPeer& raw = room.lan.raw();
+    room.lan.run_all(0.1);
+    room.host->show.seated = {1, 2, 3};
+    raw.call(calls::CLIENT_READY, {Value(1)});
+    room.lan.run_all(0.1);
+    EXPECT_EQ(room.host->net.ready_round().count(3), 0u);
+    c.net.send_client_ready(1);
+    room.lan.run_all(0.1);
+    EXPECT_EQ(room.host->net.ready_round().at(2), 1);
+}
+
+TEST(NetCalls, AClientObeysThePeerOfTheHostOnly) {
+    Os os;
+    ScriptedLinks links;
+    FakeShow show;
+    FakeScreens screens;
+    FakeReceiver receiver;
+    Net net(os, &links);
+    net.attach(&show, &screens);
+    net.set_round_receiver(&receiver);
+    ASSERT_EQ(net.join("10.0.0.1"), NetOpen::OK);
+    ScriptedTransport& t = *links.last;
+    const std::vector<std::pair<std::string_view, Value::Array>> host_calls = {
+        {calls::LOAD_ROUND, {Value(Value::Dict{})}},
+        {calls::SNAP, SnapCall{1, Value(Value::Array{})}.to_args()},
+        {calls::EVENT, {Value(Value::Array{Value("bomb")})}},
+        {calls::RESULTS, {Value(1)}},
+        {calls::VOTE_STATE, {Value(Value::Dict{})}},
+        {calls::GO_LOBBY, {}},
+        {calls::LOBBY, LobbyCall{{1, 2}, {}}.to_args()},
+        {calls::REFUSED, {Value(Handshake::FULL)}},
+    };
+    for (const auto& [name, args] : host_calls) t.message(3, name, args);
+    net.frame(0.1);
+    EXPECT_TRUE(show.rounds.empty());
+    EXPECT_FALSE(net.latest_snap());
+    EXPECT_TRUE(receiver.events.empty());
+    EXPECT_TRUE(receiver.results.empty());
+    EXPECT_TRUE(receiver.votes.empty());
+    EXPECT_EQ(screens.lobbies, 0);
+    EXPECT_TRUE(net.players().empty());
+    EXPECT_TRUE(net.last_msg.empty());
+    for (const auto& [name, args] : host_calls) t.message(1, name, args);
+    net.frame(0.2);
+    EXPECT_EQ(show.rounds.size(), 1u);
+    EXPECT_EQ(receiver.events.size(), 1u);
+    EXPECT_EQ(receiver.results.size(), 1u);
+    EXPECT_EQ(receiver.votes.size(), 1u);
+    EXPECT_EQ(screens.lobbies, 1);
+    EXPECT_EQ(net.players(), (std::vector<int>{1, 2}));
+    EXPECT_FALSE(net.last_msg.empty());
+}
+
+TEST(NetCalls, ARefusalShowsOnlyAKnownReason) {
+    Os os;
+    ScriptedLinks links;
+    FakeShow show;
+    FakeScreens screens;
+    Net net(os, &links);
+    net.attach(&show, &screens);
+    ASSERT_EQ(net.join("10.0.0.1"), NetOpen::OK);
+    links.last->message(1, calls::REFUSED, {Value("Buy cheap gold at evil.example")});
+    net.frame(0.1);
+    EXPECT_TRUE(net.last_msg.empty());
+}
+
+TEST(NetCalls, AHostCallOnTheHostIsIgnored) {
+    Os os;
+    ScriptedLinks links;
+    FakeShow show;
+    FakeScreens screens;
+    Net net(os, &links);
+    net.attach(&show, &screens);
+    ASSERT_EQ(net.host(), NetOpen::OK);
+    ScriptedTransport& t = *links.last;
+    t.queued.push_back(NetEvent{NetEvent::Kind::CONNECTED, 2, Delivery::RELIABLE, {}});
+    t.message(2, calls::GO_LOBBY, {});
+    t.message(2, calls::LOAD_ROUND, {Value(Value::Dict{})});
+    net.frame(0.1);
+    EXPECT_EQ(screens.lobbies, 0);
+    EXPECT_TRUE(show.rounds.empty());
+    EXPECT_TRUE(t.disconnected.empty());
+}
+
+TEST(NetCalls, LateOrRepeatedInputsDoNotReplayPresses) {
+    Room room(1);
+    RawPeer& raw = room.lan.raw();
+    room.lan.run_all(0.1);
+    raw.hello();
+    room.lan.run_all(0.1);
+    auto input = [&](int64_t seq, int64_t jumps) {
+        PeerInput in;
+        in.jump = jumps;
+        raw.call(calls::INPUT, InputCall{seq, in}.to_args(), Delivery::SEQUENCED);
+        room.lan.run_all(1.0 / 60.0);
+        return room.host->net.inputs().at(3).jump;
+    };
+    EXPECT_EQ(input(5, 2), 2);
+    EXPECT_EQ(input(4, 1), 2);  // late
+    EXPECT_EQ(input(5, 9), 2);  // repeated
+    EXPECT_EQ(input(6, 3), 3);
+}
+
+TEST(NetCalls, ALateSnapshotDoesNotReplaceANewerOne) {
+    Room room(1);
+    Machine& c = *room.clients[0];
+    room.host->net.send_snap(Value(Value::Array{Value(1)}));
+    room.host->net.send_snap(Value(Value::Array{Value(2)}));
+    room.lan.run(0.1);
+    ASSERT_TRUE(c.net.latest_snap());
+    EXPECT_EQ(c.net.latest_snap()->at(0), Value(2));
+}
+
+TEST(NetCalls, MalformedCallsAreDroppedAndTheSenderKeepsItsSeat) {
+    Room room(1);
+    RawPeer& raw = room.lan.raw();
+    room.lan.run_all(0.1);
+    raw.hello(profile_named("ANA"));
+    room.lan.run_all(0.1);
+    const std::vector<std::pair<std::string_view, Value::Array>> bad = {
+        {calls::INPUT, {Value(1), Value(Value::Dict{{"move", glm::vec2(NAN, 0.0f)}})}},
+        {calls::INPUT, {Value("x")}},
+        {calls::CLIENT_READY, {Value(-1)}},
+        {calls::CLIENT_READY, {Value(1.5)}},
+        {calls::VOTE_IN, {Value(999)}},
+        {calls::SET_TEAM, {Value("blue")}},
+        {calls::LOBBY, {}},
+        {"no_such_call", {}},
+    };
+    for (const auto& [name, args] : bad) raw.call(name, args);
+    raw.bytes({0xFF, 0x00, 0x13});
+    raw.bytes({});
+    room.lan.run_all(0.1);
+    EXPECT_FALSE(raw.dropped);
+    EXPECT_EQ(room.host->net.players(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(room.host->net.inputs().count(3), 0u);
+    EXPECT_EQ(room.host->net.ready_round().count(3), 0u);
+    EXPECT_TRUE(room.host->receiver.votes_in.empty());
+}
+
+TEST(NetCalls, APeerThatSendsMuchJunkIsDroppedAndTheOthersPlayOn) {
+    Room room(1);
+    RawPeer& raw = room.lan.raw();
+    room.lan.run_all(0.1);
+    raw.hello();
+    room.lan.run_all(0.1);
+    for (int i = 0; i < 40; ++i) raw.bytes({0xEE});
+    room.lan.run_all(0.1);
+    EXPECT_TRUE(raw.dropped);
+    EXPECT_EQ(room.host->net.players(), (std::vector<int>{1, 2}));
+    room.clients[0]->net.send_client_ready(7);
+    room.lan.run(0.1);
+    EXPECT_EQ(room.host->net.ready_round().at(2), 7);
+}
+
+TEST(NetCalls, APeerThatFloodsIsDropped) {
+    Room room(1);
+    RawPeer& raw = room.lan.raw();
+    room.lan.run_all(0.1);
+    raw.hello();
+    room.lan.run_all(0.1);
+    for (int i = 0; i < 2000; ++i) raw.call(calls::CLIENT_READY, {Value(1)});
+    room.lan.run_all(0.1);
+    EXPECT_TRUE(raw.dropped);
+    EXPECT_EQ(room.host->net.players(), (std::vector<int>{1, 2}));
+}
+
+TEST(NetCalls, AnOversizedCallIsRefusedWhole) {
+    Room room(1);
+    RawPeer& raw = room.lan.raw();
+    room.lan.run_all(0.1);
+    raw.hello(profile_named(std::string(20000, 'A')));
+    room.lan.run_all(0.1);
+    EXPECT_FALSE(room.host->net.peer_profile(3));
+}
+
+TEST(NetCalls, SilentConnectionsAreDroppedAfterTheirHelloWait) {
+    Room room(1);
+    RawPeer& raw = room.lan.raw();
+    room.lan.run_all(9.5);
+    EXPECT_FALSE(raw.dropped);
+    room.lan.run_all(1.0);
+    EXPECT_TRUE(raw.dropped);
+}
+
+TEST(NetCalls, OneAddressMayNotCrowdTheWaitingConnections) {
+    Lan lan;
+    Machine& host = lan.add();
+    ASSERT_EQ(host.net.host_ws(47700, "0000"), NetOpen::OK);
+    std::vector<RawPeer*> raws;
+    for (int i = 0; i < 6; ++i) {
+        raws.push_back(&lan.raw());
+        host.links.peer_addresses[2 + i] = "203.0.113.7";
+    }
+    lan.run_all(0.1);
+    int dropped = 0;
+    for (RawPeer* r : raws) dropped += r->dropped ? 1 : 0;
+    EXPECT_EQ(dropped, 2);
+    // Another machine still gets in and is seated.
+    Machine& fair = lan.add();
+    ASSERT_EQ(fair.net.join_ws("0000"), NetOpen::OK);
+    lan.run_all(0.1);
+    EXPECT_EQ(host.net.players().size(), 1u);
+}
+
+TEST(NetCalls, AnEventThatNoRoundTakesIsDropped) {
+    Room room(1);
+    room.clients[0]->net.set_round_receiver(nullptr);
+    room.host->net.send_event(Value(event_args()));
+    room.host->net.send_results(Value(1));
+    room.lan.run(0.1);
+    EXPECT_TRUE(room.clients[0]->net.active());
+}
+
+TEST(NetCalls, MalformedHostCallsAreDroppedOnTheClient) {
+    Room room(1);
+    Machine& c = *room.clients[0];
+    // The host's own sends are well formed; a broken event is refused before the level sees it.
+    room.host->net.send_event(Value(Value::Array{}));
+    room.host->net.send_event(Value(Value::Array{Value(3)}));
+    room.lan.run(0.1);
+    EXPECT_TRUE(c.receiver.events.empty());
+    EXPECT_TRUE(c.net.active());
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "round/brains/brain.h"
+#include "round/network/net_round.h"
+#include "round/racer_test_fixture.h"
+#include "round/round_harness.h"
+#include "round/services/score_listeners.h"
+#include "round/services/session.h"
+
+namespace net_round_test {
+
+// A remote player's brain as the session would hand it: it only says whose it is.
+class RemoteBrain final : public Brain {
+public:
+    explicit RemoteBrain(int peer) : _peer(peer) {}
+    void update(Racer& racer, double) override { racer.move_input = {0.0f, 1.0f}; }
+    int remote_peer() const override { return _peer; }
+
+private:
+    int _peer;
+};
+
+// A session that plays a role the test gives it and records the round calls that went out.
+class RoundSession final : public Session {
+public:
+    bool active() const override { return host || client; }
+    bool is_host() const override { return host; }
+    bool is_client() const override { return client; }
+    int my_id() const override { return id; }
+    bool is_dedicated() const override { return false; }
+    std::vector<int> seated_players() const override { return {}; }
+    const PeerProfile* peer_profile(int) const override { return nullptr; }
+    void set_accepting(bool) override {}
+    void send_round(const Value&) override {}
+    void send_event(const Value&) override {}
+    void send_results(const Value& data) override { results.push_back(data); }
+    void back_to_lobby() override {}
+    void close() override {}
+    void post_score(std::string_view, double) override { _listeners.emit(ScoreReply{}); }
+    int connect_score_posted(ScoreListener l) override { return _listeners.connect(std::move(l)); }
+    void disconnect_score_posted(int h) override { _listeners.disconnect(h); }
+
+    bool all_ready(int64_t) const override { return ready; }
+    void send_snap(const Value& data) override { snaps.push_back(data); }
+    std::optional<Value> take_snap() override {
+        if (incoming.empty()) return std::nullopt;
+        Value v = incoming.front();
+        incoming.pop_front();
+        return v;
+    }
+    void send_client_ready(int64_t round_no) override { readies.push_back(round_no); }
+    void send_input(const PeerInput& in) override { inputs.push_back(in); }
+    std::unique_ptr<Brain> make_remote_brain(int peer) override { return std::make_unique<RemoteBrain>(peer); }
+    void set_round_receiver(RoundReceiver* r) override { receiver = r; }
+    RoundReceiver* round_receiver() const override { return receiver; }
+
+    bool host = false;
+    bool client = false;
+    int id = 1;
+    bool ready = true;
+    std::vector<Value> snaps;
+    std::vector<Value> results;
+    std::deque<Value> incoming;
+    std::vector<int64_t> readies;
+    std::vector<PeerInput> inputs;
+    RoundReceiver* receiver = nullptr;
+
+private:
+    ScoreListeners _listeners;
+};
+
+// A round with the network link plugged in, as host or as client peer 2 (seat 0 is peer 2's).
+struct NetHarness {
+    explicit NetHarness(bool client) {
+        session.host = !client;
+        session.client = client;
+        session.id = client ? 2 : 1;
+        h.net = &session;
+        h.net_link = &link;
+        h.sound = &sound;
+        h.plan.autotest_on = false;
+        h.plan.seats[0].peer = 2;
+        h.plan.seats[0].is_player = true;
+        h.plan.seats[1].peer = 3;
+    }
+    Main& start() {
+        Main& m = h.start();
+        link.attach(m);
+        return m;
+    }
+    RoundSession session;
+    racer_test::RecordingSink sound;
+    round_test::RoundHarness h;
+    NetRound link{session};
+};
+
+}  // namespace net_round_test

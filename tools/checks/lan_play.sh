@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Plays one unattended LAN show with a host and two clients, each its own zibo process on
+# 127.0.0.1, and checks that all three print the same results of the first round.
+# Run it inside a network namespace of its own (tools: netns-run), so no datagram leaves the machine.
+# Usage: tools/checks/lan_play.sh <zibo binary> <source root>
+set -uo pipefail
+zibo=$1
+root=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export ZIBO_ROOT=$root ALSOFT_DRIVERS=null
+unset DISPLAY WAYLAND_DISPLAY
+
+run() {  # name, switches...
+  local name=$1
+  shift
+  mkdir -p "$work/$name"
+  XDG_DATA_HOME=$work/$name HOME=$work/$name timeout 280 "$zibo" --autotest "$@" >"$work/$name.log" 2>&1 &
+}
+
+run host --host --clients=2 --only=race
+host=$!
+# The clients dial once the host listens.
+for _ in $(seq 50); do grep -q "^NET host pe " "$work/host.log" 2>/dev/null && break; sleep 0.1; done
+run one --join=127.0.0.1
+one=$!
+run two --join=127.0.0.1
+two=$!
+
+first_results() {  # the ranking lines of the first results
+  awk '/^=== REZULTAT /{n++; next} n==1 && /^[0-9]+\. /{print} n>1{exit}' "$work/$1.log"
+}
+# The show may go on; the first round is what is compared.
+for _ in $(seq 2500); do
+  done_all=1
+  for p in host one two; do [ "$(first_results $p | wc -l)" -ge 8 ] || done_all=0; done
+  [ $done_all -eq 1 ] && break
+  kill -0 $host 2>/dev/null || break
+  sleep 0.1
+done
+sleep 0.5
+kill $host $one $two 2>/dev/null
+wait $host $one $two 2>/dev/null
+status=0
+expected=$(first_results host)
+if [ -z "$expected" ]; then
+  echo "lan_play: the host printed no results"; tail -n 20 "$work/host.log"; exit 1
+fi
+for peer in one two; do
+  got=$(first_results $peer)
+  if [ "$got" != "$expected" ]; then
+    echo "lan_play: client $peer ended with other results"
+    diff <(echo "$expected") <(echo "$got")
+    tail -n 20 "$work/$peer.log"
+    status=1
+  fi
+done
+grep -q "net=client" "$work/one.log" || { echo "lan_play: client one never played a round"; status=1; }
+[ $status -eq 0 ] && echo "lan_play: host and two clients end with the same finish order" && echo "$expected"
+exit $status
