@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "round/racer/racer.h"
 #include "round/racer_test_fixture.h"
 #include "round/round_harness.h"
@@ -24,7 +26,7 @@ public:
     bool is_host() const override { return host; }
     bool is_client() const override { return !host; }
     int my_id() const override { return host ? 1 : 2; }
-    bool is_dedicated() const override { return false; }
+    bool is_dedicated() const override { return dedicated; }
     std::vector<int> seated_players() const override { return {}; }
     const PeerProfile* peer_profile(int) const override { return nullptr; }
     void set_accepting(bool) override {}
@@ -40,6 +42,7 @@ public:
     void disconnect_score_posted(int handle) override { _listeners.disconnect(handle); }
 
     bool host;
+    bool dedicated = false;  // a room server: levels build no decor
     std::vector<Value::Array> events;
 
 private:
@@ -50,8 +53,10 @@ private:
 struct ArenaRound {
     enum class Role { OFFLINE, HOST, CLIENT };
 
-    ArenaRound(std::string_view id, LevelRegistry::Factory make, uint32_t seed, Role role = Role::HOST)
+    ArenaRound(std::string_view id, LevelRegistry::Factory make, uint32_t seed, Role role = Role::HOST,
+               bool dedicated = false)
         : log(role != Role::CLIENT) {
+        log.dedicated = dedicated;
         h.levels.add(id, std::move(make));
         h.plan.level = std::string(id);
         h.plan.seed = seed;
@@ -107,5 +112,22 @@ struct ArenaRound {
     racer_test::RecordingSink sound;
     round_test::RoundHarness h;
 };
+
+// A room server builds the level without decor; its shared generator and its synchronised nodes
+// must still match a peer that draws everything. Gtest checks, for the level tests.
+inline void expect_bare_build_in_step(std::string_view id, const LevelRegistry::Factory& make, uint32_t seed) {
+    ArenaRound full(id, make, seed);
+    ArenaRound bare(id, make, seed, ArenaRound::Role::HOST, true);
+    ASSERT_GT(full.level().child_count(), bare.level().child_count());
+    EXPECT_EQ(full.level().net_state(), bare.level().net_state());
+    ASSERT_EQ(full.level().net_node_count(), bare.level().net_node_count());
+    for (size_t i = 0; i < full.level().net_node_count(); ++i) {
+        const auto* a = dynamic_cast<const Node3D*>(full.level().net_node(i));
+        const auto* b = dynamic_cast<const Node3D*>(bare.level().net_node(i));
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->global_position(), b->global_position());
+    }
+    EXPECT_EQ(full.h.tree.rng().randf(), bare.h.tree.rng().randf());
+}
 
 }  // namespace arena_test

@@ -181,4 +181,8 @@ TEST(LevelBombs, TheStatusLineFollowsTheLevelClock) {
     }
 }
 
+TEST(LevelBombs, APeerWithoutSceneryKeepsItsGeneratorAndNodesInStep) {
+    arena_test::expect_bare_build_in_step(LevelBombs::ID, [] { return make_level_bombs(); }, 17);
+}
+
 }  // namespace

@@ -131,6 +131,10 @@ TEST(LevelCasino, TwoBuildsFromOneSeedAgreeOnEveryNetworkNodeAndBuildDraw) {
     EXPECT_EQ(a.h.tree.rng().randf(), b.h.tree.rng().randf());
 }
 
+TEST(LevelCasino, APeerWithoutSceneryKeepsItsGeneratorAndNodesInStep) {
+    arena_test::expect_bare_build_in_step(LevelCasino::ID, [] { return make_level_casino(); }, 17);
+}
+
 TEST(LevelCasino, TheWheelStandsInTheCountdownThenTurnsEverFasterCarryingItsTiles) {
     ArenaRound a = round_of(5);
     auto& l = a.as<LevelCasino>();

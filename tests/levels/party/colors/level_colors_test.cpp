@@ -255,4 +255,8 @@ TEST(LevelColors, TheStatusLineNamesTheColourUntranslated) {
     EXPECT_EQ(l.status_text(), "");
 }
 
+TEST(LevelColors, APeerWithoutSceneryKeepsItsGeneratorAndNodesInStep) {
+    arena_test::expect_bare_build_in_step(LevelColors::ID, [] { return make_level_colors(); }, 17);
+}
+
 }  // namespace

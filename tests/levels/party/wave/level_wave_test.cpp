@@ -164,4 +164,8 @@ TEST(LevelWave, TheStatusLineFollowsTheLevelClock) {
     }
 }
 
+TEST(LevelWave, APeerWithoutSceneryKeepsItsGeneratorAndNodesInStep) {
+    arena_test::expect_bare_build_in_step(LevelWave::ID, [] { return make_level_wave(); }, 17);
+}
+
 }  // namespace
