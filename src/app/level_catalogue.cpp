@@ -1,16 +1,20 @@
 #include "app/level_catalogue.h"
 
 #include "levels/courses/bear/level_bear.h"
+#include "levels/courses/canyon/level_canyon.h"
 #include "levels/courses/clock/level_clock.h"
 #include "levels/courses/curte/level_curte.h"
-#include "levels/courses/level.h"
-#include "levels/courses/canyon/level_canyon.h"
 #include "levels/courses/halloween/level_halloween.h"
+#include "levels/courses/level.h"
 #include "levels/courses/logs/level_logs.h"
 #include "levels/courses/xmas/level_xmas.h"
+#include "levels/party/bombs/level_bombs.h"
+#include "levels/party/casino/level_casino.h"
+#include "levels/party/colors/level_colors.h"
 #include "levels/party/final/level_final.h"
 #include "levels/party/pirates/level_pirates.h"
 #include "levels/party/survival/level_survival.h"
+#include "levels/party/wave/level_wave.h"
 #include "round/level/level_registry.h"
 
 void register_levels(LevelRegistry& registry) {
@@ -25,4 +29,8 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelClock::ID, [] { return make_level_clock(); });
     registry.add(LevelPirates::ID, [] { return make_level_pirates(); });
     registry.add(LevelXmas::ID, [] { return make_level_xmas(); });
+    registry.add(LevelBombs::ID, [] { return make_level_bombs(); });
+    registry.add(LevelColors::ID, [] { return make_level_colors(); });
+    registry.add(LevelWave::ID, [] { return make_level_wave(); });
+    registry.add(LevelCasino::ID, [] { return make_level_casino(); });
 }

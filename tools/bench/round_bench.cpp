@@ -41,11 +41,20 @@ double micros_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The frame between two physics steps, untimed: falling objects land and freed nodes go there.
+void frame(round_test::RoundHarness& h) {
+    h.tree.frame_update(STEP);
+    h.tree.end_frame();
+}
+
 // Measures the controller's step and the rest of the tree step over MEASURED steps (fewer when
 // the round reaches its results first).
 void measure(round_test::RoundHarness& h, const std::string& label) {
     Main* main = &h.start();
-    for (int i = 0; i < WARM_UP; ++i) h.step();
+    for (int i = 0; i < WARM_UP; ++i) {
+        h.step();
+        frame(h);
+    }
 
     double controller_us = 0.0;
     double total_us = 0.0;
@@ -62,10 +71,11 @@ void measure(round_test::RoundHarness& h, const std::string& label) {
         h.world.end_step();
         total_us += micros_since(t0);
         main->set_physics_processing(true);
+        frame(h);
     }
     if (steps == 0) return;
-    std::printf("%s: round step, %zu racers, %d steps, state %d\n", label.c_str(), main->racers().size(), steps,
-                static_cast<int>(main->state()));
+    std::printf("%s: round step, %zu racers, %zu still in, %d steps, state %d\n", label.c_str(),
+                main->racers().size(), main->_alive().size(), steps, static_cast<int>(main->state()));
     std::printf("  controller step:         %8.2f us\n", controller_us / steps);
     std::printf("  level + racers step:     %8.2f us\n", total_us / steps);
     std::printf("  whole physics frame:     %8.2f us (budget 16667 us at 60 Hz)\n", (controller_us + total_us) / steps);

@@ -48,7 +48,11 @@ double PerchBrain::_draw(double a, double b) const {
 
 void PerchBrain::update(Racer& racer, double delta) {
     PerchArena* arena = _arena();
-    if (!arena) return;
+    if (!arena) {
+        // No arena to ask: stand rather than keep running on a stale stick.
+        racer.move_input = glm::vec2(0.0f);
+        return;
+    }
     _jump_cd = std::max(0.0, _jump_cd - delta);
     _t -= delta;
     if (_t <= 0.0) {

@@ -1,5 +1,6 @@
 #include "levels/party/arena_bot/perch_brain.h"
 
+#include <limits>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,52 @@ TEST(PerchBrain, FleesAtFullStrengthOnlyFromAVectorLongerThanOneCentimetre) {
     const int asked = rig.arena().flees;
     brain.update(r, DT);
     EXPECT_EQ(rig.arena().flees, asked);
+}
+
+TEST(PerchBrain, AFleeVectorThatIsNotANumberCountsAsNoThreat) {
+    Rig rig;
+    Racer& r = rig.ready();
+    rig.arena().flee_on = true;
+    rig.arena().goal = {0.3f, 0.0f, 0.0f};
+    PerchBrain brain(rig.a.main(), 0.8);
+    brain._flee_notice = 100.0;
+    brain._sees_danger = true;
+    brain._t = 100.0;
+    brain.target = rig.arena().goal;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const glm::vec3 f : {glm::vec3(nan, 0.0f, 0.0f), glm::vec3(inf, 0.0f, 1.0f), glm::vec3(0.0f, 0.0f, -inf)}) {
+        SCOPED_TRACE(f.x);
+        rig.arena().flee = f;
+        brain.update(r, DT);
+        EXPECT_EQ(r.move_input, glm::vec2(0.0f));
+    }
+}
+
+// A level that makes perch bots but offers them nothing to ask.
+class BareArena final : public LevelBase {
+public:
+    void build() override {
+        mode = LevelMode::SURVIVAL;
+        round_time = 60.0;
+        box({0.0f, 0.0f}, 0.0f, {20.0f, 1.0f, 20.0f}, glm::vec4(0.8f, 0.7f, 0.5f, 1.0f));
+        for (int i = 0; i < 8; ++i) spawn_points.push_back({-3.5f + static_cast<float>(i), 0.5f, 0.0f});
+    }
+    std::unique_ptr<Brain> make_brain(Main& main, double skill) override {
+        return std::make_unique<PerchBrain>(main, skill);
+    }
+};
+
+TEST(PerchBrain, StandsStillOnALevelThatIsNoPerchArena) {
+    ArenaRound a("bare", [] { return std::make_unique<BareArena>(); }, 5);
+    Racer& r = *a.main().racers().front();
+    PerchBrain brain(a.main(), 0.2);
+    r.move_input = {1.0f, 0.0f};
+    r.can_control = true;
+    r.set_mirrored_floor(true);
+    brain.update(r, DT);
+    EXPECT_EQ(r.move_input, glm::vec2(0.0f));
+    EXPECT_FALSE(r.want_jump);
 }
 
 TEST(PerchBrain, TheLevelsJumpIsAskedOncePerHalfSecondAndAFailedRollFallsThrough) {

@@ -1,0 +1,259 @@
+#include "levels/party/colors/level_colors.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/render/environment.h"
+#include "engine/render/mesh_instance.h"
+#include "engine/render/world_environment.h"
+#include "hazards/falling_tile.h"
+#include "hazards/hazard_env.h"
+#include "levels/party/arena_shared/arena_parts.h"
+#include "levels/party/colors/colors_brain.h"
+#include "round/controller/round_controller.h"
+#include "round/services/sound_sink.h"
+
+namespace {
+
+constexpr float FOG_BEGIN = 58.0f;
+constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 C_POST{0.45f, 0.3f, 0.2f, 1.0f};
+constexpr double MAX_PHASE = 10.0;
+
+}  // namespace
+
+void LevelColors::build() {
+    _fields();
+    ArenaParts::sea(*this);
+    _tiles();
+    // Drawn from the level seed on every peer, so clients show the host's first colouring.
+    _recolor(_random_colors(5), true);
+    _sign();
+    ArenaParts::spawn_circle(*this, SPAWN_R, 0.5f, 0.3f);
+    _scenery();
+}
+
+void LevelColors::_fields() {
+    mode = LevelMode::SURVIVAL;
+    lives = 2;
+    round_time = 70.0;
+    KILL_Y = ArenaParts::KILL_Y;
+    title = tr("CULOAREA NOROCOASA");
+    goal = tr("Stai pe culoarea strigata!");
+    cam_offset = {0.0f, 10.0f, 10.5f};
+    cam_look = {0.0f, 0.0f, -1.5f};
+    setup_env({0.98f, 0.8f, 0.62f});
+    sky_gradient({0.45f, 0.55f, 0.95f}, {1.0f, 0.82f, 0.62f}, {1.0f, 0.9f, 0.75f}, {0.85f, 0.78f, 0.8f}, 1.05f);
+    if (WorldEnvironment* e = env.get()) e->environment().fog_begin = FOG_BEGIN;
+    dust_color = {1.0f, 0.9f, 0.75f, 0.9f};
+}
+
+glm::vec3 LevelColors::tile_centre(int i) const {
+    const int row = i / GRID, col = i % GRID;
+    return {-6.6f + STEP * static_cast<float>(col), 0.0f, -6.6f + STEP * static_cast<float>(row)};
+}
+
+void LevelColors::_tiles() {
+    for (int i = 0; i < TILE_COUNT; ++i) {
+        auto* t = make_child<FallingTile>(HazardEnv::from(context()));
+        t->set_position(tile_centre(i));
+        t->setup(COLS[0], {TILE, 0.5f, TILE}, false, true, SHAKE);
+        t->warn_color = WHITE;
+        if (Material* m = t->mat()) m->shading = Material::Shading::UNSHADED;
+        tiles.emplace_back(t);
+        tile_col.push_back(0);
+    }
+}
+
+void LevelColors::_sign() {
+    box({0.0f, -11.6f}, 5.5f, {0.5f, 11.5f, 0.5f}, C_POST, false);
+    Node3D* board = box({0.0f, -11.6f}, 7.0f + 1.75f, {9.0f, 3.5f, 0.4f}, C_SIGN_IDLE, false);
+    sign_mats = std::make_shared<Material>();
+    sign_mats->shading = Material::Shading::UNSHADED;
+    sign_mats->albedo = C_SIGN_IDLE;
+    if (auto* mesh = dynamic_cast<MeshInstance*>(board->child(0))) mesh->set_material(sign_mats);
+}
+
+std::vector<int> LevelColors::_random_colors(int g) const {
+    Random& rng = *context().rng;
+    const int n = static_cast<int>(rng.below(COLOR_COUNT));
+    std::vector<int> out(TILE_COUNT);
+    for (int& c : out) {
+        const int other = static_cast<int>(rng.below(COLOR_COUNT - 1));
+        c = other >= n ? other + 1 : other;
+    }
+    std::array<int, TILE_COUNT> order{};
+    for (int i = 0; i < TILE_COUNT; ++i) order[i] = i;
+    rng.shuffle(std::span<int>(order));
+    for (int i = 0; i < std::clamp(g, 0, TILE_COUNT); ++i) out[order[i]] = n;
+    out.push_back(n);
+    return out;
+}
+
+void LevelColors::_recolor(const std::vector<int>& colors, bool paint) {
+    if (colors.size() != TILE_COUNT + 1) return;
+    for (int i = 0; i < TILE_COUNT; ++i) {
+        tile_col[i] = colors[i];
+        FallingTile* t = tiles[i].get();
+        if (!t) continue;
+        t->color = COLS[colors[i]];
+        if (paint)
+            if (Material* m = t->mat()) m->albedo = t->color;
+    }
+    _pending_target = colors.back();
+}
+
+void LevelColors::physics_process(double delta) {
+    Main* m = main();
+    if (!m || !m->running()) return;
+    _t += delta;
+    _phase_t -= delta;
+    if (_phase_t > 0.0) return;
+    _end_phase();
+}
+
+void LevelColors::_end_phase() {
+    const double k = ArenaParts::ramp(_t, round_time);
+    switch (phase) {
+        case Phase::WAIT:
+            _call(_pending_target);
+            net_emit({Value("call"), Value(target)});
+            phase = Phase::CALL;
+            _phase_t = ArenaParts::lerp(4.5, 2.2, k);
+            break;
+        case Phase::CALL: {
+            _drop();
+            phase = Phase::DROP;
+            _phase_t = BACK_AFTER;
+            const int g = static_cast<int>(std::lround(ArenaParts::lerp(5.0, 2.0, k)));
+            const std::vector<int> next = _random_colors(g);
+            _recolor(next, false);
+            Value::Array list;
+            for (int c : next) list.emplace_back(c);
+            net_emit({Value("colors"), Value(std::move(list))});
+            break;
+        }
+        case Phase::DROP:
+            _back();
+            net_emit({Value("back")});
+            phase = Phase::WAIT;
+            _phase_t = WAIT;
+            break;
+    }
+}
+
+void LevelColors::_call(int c) {
+    target = c;
+    _sign_color(COLS[c]);
+    _play("alarm", 0.0f, 1.0f);
+}
+
+void LevelColors::_drop() {
+    for (int i = 0; i < TILE_COUNT; ++i) {
+        if (tile_col[i] == target) continue;
+        if (FallingTile* t = tiles[i].get()) t->drop();
+    }
+    _play("door", -4.0f, 0.8f);
+}
+
+void LevelColors::_back() {
+    _paint_all();
+    target = -1;
+    _sign_color(C_SIGN_IDLE);
+}
+
+void LevelColors::_paint_all() {
+    for (const NodeRef<FallingTile>& ref : tiles) {
+        FallingTile* t = ref.get();
+        if (!t) continue;
+        if (Material* m = t->mat()) m->albedo = t->color;
+    }
+}
+
+void LevelColors::_sign_color(glm::vec4 c) {
+    if (sign_mats) sign_mats->albedo = c;
+}
+
+void LevelColors::_play(std::string_view name, float db, float pitch) const {
+    Main* m = main();
+    if (m && m->services().sound) m->services().sound->play(name, db, pitch);
+}
+
+std::optional<glm::vec3> LevelColors::safe_tile_near(glm::vec3 pos) const {
+    if (target < 0) return std::nullopt;
+    struct Near {
+        float d;
+        int i;
+    };
+    std::vector<Near> near;
+    for (int i = 0; i < TILE_COUNT; ++i) {
+        const FallingTile* t = tiles[i].get();
+        if (tile_col[i] != target || !t || t->state != FallingTile::State::SOLID) continue;
+        const glm::vec3 c = tile_centre(i);
+        near.push_back({std::hypot(c.x - pos.x, c.z - pos.z), i});
+    }
+    if (near.empty()) return std::nullopt;
+    std::sort(near.begin(), near.end(), [](const Near& a, const Near& b) { return a.d < b.d; });
+    Random& rng = *context().rng;
+    const int pick = near.size() >= 2 && rng.randf() < 0.45 ? near[1].i : near[0].i;
+    const float dx = static_cast<float>(rng.randf_range(-0.9, 0.9));
+    const float dz = static_cast<float>(rng.randf_range(-0.9, 0.9));
+    return tile_centre(pick) + glm::vec3(dx, 0.0f, dz);
+}
+
+std::string LevelColors::status_text() const {
+    if (target >= 0) {
+        if (phase != Phase::CALL) return {};
+        const int secs = static_cast<int>(std::ceil(std::max(0.0, _phase_t)));
+        return strf(tr("Stai pe: %s!  %d").c_str(), std::string(NAMES[target]).c_str(), secs);
+    }
+    if (_t < 2.0) return tr("Fii atent la culoarea strigata!");
+    return {};
+}
+
+Value LevelColors::net_level() const {
+    return Value(Value::Array{Value(_t), Value(_phase_t), Value(phase == Phase::CALL ? 1.0 : 0.0)});
+}
+
+void LevelColors::net_level_set(const Value& v) {
+    const std::vector<double> n = ArenaParts::numbers(v);
+    if (n.size() < 3) return;
+    if (n[0] < 0.0 || n[0] > ArenaParts::MAX_CLOCK || std::abs(n[1]) > MAX_PHASE) return;
+    _t = n[0];
+    _phase_t = n[1];
+    phase = n[2] > 0.5 ? Phase::CALL : Phase::DROP;
+}
+
+std::optional<std::vector<int>> LevelColors::_colors_of(const Value& list) {
+    const std::vector<double> n = ArenaParts::numbers(list);
+    if (n.size() != TILE_COUNT + 1) return std::nullopt;
+    std::vector<int> out;
+    for (double x : n) {
+        if (x != std::floor(x) || x < 0.0 || x >= COLOR_COUNT) return std::nullopt;
+        out.push_back(static_cast<int>(x));
+    }
+    return out;
+}
+
+void LevelColors::net_event(const Value::Array& args) {
+    const std::string* tag = ArenaParts::tag(args);
+    if (!tag) return;
+    if (*tag == "call") {
+        const auto n = ArenaParts::event_numbers(args, 1, 1);
+        if (!n) return;
+        const double c = (*n)[0];
+        if (c != std::floor(c) || c < 0.0 || c >= COLOR_COUNT) return;
+        _call(static_cast<int>(c));
+    } else if (*tag == "colors") {
+        if (args.size() < 2) return;
+        if (const auto colors = _colors_of(args[1])) _recolor(*colors, false);
+    } else if (*tag == "back") {
+        _back();
+    }
+}
+
+std::unique_ptr<Brain> LevelColors::make_brain(Main& m, double skill) { return std::make_unique<ColorsBrain>(m, skill); }
+
+std::unique_ptr<LevelBase> make_level_colors() { return std::make_unique<LevelColors>(); }
