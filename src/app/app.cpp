@@ -11,6 +11,7 @@
 #include "app/level_catalogue.h"
 #include "app/round_screen.h"
 #include "app/show_net_link.h"
+#include "app/touch_bubble_link.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/null_audio.h"
 #include "bubble/bubble.h"
@@ -156,6 +157,7 @@ void App::_open_touch() {
     };
     t.save_shot = [this](std::string_view name) { return save_shot(name); };
     _touch = NodeRef<Touch>(_tree.root().add(std::make_unique<Touch>(std::move(t))));
+    _bubble_touch = std::make_unique<TouchBubbleLink>(_touch);
 }
 
 Touch* App::touch() const { return _touch.get(); }
@@ -313,6 +315,7 @@ void App::to_bubble() {
         s.fonts = _fonts.get();
         s.renderer = _headless ? nullptr : _renderer.get();
         _bubble->fill(s);
+        s.touch = _bubble_touch.get();
         s.to_menu = [this] { _show->to_menu(); };
         s.save_shot = [this](std::string_view name) { return save_shot(name); };
         s.setup_input = [](Input& input) { setup_input_map(input); };

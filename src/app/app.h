@@ -37,6 +37,7 @@ class Show;
 class ShowNetLink;
 class ShowPlan;
 class Touch;
+class TouchBubbleLink;
 class RoundScreen;
 class UiContext;
 class UiDrawer;
@@ -123,6 +124,7 @@ private:
     std::unique_ptr<ShowNetLink> _show_link;
     std::unique_ptr<ShowPlan> _plan;
     std::unique_ptr<BubbleScreen> _bubble;
+    std::unique_ptr<TouchBubbleLink> _bubble_touch;  // the bubble game's view of `_touch`
     LevelRegistry _levels;
     NodeRef<Touch> _touch;  // a child of the root for the whole run
     NodeRef<RoundScreen> _round;

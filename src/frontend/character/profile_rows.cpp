@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/ui/text_format.h"
 #include "engine/ui/translator.h"
 #include "kit/look.h"
-#include "lang/text_format.h"
 #include "round/show/roster_tables.h"
 
 namespace {
