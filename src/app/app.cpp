@@ -61,7 +61,8 @@ App::~App() {
 
 void App::_open_services() {
     const bool dedicated = _os.has("--dedicated");
-    const bool shots = _os.has("--shots") || _os.has("--menushot");
+    const bool shots = _os.has("--shots") || _os.has("--menushot") || _os.has("--settingsshot") ||
+                       _os.has("--levelsshot");
     RendererOptions render;
     render.mode = dedicated ? RenderMode::NONE : RenderMode::AUTO;
     // Pictures without a display are drawn off screen, in no window.
@@ -202,17 +203,23 @@ void App::to_round() {
         RoundScreen::Parts parts{*_show, _headless ? nullptr : _fonts.get(),
                                  Keys::platform(_os, _input, false),
                                  [this] { return _gfx->dx(); }, _data.path(Main::RECORD_FILE), _switch_deps()};
+        parts.level_built = [this](std::string_view id) { return _levels.has(id); };
         return std::make_unique<RoundScreen>(_round_services(), std::move(parts));
     });
 }
 
 void App::to_menu() {
     _tree.change_screen([this] {
-        MenuScreen::Services s{_input, *_show, _os, *_lang, _sfx.get(),
-                               [this](std::string_view id) { return _levels.has(id); },
-                               [this](std::string_view name) { return save_shot(name); }};
+        MenuScreen::Services s{_input, *_show, _os, *_lang};
+        s.sfx = _sfx.get();
+        s.gfx = _gfx.get();
         s.net = _net.get();
+        s.fonts = _headless ? nullptr : _fonts.get();
+        s.records_path = _data.path(Main::RECORD_FILE);
+        s.level_built = [this](std::string_view id) { return _levels.has(id); };
+        s.save_shot = [this](std::string_view name) { return save_shot(name); };
         s.to_lobby = [this] { to_lobby(); };
+        s.reload = [this] { to_menu(); };
         return std::make_unique<MenuScreen>(std::move(s));
     });
 }
