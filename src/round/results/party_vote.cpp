@@ -33,7 +33,7 @@ PartyVote::~PartyVote() {
 }
 
 void PartyVote::start(Main& main) {
-    if (_exists || !_deps.options) return;
+    if (_exists || !_deps.options || main.net_client()) return;
     std::vector<VoteOption> opts = _deps.options(OPTIONS);
     if (opts.empty()) return;
     _client = false;
