@@ -91,6 +91,7 @@ void App::_open_services() {
     _fonts = std::make_unique<FontCache>(_resources);
     _ui = std::make_unique<UiContext>(*_fonts, _headless ? nullptr : _renderer.get());
     _lang = std::make_unique<Lang>(_data);
+    _lang->start(_os);
     _ui->set_translator([this](std::string_view text) { return _lang->t(text); });
     _drawer = std::make_unique<UiDrawer>(*_ui);
 

@@ -18,9 +18,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using WallClock = std::chrono::steady_clock;
 
-double millis(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+double millis(WallClock::time_point a, WallClock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 }  // namespace
 
@@ -32,21 +32,26 @@ int main(int argc, char** argv) {
         // Pictures without a display draw off screen; the menu's picture switch asks for that.
         Os os({"--menushot"}, {{"XDG_DATA_HOME", data.string()}, {"ALSOFT_DRIVERS", "null"}});
         if (const char* display = std::getenv("DISPLAY")) os.set_env("DISPLAY", display);
-        const auto t0 = Clock::now();
+        const auto t0 = WallClock::now();
         App app(os, argc > 0 ? argv[0] : "");
-        const auto t1 = Clock::now();
+        const auto t1 = WallClock::now();
         if (!app.start()) {
             std::printf("the program did not start\n");
             return 1;
         }
-        const auto* menu = dynamic_cast<const MenuScreen*>(app.tree().screen());
-        if (!menu || !menu->is_built()) {
+        // The menu routes the switches at the end of its first frame and builds then.
+        auto built = [&app] {
+            const auto* menu = dynamic_cast<const MenuScreen*>(app.tree().screen());
+            return menu && menu->is_built();
+        };
+        for (int f = 0; f < 10 && !built(); ++f) (void)app.frame();
+        if (!built()) {
             std::printf("the start menu was not built\n");
             return 1;
         }
-        const auto t2 = Clock::now();
+        const auto t2 = WallClock::now();
         const Image frame = app.capture();
-        const auto t3 = Clock::now();
+        const auto t3 = WallClock::now();
         totals.push_back(millis(t0, t3));
         std::printf("start %d: services %.1f ms, menu built %.1f ms, first frame %.1f ms, total %.1f ms%s\n", i + 1,
                     millis(t0, t1), millis(t1, t2), millis(t2, t3), millis(t0, t3),
