@@ -28,7 +28,7 @@ Label* add_text(Node& parent, glm::vec2 pos, glm::vec2 size, const std::shared_p
 }  // namespace
 
 VotePanel::VotePanel(FontCache* fonts) : CanvasLayer(LAYER, "vote"), _fonts(fonts) {
-    _title = add_text(*this, {0.0f, 78.0f}, {640.0f, 30.0f}, _fonts ? _fonts->font(22) : nullptr);
+    _title = add_text(*this, {0.0f, 88.0f}, {640.0f, 24.0f}, _fonts ? _fonts->font(19) : nullptr);
     _title->set_color(GOLD);
 }
 
@@ -42,7 +42,7 @@ void VotePanel::_build_box(size_t i) {
     b.name = add_text(*this, at + glm::vec2(6.0f, 6.0f), {BOX_SIZE.x - 12.0f, 40.0f}, _fonts ? _fonts->font(16) : nullptr);
     b.world = add_text(*this, at + glm::vec2(6.0f, 46.0f), {BOX_SIZE.x - 12.0f, 20.0f}, _fonts ? _fonts->font(13) : nullptr);
     b.world->set_color({0.75f, 0.9f, 1.0f, 1.0f});
-    b.count = add_text(*this, at + glm::vec2(6.0f, 68.0f), {BOX_SIZE.x - 12.0f, 22.0f}, _fonts ? _fonts->font(14) : nullptr);
+    b.count = add_text(*this, at + glm::vec2(6.0f, 64.0f), {BOX_SIZE.x - 12.0f, 22.0f}, _fonts ? _fonts->font(14) : nullptr);
     _boxes.push_back(b);
 }
 

@@ -17,9 +17,9 @@ class VotePanel final : public CanvasLayer {
 public:
     static constexpr int LAYER = 20;
     static constexpr float BOX_X = 50.0f;
-    static constexpr float BOX_Y = 112.0f;
+    static constexpr float BOX_Y = 114.0f;
     static constexpr float BOX_STEP = 185.0f;
-    static constexpr glm::vec2 BOX_SIZE{170.0f, 96.0f};
+    static constexpr glm::vec2 BOX_SIZE{170.0f, 92.0f};
 
     explicit VotePanel(FontCache* fonts);
 
