@@ -9,6 +9,7 @@
 #include "engine/files/settings_file.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas_layer.h"
+#include "engine/ui/font.h"
 #include "engine/ui/font_cache.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
@@ -191,6 +192,14 @@ std::string MenuScreen::row_text(const MenuRow& row) const {
     return text;
 }
 
+void MenuScreen::_fit(Label& row, const std::string& text) const {
+    if (!_svc.fonts) return;
+    // A long translation gets a smaller font rather than running past its pill.
+    int px = ROW_PX;
+    while (px > ROW_PX_MIN && _svc.fonts->font(px, 1)->advance(text) > PILL_SIZE.x - 8.0f) --px;
+    row.set_font(_svc.fonts->font(px, 1));
+}
+
 void MenuScreen::_refresh() {
     if (!_built) return;
     _shown.record_visible = _model.depth() == 0 && !_shown.record.empty();
@@ -207,6 +216,7 @@ void MenuScreen::_refresh() {
         if (line.selected) _shown.selected_line = static_cast<int>(k);
         _shown.lines[k] = text;
         _shown.pills[k] = pill;
+        _fit(*_rows[k], text);
         _rows[k]->set_text(std::move(text));
         _rows[k]->set_color(line.selected ? SEL_TEXT : ROW_TEXT);
         _rows[k]->set_shadow_color(line.selected ? glm::vec4(0.0f) : SHADOW);

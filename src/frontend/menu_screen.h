@@ -72,6 +72,7 @@ public:
     static constexpr float ROW_Y = 118.0f;
     static constexpr float ROW_STEP = 25.0f;
     static constexpr int ROW_PX = 17;
+    static constexpr int ROW_PX_MIN = 12;
     static constexpr int LOGO_PX = 58;
     static constexpr std::string_view NOT_AVAILABLE = "Nu este disponibil inca";
 
@@ -120,6 +121,7 @@ private:
     void _open(std::function<void()>& screen);
     void _notice(std::string_view text);
     void _refresh();
+    void _fit(Label& row, const std::string& text) const;
     void _play(std::string_view name);
     void _quit();
     [[nodiscard]] bool _pressed(std::string_view action) const;
