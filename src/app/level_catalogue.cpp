@@ -7,6 +7,7 @@
 #include "levels/courses/canyon/level_canyon.h"
 #include "levels/courses/halloween/level_halloween.h"
 #include "levels/courses/logs/level_logs.h"
+#include "levels/courses/xmas/level_xmas.h"
 #include "levels/party/final/level_final.h"
 #include "levels/party/pirates/level_pirates.h"
 #include "levels/party/survival/level_survival.h"
@@ -23,4 +24,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelCurte::ID, [] { return make_level_curte(); });
     registry.add(LevelClock::ID, [] { return make_level_clock(); });
     registry.add(LevelPirates::ID, [] { return make_level_pirates(); });
+    registry.add(LevelXmas::ID, [] { return make_level_xmas(); });
 }
