@@ -81,7 +81,8 @@ void App::_open_services() {
     const bool dedicated = _os.has("--dedicated");
     const bool bubble = BubbleScreen::starts_here(_os, _exe_path);
     const bool shots = _os.has("--shots") || _os.has("--menushot") || (bubble && BubbleScreen::wants_pictures(_os)) ||
-                       profile_shot(_os) || _os.value("--taps=");
+                       profile_shot(_os) || _os.value("--taps=") ||
+                       _os.has("--settingsshot") || _os.has("--levelsshot");
     RendererOptions render;
     render.mode = dedicated ? RenderMode::NONE : RenderMode::AUTO;
     // Pictures without a display are drawn off screen, in no window.
@@ -260,6 +261,7 @@ void App::to_round() {
         RoundScreen::Parts parts{*_show, _headless ? nullptr : _fonts.get(),
                                  Keys::platform(_os, _input, _touch_on()),
                                  [this] { return _gfx->dx(); }, _data.path(Main::RECORD_FILE), _switch_deps()};
+        parts.level_built = [this](std::string_view id) { return _levels.has(id); };
         if (const Touch* t = _touch.get(); t && t->enabled) {
             parts.touch = true;
             parts.touch_top_reserved = t->top_reserved();
@@ -272,11 +274,16 @@ void App::to_round() {
 
 void App::to_menu() {
     _tree.change_screen([this] {
-        MenuScreen::Services s{_input, *_show, _os, *_lang, _sfx.get(),
-                               [this](std::string_view id) { return _levels.has(id); },
-                               [this](std::string_view name) { return save_shot(name); }};
+        MenuScreen::Services s{_input, *_show, _os, *_lang};
+        s.sfx = _sfx.get();
+        s.gfx = _gfx.get();
         s.net = _net.get();
+        s.fonts = _headless ? nullptr : _fonts.get();
+        s.records_path = _data.path(Main::RECORD_FILE);
+        s.level_built = [this](std::string_view id) { return _levels.has(id); };
+        s.save_shot = [this](std::string_view name) { return save_shot(name); };
         s.to_lobby = [this] { to_lobby(); };
+        s.reload = [this] { to_menu(); };
         return std::make_unique<MenuScreen>(std::move(s));
     });
 }

@@ -78,6 +78,8 @@ public:
     Show& show() { return *_show; }
     SceneTree& tree() { return _tree; }
 
+    // The screen as drawn now; empty without a renderer.
+    [[nodiscard]] Image capture() { return _capture(); }
     // The screen as "shot_<name>.png" in the data folder; false without a picture.
     [[nodiscard]] bool save_shot(std::string_view name);
 

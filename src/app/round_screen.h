@@ -14,6 +14,7 @@ class FontCache;
 class Hud;
 class Main;
 class NetRound;
+class PartyVote;
 class Results;
 class ResultsShowLink;
 class Show;
@@ -31,6 +32,8 @@ public:
         TestSwitchesDeps switches;  // its results-shot notice is wired here
         bool touch = false;         // the touch layer is on; its top pills need room
         float touch_top_reserved = 0.0f;
+        // Levels this build can play; the party vote offers only these. Unset: every level.
+        std::function<bool(std::string_view)> level_built{};
     };
 
     RoundScreen(RoundServices services, Parts parts);
@@ -39,12 +42,14 @@ public:
     Main& main() { return *_main; }
     Hud& hud() { return *_hud; }
     Results& results() { return *_results; }
+    PartyVote& vote() { return *_vote; }
     // Null when the round has no session.
     NetRound* net_round() { return _net_round.get(); }
 
 private:
     std::unique_ptr<ResultsShowLink> _link;
     std::unique_ptr<Hud> _hud;
+    std::unique_ptr<PartyVote> _vote;
     std::unique_ptr<Results> _results;
     std::unique_ptr<CourseExtras> _extras;
     std::unique_ptr<TestSwitches> _switches;

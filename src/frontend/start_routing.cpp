@@ -43,3 +43,23 @@ StartDecision decide_start(const Os& os, bool autotest) {
     }
     return d;
 }
+
+std::string_view MenuShotPlan::picture() const {
+    if (levels) return "niveluri";
+    if (settings || menu) return "meniu";
+    return "";
+}
+
+MenuShotPlan menu_shots(const Os& os) {
+    MenuShotPlan p;
+    p.settings = os.has("--settingsshot");
+    p.levels = os.has("--levelsshot");
+    p.menu = os.has("--menushot");
+    if (p.levels) {
+        // Numbers outside the table open nothing; text that is no number is skipped.
+        for (const std::string& v : os.values("--catopen=")) {
+            if (const auto n = whole(v, -1000, 1000)) p.catopen.push_back(*n);
+        }
+    }
+    return p;
+}

@@ -42,3 +42,38 @@ TEST(StartRouting, FirstMatchingRowDecides) {
         EXPECT_EQ(d.category, c.category);
     }
 }
+
+TEST(StartRouting, OnlineSwitchesOpenTheLobbyInTests) {
+    for (const char* arg : {"--online-new", "--online-code=1234"}) {
+        SCOPED_TRACE(arg);
+        Os os({"--autotest", arg}, {});
+        EXPECT_EQ(decide_start(os, true).route, StartRoute::LOBBY);
+        Os plain({arg}, {});
+        EXPECT_EQ(decide_start(plain, false).route, StartRoute::MENU);
+    }
+}
+
+TEST(StartRouting, MenuShotsTakeThePicturesInTheirOrder) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string picture;
+        std::vector<int> catopen;
+    };
+    const Case cases[] = {
+        {{}, "", {}},
+        {{"--menushot"}, "meniu", {}},
+        {{"--settingsshot"}, "meniu", {}},
+        {{"--settingsshot", "--levelsshot"}, "niveluri", {}},
+        {{"--menushot", "--levelsshot", "--catopen=11", "--catopen=2"}, "niveluri", {11, 2}},
+        {{"--levelsshot", "--catopen=x", "--catopen=", "--catopen=3"}, "niveluri", {3}},
+        {{"--catopen=4"}, "", {}},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        const MenuShotPlan p = menu_shots(Os(c.args, {}));
+        EXPECT_EQ(p.picture(), c.picture);
+        EXPECT_EQ(p.catopen, c.catopen);
+    }
+}

@@ -24,6 +24,8 @@ public:
     void send_event(const Value& args) override { events.push_back(args); }
     void send_results(const Value& data) override { results.push_back(data); }
     void back_to_lobby() override { ++lobbies; }
+    void send_vote(const Value& data) override { votes.push_back(data); }
+    void cast_vote(int option) override { cast.push_back(option); }
     void close() override {}
     void post_score(std::string_view /*level*/, double /*time*/) override { _listeners.emit(ScoreReply{}); }
     int connect_score_posted(ScoreListener listener) override { return _listeners.connect(std::move(listener)); }
@@ -51,6 +53,8 @@ public:
     std::vector<Value> events;
     std::vector<Value> results;
     int lobbies = 0;
+    std::vector<Value> votes;
+    std::vector<int> cast;
 
 private:
     ScoreListeners _listeners;

@@ -30,6 +30,14 @@ bool Results::_switch(const Main& main, std::string_view name) const {
 
 bool Results::_vote_running() const { return _deps.vote && _deps.vote->running(); }
 
+void Results::net_vote(Main& main, const Value& data) {
+    if (_deps.vote) _deps.vote->net_vote(main, data);
+}
+
+void Results::vote_from(Main& main, int peer, int option) {
+    if (_deps.vote) _deps.vote->vote_from(main, peer, option);
+}
+
 void Results::present(Main& main) {
     if (_presented) return;
     const std::vector<Racer*> rank = main._ranking();
@@ -216,6 +224,8 @@ void Results::_present(Main& main, const std::vector<Racer*>& rank, const std::v
 
 void Results::frame(Main& main, double delta) {
     if (_deps.hud) _deps.hud->tick(delta);
+    // A client's vote exists from the host's first vote state on.
+    if (_deps.vote) _deps.vote->frame(main, delta);
     if (!_presented) return;
     _since += delta;
     if (Random* rng = main.services().rng) _podium.hop(delta, *rng);

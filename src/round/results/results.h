@@ -48,6 +48,8 @@ public:
     void net_results(Main& main, const Value& data, int from_peer) override;
     void _continue(Main& main);
     [[nodiscard]] bool vote_running() const override { return _vote_running(); }
+    void net_vote(Main& main, const Value& data) override;
+    void vote_from(Main& main, int peer, int option) override;
 
     // Autotest with "--shots": the results shot is due SHOT_AFTER after the results and the
     // round continues only once it was taken.
