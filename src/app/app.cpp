@@ -26,12 +26,14 @@
 #include "engine/ui/ui_drawer.h"
 #include "frontend/character/profile_screen.h"
 #include "frontend/lobby_screen.h"
+#include "frontend/logo.h"
 #include "frontend/menu_screen.h"
 #include "kit/mesh_cache.h"
 #include "lang/lang.h"
 #include "net/net.h"
 #include "round/brains/input_setup.h"
 #include "round/controller/round_controller.h"
+#include "round/results/party_vote.h"
 #include "round/results/results.h"
 #include "round/services/gfx.h"
 #include "round/services/keys.h"
@@ -41,6 +43,23 @@
 #include "round/show/show_plan.h"
 
 namespace {
+
+// The touch layer's free finger for one screen: the handles of the last screen are let go first,
+// and a screen that is gone hears nothing.
+struct FingerTo {
+    std::function<void(glm::vec2)> tapped;
+    std::function<void(glm::vec2)> dragged;
+    std::function<void(glm::vec2, bool)> released;
+};
+
+void give_finger(Touch* touch, std::vector<int>& handles, FingerTo to) {
+    if (!touch) return;
+    for (int h : handles) touch->disconnect(h);
+    handles.clear();
+    if (to.tapped) handles.push_back(touch->connect_tapped(std::move(to.tapped)));
+    if (to.dragged) handles.push_back(touch->connect_dragged(std::move(to.dragged)));
+    if (to.released) handles.push_back(touch->connect_released(std::move(to.released)));
+}
 
 // Pixel size of the glyphs of racers' name tags.
 constexpr int NAME_TAG_PX = 32;
@@ -268,6 +287,10 @@ void App::to_round() {
         }
         auto round = std::make_unique<RoundScreen>(_round_services(), std::move(parts));
         _round = NodeRef<RoundScreen>(round.get());
+        // In a party's results a tap picks a vote box.
+        give_finger(_touch.get(), _finger_handles, {[ref = _round](glm::vec2 p) {
+                        if (RoundScreen* r = ref.get()) r->vote().tapped(p);
+                    }, {}, {}});
         return round;
     });
 }
@@ -284,12 +307,30 @@ void App::to_menu() {
         s.save_shot = [this](std::string_view name) { return save_shot(name); };
         s.to_lobby = [this] { to_lobby(); };
         s.reload = [this] { to_menu(); };
-        return std::make_unique<MenuScreen>(std::move(s));
+        s.to_profile = [this] { to_profile(); };
+        s.touch_on = _touch_on();
+        s.pulse = [this](std::string_view action) {
+            if (Touch* t = _touch.get()) t->pulse(action);
+        };
+        auto menu = std::make_unique<MenuScreen>(std::move(s));
+        const NodeRef<MenuScreen> ref(menu.get());
+        give_finger(_touch.get(), _finger_handles,
+                    {[ref](glm::vec2 p) {
+                         if (MenuScreen* m = ref.get()) m->tapped(p);
+                     },
+                     [ref](glm::vec2 rel) {
+                         if (MenuScreen* m = ref.get()) m->dragged(rel);
+                     },
+                     [ref](glm::vec2 p, bool moved) {
+                         if (MenuScreen* m = ref.get()) m->released(p, moved);
+                     }});
+        return menu;
     });
 }
 
 void App::to_lobby() {
     _tree.change_screen([this] {
+        give_finger(_touch.get(), _finger_handles, {});
         LobbyScreen::Services s{_input, *_show, *_net, _os, *_lang, _sfx.get(), [this](int fps) { _loop.set_max_fps(fps); }};
         return std::make_unique<LobbyScreen>(std::move(s));
     });
@@ -297,6 +338,7 @@ void App::to_lobby() {
 
 void App::to_profile() {
     _tree.change_screen([this] {
+        give_finger(_touch.get(), _finger_handles, {});
         ProfileScreen::Services s{_input, *_show, _os, *_lang};
         s.sound = _sfx.get();
         s.voices = _sfx->has_voices();
@@ -318,6 +360,7 @@ void App::to_profile() {
 
 void App::to_bubble() {
     _tree.change_screen([this] {
+        give_finger(_touch.get(), _finger_handles, {});
         BubbleServices s{_input, _os, _data, *_clock, _bubble->meshes()};
         s.fonts = _fonts.get();
         s.renderer = _headless ? nullptr : _renderer.get();
@@ -326,6 +369,13 @@ void App::to_bubble() {
         s.to_menu = [this] { _show->to_menu(); };
         s.save_shot = [this](std::string_view name) { return save_shot(name); };
         s.setup_input = [](Input& input) { setup_input_map(input); };
+        if (FontCache* fonts = _headless ? nullptr : _fonts.get()) {
+            s.make_logo = [fonts](Node& column) {
+                auto* logo = column.make_child<Logo>();
+                logo->setup(*fonts, 46);
+                logo->set_position({18.0f, 2.0f});
+            };
+        }
         return std::make_unique<Bubble>(std::move(s));
     });
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/clock.h"
 #include "engine/core/main_loop.h"
@@ -130,6 +131,7 @@ private:
     LevelRegistry _levels;
     NodeRef<Touch> _touch;  // a child of the root for the whole run
     NodeRef<RoundScreen> _round;
+    std::vector<int> _finger_handles;  // the current screen's hold on the touch layer's free finger
     bool _headless = true;
     bool _unseen = true;  // headless or off screen: no window, no sound, no events
 };
