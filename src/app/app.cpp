@@ -20,6 +20,7 @@
 #include "engine/ui/ui_drawer.h"
 #include "frontend/lobby_screen.h"
 #include "frontend/menu_screen.h"
+#include "frontend/top_screen.h"
 #include "kit/mesh_cache.h"
 #include "lang/lang.h"
 #include "net/net.h"
@@ -61,7 +62,7 @@ App::~App() {
 
 void App::_open_services() {
     const bool dedicated = _os.has("--dedicated");
-    const bool shots = _os.has("--shots") || _os.has("--menushot");
+    const bool shots = _os.has("--shots") || _os.has("--menushot") || _os.has("--topshot");
     RendererOptions render;
     render.mode = dedicated ? RenderMode::NONE : RenderMode::AUTO;
     // Pictures without a display are drawn off screen, in no window.
@@ -213,6 +214,7 @@ void App::to_menu() {
                                [this](std::string_view name) { return save_shot(name); }};
         s.net = _net.get();
         s.to_lobby = [this] { to_lobby(); };
+        s.to_top = [this] { to_top(); };
         return std::make_unique<MenuScreen>(std::move(s));
     });
 }
@@ -221,6 +223,14 @@ void App::to_lobby() {
     _tree.change_screen([this] {
         LobbyScreen::Services s{_input, *_show, *_net, _os, *_lang, _sfx.get(), [this](int fps) { _loop.set_max_fps(fps); }};
         return std::make_unique<LobbyScreen>(std::move(s));
+    });
+}
+
+void App::to_top() {
+    _tree.change_screen([this] {
+        TopScreen::Services s{_input, *_show, *_net, _os, *_lang, _sfx.get(), [this] { to_menu(); },
+                              [this](std::string_view name) { return save_shot(name); }};
+        return std::make_unique<TopScreen>(std::move(s));
     });
 }
 
@@ -252,7 +262,7 @@ int App::run() {
 
 bool App::start() {
     // Nobody could see or steer the menu: say so instead of idling for ever.
-    if (_headless && !_show->autotest() && !_os.has("--dedicated")) {
+    if (_headless && !_show->autotest() && !_os.has("--dedicated") && !_os.has("--topshot")) {
         zlog::error("app", "no display to open a window on; for unattended rounds use --autotest");
         _tree.quit(1);
         return false;

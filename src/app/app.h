@@ -60,6 +60,8 @@ public:
     void to_round() override;
     void to_menu() override;
     void to_lobby() override;
+    // The online leaderboard; it returns to the menu.
+    void to_top();
     void quit(int status) override;
     void defer(std::function<void()> work) override;
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "bubble/bubble.h"
+#include "bubble/http_score_server.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/null_audio.h"
 #include "engine/core/log.h"
@@ -84,8 +85,12 @@ void BubbleStandalone::_open() {
     if (!_unseen) _sound = std::make_unique<PlainSound>(*_audio, _resources);
     _gfx = std::make_unique<PlainGfx>(hq, _renderer.get());
 
+    // The game's own server address and protocol version (this program runs without the session).
+    _server = std::make_unique<HttpScoreServer>(_os.value("--server=").value_or("http://127.0.0.1:8080"), "zibo-net-16");
+
     MainLoop::Hooks hooks;
     hooks.poll_events = [this] {
+        _server->poll(_clock->now());
         if (_unseen) {
             _input.begin_frame();
             if (_clock == &_virtual_clock) _virtual_clock.advance(_loop.physics_delta());
@@ -131,6 +136,7 @@ BubbleServices BubbleStandalone::_services() {
     s.renderer = _headless ? nullptr : _renderer.get();
     s.sound = _sound.get();
     s.profile = &_profile;
+    s.server = _server.get();
     s.gfx = _gfx.get();
     s.save_shot = [this](std::string_view name) { return save_shot(name); };
     s.started_at = _started;

@@ -16,6 +16,7 @@
 
 class Audio;
 class FontCache;
+class HttpScoreServer;
 class Renderer;
 class SdlEventPump;
 class UiContext;
@@ -23,7 +24,8 @@ class UiDrawer;
 
 // The bubble game as a program of its own: a window (or an off-screen surface for its picture
 // switches, or nothing for the unattended player), plain services and one main loop around the
-// bubble screen. "Back to the menu" quits. "--window=WxH" sets the window's size.
+// bubble screen. "Back to the menu" quits. "--window=WxH" sets the window's size; "--server="
+// names the game server of the boards.
 class BubbleStandalone {
 public:
     BubbleStandalone(Os os, std::string exe_path);
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<PlainSound> _sound;
     std::unique_ptr<PlainGfx> _gfx;
     PlainProfile _profile;
+    std::unique_ptr<HttpScoreServer> _server;
     BallMeshes _meshes;
     bool _headless = true;
     bool _unseen = true;

@@ -74,6 +74,10 @@ void MenuScreen::_route() {
             _refuse_test("the lobby is not part of this build");
             return;
         case StartRoute::TOPSHOT:
+            if (_svc.to_top) {
+                _svc.to_top();
+                return;
+            }
             _refuse_test("the leaderboard is not part of this build");
             return;
         case StartRoute::MENU: break;
@@ -87,6 +91,9 @@ void MenuScreen::_build() {
     _rows = {
         // Only what this build can play through: shows, tournaments and parties draw levels it lacks.
         {"Cursa", [&show] { (void)show.play_single("race", -1); }},
+        {"Clasament online", [this] {
+             if (_svc.to_top) _svc.to_top();
+         }},
         {"Joc in retea / online", [this] {
              if (_svc.net) _svc.net->last_msg.clear();
              if (_svc.to_lobby) _svc.to_lobby();

@@ -31,6 +31,8 @@ public:
         // The network session, whose status message the menu shows, and the way to the lobby.
         Net* net = nullptr;
         std::function<void()> to_lobby;
+        // The online leaderboard screen.
+        std::function<void()> to_top;
     };
 
     explicit MenuScreen(Services services);
