@@ -1,12 +1,15 @@
 #include "app/level_catalogue.h"
 
 #include "levels/courses/bear/level_bear.h"
+#include "levels/courses/clock/level_clock.h"
 #include "levels/courses/curte/level_curte.h"
 #include "levels/courses/level.h"
 #include "levels/courses/canyon/level_canyon.h"
 #include "levels/courses/halloween/level_halloween.h"
 #include "levels/courses/logs/level_logs.h"
+#include "levels/courses/xmas/level_xmas.h"
 #include "levels/party/final/level_final.h"
+#include "levels/party/pirates/level_pirates.h"
 #include "levels/party/survival/level_survival.h"
 #include "round/level/level_registry.h"
 
@@ -19,4 +22,7 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelHalloween::ID, [] { return make_level_halloween(); });
     registry.add(LevelBear::ID, [] { return make_level_bear(); });
     registry.add(LevelCurte::ID, [] { return make_level_curte(); });
+    registry.add(LevelClock::ID, [] { return make_level_clock(); });
+    registry.add(LevelPirates::ID, [] { return make_level_pirates(); });
+    registry.add(LevelXmas::ID, [] { return make_level_xmas(); });
 }

@@ -48,7 +48,10 @@ void Props::lamp_post(glm::vec3 pos, float h, Props* g, glm::vec4 col) {
     cyl(pos, 0.12f, 0.08f, h, col, 6);
     const glm::vec3 lantern = pos + up(h + 0.3f);
     box(lantern, {0.5f, 0.6f, 0.5f}, col);
-    if (g) g->box(lantern, {0.42f, 0.45f, 0.42f}, rgb(1.0f, 0.9f, 0.55f));
+    if (!g) return;
+    // A light the size of the case's inside could never be seen: the panes stand out of its sides.
+    g->box(lantern, {0.54f, 0.45f, 0.42f}, rgb(1.0f, 0.9f, 0.55f));
+    g->box(lantern, {0.42f, 0.45f, 0.54f}, rgb(1.0f, 0.9f, 0.55f));
 }
 
 void Props::tombstone(glm::vec3 pos, float s, float yaw, float tilt) {

@@ -281,3 +281,20 @@ TEST(PropCatalogue, PlanetIsCappedOutsideSingleBuilders) {
     single.planet(AT, 5.0f, C1, C2);
     EXPECT_EQ(single.tris(), 2 * 14 * 7 + 20 * 4);
 }
+
+TEST(PropCatalogue, TheLampPostsLightShowsOutsideItsCase) {
+    Props p;
+    Props g;
+    p.lamp_post(AT, 3.5f, &g);
+    Node solid;
+    Node glow;
+    ASSERT_TRUE(p.commit(solid));
+    ASSERT_TRUE(g.commit(glow));
+    Aabb seen_solid = mesh_checks::instances(solid).front()->mesh()->bounds();
+    Aabb seen_glow = mesh_checks::instances(glow).front()->mesh()->bounds();
+    // The case is 0.5 m wide: a light inside it could never be seen.
+    EXPECT_GT(seen_glow.max.x - seen_glow.min.x, 0.5f);
+    EXPECT_GT(seen_glow.max.z - seen_glow.min.z, 0.5f);
+    EXPECT_GT(seen_glow.max.x, seen_solid.max.x);
+    EXPECT_LT(seen_glow.min.z, seen_solid.min.z);
+}

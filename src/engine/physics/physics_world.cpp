@@ -36,6 +36,28 @@ struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
     std::span<const Node* const> exclude;
 };
 
+// Stops at the first body on the mask's layers.
+struct AnyHit : btCollisionWorld::RayResultCallback {
+    AnyHit(uint32_t mask, std::span<const Node* const> exclude, bool gjk) : mask(mask), exclude(exclude) {
+        if (gjk) m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if ((filter_group(proxy) & mask) == 0) return false;
+        const Node* node = body_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return std::find(exclude.begin(), exclude.end(), node) == exclude.end();
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool /*normal_in_world*/) override {
+        m_collisionObject = result.m_collisionObject;
+        m_closestHitFraction = 0.0f;  // nothing further can be nearer: the search ends
+        return 0.0f;
+    }
+
+    uint32_t mask;
+    std::span<const Node* const> exclude;
+};
+
 }  // namespace
 
 PhysicsWorld::Local::Local()
@@ -227,6 +249,19 @@ std::optional<RayHit> PhysicsWorld::ray(glm::vec3 from, glm::vec3 to, uint32_t m
     hit.node = hit.body;
     hit.scripted = hit.body && hit.body->is_scripted();
     return hit;
+}
+
+bool PhysicsWorld::ray_blocked(glm::vec3 from, glm::vec3 to, uint32_t mask,
+                               std::span<const Node* const> exclude) const {
+    if (!is_finite(from) || !is_finite(to) || glm::length(to - from) < 1e-6f) return false;
+    _local->refresh_before_query();
+    // Each cast misses what the other may find (see ray()): the cheap one first.
+    AnyHit rough(mask, exclude, false);
+    _local->world.rayTest(to_bt(from), to_bt(to), rough);
+    if (rough.hasHit()) return true;
+    AnyHit exact(mask, exclude, true);
+    _local->world.rayTest(to_bt(from), to_bt(to), exact);
+    return exact.hasHit();
 }
 
 size_t PhysicsWorld::body_count() const { return _local->bodies.size(); }

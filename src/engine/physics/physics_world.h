@@ -57,6 +57,10 @@ public:
     // Closest hit on the segment from `from` to `to` among bodies whose layer meets `mask`.
     [[nodiscard]] std::optional<RayHit> ray(glm::vec3 from, glm::vec3 to, uint32_t mask,
                                             std::span<const Node* const> exclude = {}) const;
+    // Whether anything on the mask's layers lies on the segment: the first hit ends the search,
+    // for callers that need no point or normal.
+    [[nodiscard]] bool ray_blocked(glm::vec3 from, glm::vec3 to, uint32_t mask,
+                                   std::span<const Node* const> exclude = {}) const;
 
     size_t body_count() const;
     size_t area_count() const;

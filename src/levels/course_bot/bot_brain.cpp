@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/node3d.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_tree.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 #include "hazards/danger_source.h"
+#include "hazards/door_row.h"
 #include "hazards/low_gate.h"
 #include "hazards/threat_source.h"
 #include "round/controller/round_controller.h"
@@ -147,11 +149,13 @@ void BotBrain::_advance(const Racer& racer, const std::vector<Waypoint>& wps) {
 
 glm::vec3 BotBrain::_target(const Racer& racer, const Waypoint& w, double delta) {
     const glm::vec3 pos = racer.global_position();
-    for (const NodeRef<Node>& ref : main.level()->door_walls) {
-        Node* node = ref.get();
-        if (!node || !read_row(*node, _seen)) continue;
-        const float d = pos.z - _seen.z;
+    const auto& walls = main.level()->door_walls;
+    for (size_t w_i = 0; w_i < walls.size(); ++w_i) {
+        DoorRow* row = _door_rows.at(walls, w_i);
+        if (!row) continue;
+        const float d = pos.z - row->row_z();
         if (d > DOOR_BEFORE || d < -DOOR_PAST) continue;
+        read_row(*row, _seen);
         const int i = choose_door(_seen, pos, delta);
         if (i < 0) break;
         return {_seen.doors[static_cast<size_t>(i)].x, 0.0f, _seen.z - DOOR_BEYOND};
@@ -178,9 +182,8 @@ void BotBrain::_timed_hazards(Racer& racer) {
     const glm::vec3 pos = racer.global_position();
     const double v = RUN_SPEED_EST * speed_factor;
     for (size_t i = 0; i < list.size(); ++i) {
-        Node* node = list[i].get();
-        const auto* body = dynamic_cast<const Node3D*>(node);
-        const auto* source = dynamic_cast<const DangerSource*>(node);
+        const Node3D* body = _pendulum_bodies.at(list, i);
+        const DangerSource* source = _pendulum_sources.at(list, i);
         if (!body || !source) continue;
         const float d = pos.z - body->global_position().z;
         if (-d > HAZARD_PASSED) {
@@ -204,9 +207,10 @@ void BotBrain::_gap_jump(Racer& racer) {
     if (!world || !racer.is_on_floor() || _jump_cd > 0.0 || speed <= GAP_SPEED) return;
     const glm::vec3 ahead = racer.global_position() + glm::vec3(vel.x, 0.0f, vel.z) / speed * GAP_AHEAD;
     const Node* self[] = {&racer};
-    const auto hit = world->ray(ahead + glm::vec3(0.0f, GAP_UP, 0.0f), ahead - glm::vec3(0.0f, GAP_DOWN, 0.0f),
-                                LAYER_WORLD, self);
-    if (hit) return;
+    if (world->ray_blocked(ahead + glm::vec3(0.0f, GAP_UP, 0.0f), ahead - glm::vec3(0.0f, GAP_DOWN, 0.0f),
+                           LAYER_WORLD, self)) {
+        return;
+    }
     // Jumped or not, this gap is not looked at again for a moment.
     if (_chance(_odds.gap)) racer.want_jump = true;
     _jump_cd = GAP_CD;
@@ -219,7 +223,7 @@ void BotBrain::_sweepers(Racer& racer, double delta) {
     for (size_t i = 0; i < list.size(); ++i) {
         _sweeper_t[i] = std::max(0.0, _sweeper_t[i] - delta);
         if (_sweeper_t[i] > 0.0 || !racer.is_on_floor()) continue;
-        const auto* source = dynamic_cast<const ThreatSource*>(list[i].get());
+        const ThreatSource* source = _sweeper_sources.at(list, i);
         if (!source || !source->threat(pos, SWEEPER_LOOK)) continue;
         _sweeper_t[i] = SWEEPER_CD;
         if (_chance(_odds.sweeper)) racer.want_jump = true;

@@ -5,14 +5,19 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/node_ref.h"
+#include "levels/course_bot/typed_view.h"
 #include "round/brains/brain.h"
 #include "round/level/checkpoint.h"
 
+class DangerSource;
+class DoorRow;
 class LevelBase;
 class LowGate;
 class Main;
 class Node;
+class Node3D;
 class Random;
+class ThreatSource;
 
 // What a bot of skill s may do, each a chance or a margin that grows or shrinks with s.
 struct BotOdds {
@@ -82,6 +87,7 @@ public:
     int choose_door(const RowSeen& row, glm::vec3 pos, double delta);
     // Reads a level's door row; false for a node that is no door row.
     [[nodiscard]] static bool read_row(Node& node, RowSeen& out);
+    static void read_row(DoorRow& row, RowSeen& out);
 
     [[nodiscard]] const BotOdds& odds() const { return _odds; }
     [[nodiscard]] double hesitation() const { return _hesitation; }
@@ -129,5 +135,9 @@ private:
     std::vector<int> _tried;
     double _door_t = 0.0;
     RowSeen _seen;  // reused every step
+    TypedView<const Node3D> _pendulum_bodies;
+    TypedView<const DangerSource> _pendulum_sources;
+    TypedView<const ThreatSource> _sweeper_sources;
+    TypedView<DoorRow> _door_rows;
     std::vector<int> _open_list, _untried, _real_untried, _any;
 };

@@ -10,19 +10,23 @@
 bool BotBrain::read_row(Node& node, RowSeen& out) {
     DoorRow* row = DoorRow::of(&node);
     if (!row) return false;
-    out.row = &row->row_node();
-    out.z = row->row_z();
-    const int n = static_cast<int>(row->door_count());
+    read_row(*row, out);
+    return true;
+}
+
+void BotBrain::read_row(DoorRow& row, RowSeen& out) {
+    out.row = &row.row_node();
+    out.z = row.row_z();
+    const int n = static_cast<int>(row.door_count());
     out.doors.resize(static_cast<size_t>(n));
-    const bool gone = row->offers_is_gone();
+    const bool gone = row.offers_is_gone();
     for (int i = 0; i < n; ++i) {
         DoorSeen& d = out.doors[static_cast<size_t>(i)];
-        d.x = row->door_x(i);
-        d.open = row->is_open(i);
-        d.real = row->is_real(i);
-        d.gone = gone && row->is_gone(i);
+        d.x = row.door_x(i);
+        d.open = row.is_open(i);
+        d.real = row.is_real(i);
+        d.gone = gone && row.is_gone(i);
     }
-    return true;
 }
 
 bool BotBrain::_is_tried(int i) const { return std::find(_tried.begin(), _tried.end(), i) != _tried.end(); }

@@ -135,6 +135,38 @@ TEST_F(PhysicsWorldTest, TheFrameOrderLetsAMoverMovedEarlierInTheStepBlockTheRac
 
 }  // namespace
 
+TEST_F(PhysicsWorldTest, ABlockedRaySaysWhatTheClosestHitWouldFind) {
+    StaticBody* ground = floor_at(0.0f);
+    CharacterBody* racer = character({0, 0.01f, 0});
+    box({6, 0.5f, -40}, {0.25f, 0.5f, 80});  // a thin long wall
+    const Node* skip_racer[] = {racer};
+    const Node* skip_both[] = {racer, ground};
+    const float nan = std::nanf("");
+    struct Case {
+        const char* name;
+        glm::vec3 from, to;
+        uint32_t mask;
+        std::span<const Node* const> exclude;
+        bool blocked;
+    };
+    const Case cases[] = {
+        {"down onto the floor", {3, 5, 0}, {3, -5, 0}, LAYER_WORLD, {}, true},
+        {"stops short of the floor", {3, 5, 0}, {3, 1, 0}, LAYER_WORLD, {}, false},
+        {"down onto the thin wall", {6, 5, -60}, {6, 0.5f, -60}, LAYER_WORLD, {}, true},
+        {"a racer on its layer", {0, 5, 0}, {0, 0.5f, 0}, LAYER_RACERS, {}, true},
+        {"the racer skipped", {0, 5, 0}, {0, 0.5f, 0}, LAYER_RACERS, skip_racer, false},
+        {"everything skipped", {0, 5, 0}, {0, -5, 0}, LAYER_WORLD | LAYER_RACERS, skip_both, false},
+        {"no layer", {3, 5, 0}, {3, -5, 0}, 0u, {}, false},
+        {"no length", {3, -1, 0}, {3, -1, 0}, LAYER_WORLD, {}, false},
+        {"not a number", {3, 5, 0}, {3, nan, 0}, LAYER_WORLD, {}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(world.ray_blocked(k.from, k.to, k.mask, k.exclude), k.blocked);
+        EXPECT_EQ(world.ray(k.from, k.to, k.mask, k.exclude).has_value(), k.blocked);
+    }
+}
+
 TEST_F(PhysicsWorldTest, RaysHitThinLongBoxes) {
     // Side walls of a walkway: thin across, long along the course.
     struct Case {
