@@ -149,3 +149,15 @@ TEST(TopModel, BoardsPeriodsAndTheFilterWrap) {
     nowhere.board.show_board("cloth");
     EXPECT_EQ(nowhere.board.levels()[nowhere.board.idx()], "cloth");
 }
+
+TEST(TopModel, AHugeListShowsItsFirstTenAndOddTypesAreSkipped) {
+    Board b;
+    b.board.load();
+    b.answer(200, view("race", "all", "", entries(5000)));
+    EXPECT_EQ(b.board.shown().rows[9].substr(0, 8), "10.  P10");
+    const auto reply = TopModel::read(R"({"level":7,"period":null,"cc":["RO"],"top":{"a":1}})");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->key, "|all|") << "texts of the wrong type count as missing";
+    EXPECT_TRUE(reply->top.empty());
+    EXPECT_FALSE(TopModel::read(""));
+}

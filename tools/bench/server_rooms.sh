@@ -24,7 +24,7 @@ hz=$(getconf CLK_TCK)
 mkdir -p "$work/rooms"
 XDG_DATA_HOME=$work/rooms "$server" --port=$port --db="$work/scores.db" --game="$zibo" --rooms=$((rooms + 1)) \
   --room-rate=100 --room-burst=1000 --room-arg=--autotest \
-  --room-arg=--only=race,logs,canyon,halloween,bear,curte,survival,final >"$work/server.log" 2>&1 &
+  --room-arg=--only=race,logs,canyon,halloween,bear,curte,clock,xmas,survival,pirates,final >"$work/server.log" 2>&1 &
 server_pid=$!
 pids+=($server_pid)
 for _ in $(seq 100); do grep -q "listening on" "$work/server.log" && break; sleep 0.1; done

@@ -22,7 +22,7 @@ export ZIBO_ROOT=$root ALSOFT_DRIVERS=null
 unset DISPLAY WAYLAND_DISPLAY
 port=47712
 url=http://127.0.0.1:$port
-levels=race,logs,canyon,halloween,bear,curte,survival,final
+levels=race,logs,canyon,halloween,bear,curte,clock,xmas,survival,pirates,final
 
 fail() {
   echo "room_play: $1"
