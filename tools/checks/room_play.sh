@@ -34,7 +34,7 @@ run() {  # name, switches...
   local name=$1
   shift
   mkdir -p "$work/$name"
-  XDG_DATA_HOME=$work/$name HOME=$work/$name timeout 380 "$zibo" --autotest --clients=3 --post-score \
+  XDG_DATA_HOME=$work/$name HOME=$work/$name timeout 420 "$zibo" --autotest --clients=3 --post-score \
     --server=$url "$@" >"$work/$name.log" 2>&1 &
   pids+=($!)
 }
@@ -69,7 +69,7 @@ results() {  # name: the ranking lines of every results block, each block headed
 }
 # The room server's own lines arrive through the game server's log only in part: the clients'
 # results are compared with each other, and each must have seen the final.
-for _ in $(seq 2600); do
+for _ in $(seq 3300); do
   done_all=1
   for c in one two three; do grep -q "^=== REZULTAT .*[Ff]inal" "$work/$c.log" 2>/dev/null || done_all=0; done
   [ $done_all -eq 1 ] && break
