@@ -91,7 +91,9 @@ void App::_open_services() {
     _fonts = std::make_unique<FontCache>(_resources);
     _ui = std::make_unique<UiContext>(*_fonts, _headless ? nullptr : _renderer.get());
     _lang = std::make_unique<Lang>(_data);
-    _ui->set_translator([this](std::string_view text) { return _lang->t(text); });
+    // The language stands before the first screen asks for a text; labels follow its changes.
+    _lang->start(_os);
+    _ui->set_translator(_lang->translator(), _lang->revision_source());
     _drawer = std::make_unique<UiDrawer>(*_ui);
 
     _gfx = std::make_unique<Gfx>(_os, _data, _renderer.get());

@@ -7,10 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "lang/lang_data.h"
-#include "lang/text_format.h"
-
 #include "engine/ui/translator.h"
+#include "lang/lang_data.h"
 
 class DataDir;
 class Os;
@@ -89,10 +87,3 @@ private:
     uint32_t _revision = 0;
 
 };
-
-// A looked-up text with its placeholders filled by position (safely, see TextFormat).
-template <typename... Args>
-std::string trf(const Translator& tr, std::string_view text, const Args&... args) {
-    const std::array<FormatArg, sizeof...(Args)> values{FormatArg(args)...};
-    return TextFormat::fill(tr.t(text), values);
-}

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,12 @@ protected:
         }
         return false;
     }
+    bool said(std::string_view part) const {
+        for (const auto& l : out.lines) {
+            if (l.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
     std::string data;
     Captured out;
 };
@@ -81,4 +88,17 @@ TEST_F(AppRun, PicturesWithoutADisplayAreDrawnOffScreen) {
     const auto shot = std::filesystem::path(data) / "zibo" / "shot_meniu.png";
     ASSERT_TRUE(std::filesystem::exists(shot));
     EXPECT_GT(std::filesystem::file_size(shot), 1000u) << "an empty capture writes no picture";
+}
+
+TEST_F(AppRun, TheProgramStartsInTheSavedLanguageUnlessTheSwitchForcesOne) {
+    std::filesystem::create_directories(std::filesystem::path(data) / "zibo");
+    std::ofstream(std::filesystem::path(data) / "zibo" / "zibo_setari.cfg") << "[joc]\nlimba = \"fr\"\n";
+    {
+        App app(headless_os({"--autotest", "--level=nowhere"}, data), "", SEEDS);
+        EXPECT_TRUE(said("interface language fr"));
+    }
+    out.lines.clear();
+    App forced(headless_os({"--autotest", "--level=nowhere", "--lang=de"}, data), "", SEEDS);
+    EXPECT_TRUE(said("interface language de"));
+    EXPECT_FALSE(said("interface language fr"));
 }

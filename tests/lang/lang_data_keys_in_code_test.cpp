@@ -41,7 +41,8 @@ TEST(LangDataKeysInCode, TheScanFindsEveryLookupFormWhereverTheFileLies) {
           "    show(tr(\"Direct\"));\n"
           "    show(Lang::t(\"Static\"));\n"
           "    show(tr(flag ? \"Yes one\" : \"No one\"));\n"
-          "    show(trf(\"Fill %d\", n, \"not a key\"));\n"
+          "    show(trf(tr, \"Fill %d\", n, \"not a key\"));\n"
+          "    show(trf(*_tr, flag ? \"Fill one\" : \"Fill two\"));\n"
           "    show(tr(\"Joined \"\n            \"text\"));\n"
           "    show(tr(\"Esc \\\"quoted\\\"\\n\"));\n"
           "    // show(tr(\"In a comment\"));\n"
@@ -62,10 +63,21 @@ TEST(LangDataKeysInCode, TheScanFindsEveryLookupFormWhereverTheFileLies) {
           "    {1, {0.1f, 0.2f, 0.3f, 1.0f}, \"Row one\", 0.5f},\n"
           "    {2, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f), \"Row two\", 1.5f},\n"
           "}};\n");
-    write(dir / "b/deep/mid.h", "#include \"b/deep/rows.h\"\n");
+    write(dir / "b/deep/mid.h",
+          "#include \"b/deep/rows.h\"\n"
+          "inline constexpr std::array<std::string_view, 2> NAMES = {\"Name one\", \"Name two\"};\n"
+          "inline constexpr std::string_view UNUSED[] = {\"Not looked up\"};\n"
+          "struct Worlds {\n"
+          "    static std::string_view name(int v) { return WORLDS[static_cast<size_t>(v)]; }\n"
+          "    static std::string_view other(int v) { log(v); return UNUSED[0]; }\n"
+          "    static constexpr std::string_view WORLDS[] = {\"World one\", \"World two\"};\n"
+          "};\n");
     write(dir / "c/user.cpp",
           "#include \"b/deep/mid.h\"\n"
-          "void g(const Row& row) { show(tr(row.text)); }\n");
+          "void g(const Row& row) { show(tr(row.text)); }\n"
+          "void k(int i) { show(_t(ns::NAMES[static_cast<size_t>(i)])); show(_tr(\"Helper\")); }\n"
+          "void m() { show(size_t(\"Not a helper\")); }\n"
+          "void w(int v) { show(tr(Worlds::name(v))); show(tr(Worlds::other(v))); }\n");
     write(dir / "d/hint.cpp",
           "std::string tr(std::string_view text);\n"
           "void h(bool x) {\n"
@@ -78,9 +90,9 @@ TEST(LangDataKeysInCode, TheScanFindsEveryLookupFormWhereverTheFileLies) {
 
     const source_keys::Scanner scanner(dir);
     EXPECT_EQ(scanner.file_count(), 5u);
-    const std::set<std::string> expected = {"Direct",   "Static",   "Yes one",      "No one",    "Fill %d",
+    const std::set<std::string> expected = {"Direct",   "Static",   "Yes one",      "No one",    "Fill %d",    "Fill one",    "Fill two",
                                             "Joined text", "Esc \"quoted\"\n", "After quotes", "Row one",
-                                            "Row two",  "Hint one", "Hint two",     "Hint three"};
+                                            "Row two",  "Hint one", "Hint two",     "Hint three", "Name one", "Name two", "Helper", "World one", "World two"};
     EXPECT_EQ(texts_of(scanner.scan()), expected);
     fs::remove_all(dir);
 }

@@ -7,7 +7,7 @@
 
 #include "engine/ui/utf8.h"
 #include "lang/table_checks.h"
-#include "lang/text_format.h"
+#include "engine/ui/text_format.h"
 
 using namespace table_checks;
 

@@ -14,12 +14,15 @@
 
 // Finds the source texts that the game's code looks up, by reading the sources under a folder
 // (every .h and .cpp at any depth, so files may move between folders). The lookup forms:
-//  - a call of `tr`, `Lang::t`, `trf`, `_legend` (the HUD's legend helper) or a translator's
-//    member `t` (`tr.t(...)`, `_tr->t(...)`) whose first
-//    argument holds string literals, also as the branches of `?:` and as joined literals;
+//  - a call of `tr`, `Lang::t`, `_legend` (the HUD's legend helper) or a translator's member `t`
+//    (`tr.t(...)`, `_tr->t(...)`) whose first argument holds string literals, or of `trf` whose
+//    second does, also as the branches of `?:` and as joined literals;
 //  - such a call whose argument is a name: the literals assigned to that name in the same file
 //    (`text = "..."`), and, for a field (`row.message`), that field's column in every table of
-//    rows of the struct that declares it, found in the file or the nearest file it includes.
+//    rows of the struct that declares it, found in the file or the nearest file it includes;
+//  - such a call whose argument indexes an array (`TEAM_PREF[i]`), or calls a one-line getter
+//    that returns an indexed array (`Themes::title(v)`): every literal of the array's
+//    initializer, found the same way.
 namespace source_keys {
 
 struct Found {
@@ -164,6 +167,30 @@ inline std::string name_of_operand(const std::string& operand) {
     return {};
 }
 
+// "TEAM_PREF[i]", "ns::NAMES[at(i)]" -> the indexed name; "" for anything else.
+inline std::string indexed_name(const std::string& operand) {
+    const std::string t = trim(operand);
+    const size_t open = t.find('[');
+    if (open == std::string::npos || open == 0 || t.back() != ']') return {};
+    const std::string head = t.substr(0, open);
+    const size_t colon = head.rfind("::");
+    const std::string name = colon == std::string::npos ? head : head.substr(colon + 2);
+    if (name.empty() || !std::all_of(name.begin(), name.end(), ident_char)) return {};
+    return name;
+}
+
+// "Themes::title(v)", "name_of(i)" -> the called name; "" for anything else.
+inline std::string called_name(const std::string& operand) {
+    const std::string t = trim(operand);
+    const size_t open = t.find('(');
+    if (open == std::string::npos || open == 0 || t.back() != ')') return {};
+    const std::string head = t.substr(0, open);
+    const size_t colon = head.rfind("::");
+    const std::string name = colon == std::string::npos ? head : head.substr(colon + 2);
+    if (name.empty() || !std::all_of(name.begin(), name.end(), ident_char)) return {};
+    return name;
+}
+
 // A parameter list ("std::string_view text") rather than a call's argument.
 inline bool looks_like_declaration(const std::string& arg) {
     const std::string t = trim(arg);
@@ -221,8 +248,9 @@ public:
 
 private:
     void _scan_file(const std::string& file, const detail::Source& s, std::vector<Found>& out) const {
-        // "t" is the translator's member call (`tr.t(...)`, `_tr->t(...)`); the others are free calls.
-        static const std::vector<std::string> FORMS = {"Lang::t", "trf", "tr", "_legend", "t"};
+        // "t" is the translator's member call (`tr.t(...)`, `_tr->t(...)`); the others are free calls
+        // ("_t" and "_tr" are screens' own lookup helpers).
+        static const std::vector<std::string> FORMS = {"Lang::t", "trf", "tr", "_legend", "_t", "_tr", "t"};
         for (const std::string& form : FORMS) {
             for (size_t at = s.mask.find(form); at != std::string::npos; at = s.mask.find(form, at + 1)) {
                 const char before = at > 0 ? s.mask[at - 1] : ' ';
@@ -232,6 +260,11 @@ private:
                 size_t open = at + form.size();
                 while (open < s.mask.size() && s.mask[open] == ' ') ++open;
                 if (open >= s.mask.size() || s.mask[open] != '(') continue;
+                // `trf` takes the translator first and the text second.
+                if (form == "trf") {
+                    open = detail::argument_end(s.mask, open + 1);
+                    if (open >= s.mask.size() || s.mask[open] != ',') continue;
+                }
                 const size_t end = detail::argument_end(s.mask, open + 1);
                 const std::string arg_mask = s.mask.substr(open + 1, end - open - 1);
                 if (detail::looks_like_declaration(arg_mask)) continue;
@@ -245,6 +278,9 @@ private:
                 for (const std::string& op : detail::operands(arg_mask)) {
                     const std::string name = detail::name_of_operand(op);
                     if (!name.empty()) _by_name(file, s, name, out);
+                    _indexed(file, op, out);
+                    const std::string getter = detail::called_name(op);
+                    if (!getter.empty()) _through_getter(file, getter, out);
                 }
             }
         }
@@ -287,6 +323,103 @@ private:
             }
             level = std::move(next);
         }
+    }
+
+    void _indexed(const std::string& file, const std::string& operand, std::vector<Found>& out) const {
+        const std::string list = detail::indexed_name(operand);
+        if (!list.empty()) _array(file, list, out);
+    }
+
+    // A getter whose whole body returns one indexed array (`{ return NAMES[at(v)]; }`), in the
+    // file or the nearest file it includes: that array's literals.
+    void _through_getter(const std::string& file, const std::string& name, std::vector<Found>& out) const {
+        std::vector<std::string> level = {file};
+        std::set<std::string> seen = {file};
+        while (!level.empty()) {
+            for (const std::string& f : level) {
+                const std::string returned = _getter_result(_files.at(f), name);
+                if (!returned.empty()) return _indexed(f, returned, out);
+            }
+            std::vector<std::string> next;
+            for (const std::string& f : level) {
+                for (const std::string& inc : _includes(_files.at(f))) {
+                    if (_files.contains(inc) && seen.insert(inc).second) next.push_back(inc);
+                }
+            }
+            level = std::move(next);
+        }
+    }
+
+    // The expression a one-line definition of `name` returns; "" when the file defines none.
+    static std::string _getter_result(const detail::Source& s, const std::string& name) {
+        for (size_t at = s.mask.find(name + "("); at != std::string::npos; at = s.mask.find(name + "(", at + 1)) {
+            if (at > 0 && (detail::ident_char(s.mask[at - 1]) || s.mask[at - 1] == '.' || s.mask[at - 1] == '>')) {
+                continue;
+            }
+            const size_t close = detail::argument_end(s.mask, at + name.size() + 1);
+            if (close >= s.mask.size() || s.mask[close] != ')') continue;
+            const size_t brace = s.mask.find_first_of("{;", close);
+            if (brace == std::string::npos || s.mask[brace] != '{') continue;
+            const size_t end = s.mask.find('}', brace);
+            if (end == std::string::npos) continue;
+            const std::string body = detail::trim(s.mask.substr(brace + 1, end - brace - 1));
+            if (!body.starts_with("return ") || !body.ends_with(";")) continue;
+            if (body.find(';') != body.size() - 1) continue;
+            return body.substr(7, body.size() - 8);
+        }
+        return {};
+    }
+
+    // Every literal of the initializer of the array `name`, in the file or the nearest file it
+    // includes that defines it.
+    void _array(const std::string& file, const std::string& name, std::vector<Found>& out) const {
+        std::vector<std::string> level = {file};
+        std::set<std::string> seen = {file};
+        while (!level.empty()) {
+            bool defined = false;
+            for (const std::string& f : level) defined = _array_rows(f, _files.at(f), name, out) || defined;
+            if (defined) return;
+            std::vector<std::string> next;
+            for (const std::string& f : level) {
+                for (const std::string& inc : _includes(_files.at(f))) {
+                    if (_files.contains(inc) && seen.insert(inc).second) next.push_back(inc);
+                }
+            }
+            level = std::move(next);
+        }
+    }
+
+    static bool _array_rows(const std::string& file, const detail::Source& s, const std::string& name,
+                            std::vector<Found>& out) {
+        bool defined = false;
+        for (size_t at = s.mask.find(name); at != std::string::npos; at = s.mask.find(name, at + 1)) {
+            if (at > 0 && detail::ident_char(s.mask[at - 1])) continue;
+            size_t k = at + name.size();
+            if (k < s.mask.size() && detail::ident_char(s.mask[k])) continue;
+            // A C array's bound: `NAMES[] = {` or `NAMES[3]{`.
+            if (k < s.mask.size() && s.mask[k] == '[') {
+                const size_t close = s.mask.find(']', k);
+                if (close == std::string::npos) continue;
+                k = close + 1;
+            }
+            while (k < s.mask.size() && std::isspace(static_cast<unsigned char>(s.mask[k]))) ++k;
+            if (k < s.mask.size() && s.mask[k] == '=') ++k;
+            while (k < s.mask.size() && std::isspace(static_cast<unsigned char>(s.mask[k]))) ++k;
+            if (k >= s.mask.size() || s.mask[k] != '{') continue;
+            defined = true;
+            int depth = 0;
+            for (size_t i = k; i < s.mask.size(); ++i) {
+                const char c = s.mask[i];
+                if (c == '{') ++depth;
+                if (c == '}' && --depth == 0) break;
+                if (c != '"') continue;
+                const int line = detail::line_of(s.code, i);
+                size_t pos = i;
+                if (auto text = detail::read_literal(s, pos)) out.push_back({file, line, *text});
+                i = pos - 1;
+            }
+        }
+        return defined;
     }
 
     std::vector<std::string> _includes(const detail::Source& s) const {

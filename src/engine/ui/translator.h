@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+
+#include "engine/ui/text_format.h"
 
 // The translation lookup as the game's texts use it: the text of the interface language for a
 // source text; a text without an entry comes back unchanged. Placeholders are filled in after
@@ -20,3 +23,11 @@ public:
 
 // The one pass-through, for defaults; it holds no state.
 inline const PassThroughTranslator PASS_THROUGH_TRANSLATOR;
+
+// A looked-up text with its placeholders filled by position. Whatever the table holds, nothing is
+// read past the given values (see TextFormat), so no translation can break the formatting.
+template <typename... Args>
+[[nodiscard]] std::string trf(const Translator& tr, std::string_view text, const Args&... args) {
+    const std::array<FormatArg, sizeof...(Args)> values{FormatArg(args)...};
+    return TextFormat::fill(tr.t(text), values);
+}

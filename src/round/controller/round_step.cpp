@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/ui/translator.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics_world.h"
 #include "round/brains/brain.h"
@@ -16,13 +17,6 @@ namespace {
 constexpr float REVIVE_LIFT = 0.6f;
 constexpr float REVIVE_PROTECT = 2.0f;
 constexpr double ELIMINATED_TEXT_TIME = 2.0;
-
-// A translated text with its "%d" filled in; a translation without one is kept as it is.
-std::string with_number(std::string text, int n) {
-    const size_t at = text.find("%d");
-    if (at != std::string::npos) text.replace(at, 2, std::to_string(n));
-    return text;
-}
 
 }  // namespace
 
@@ -87,7 +81,7 @@ bool Main::hurt(Racer& r) {
             if (r.brain) r.brain->reset_waypoint(r);
             if (r.is_player) {
                 _play("uhoh");
-                toast(with_number(_svc.translator->t("Ai pierdut o inima! Mai ai %d"), r.lives));
+                toast(trf(*_svc.translator, "Ai pierdut o inima! Mai ai %d", r.lives));
             }
             return false;
         }

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/ui/text_format.h"
+#include "engine/ui/translator.h"
 #include "kit/prop_catalogue.h"
 #include "round/controller/round_controller.h"
 #include "round/hud/hud_view.h"
@@ -92,7 +94,7 @@ void Hud::setup(Main& main) {
     }
     const std::string label = _deps.show ? _deps.show->round_label() : (svc.plan ? svc.plan->round_label() : "");
     std::string intro = label;
-    if (main.q() > 0) intro += (intro.empty() ? "" : "\n") + strf(_tr->t("Se califica: %d").c_str(), main.q());
+    if (main.q() > 0) intro += (intro.empty() ? "" : "\n") + trf(*_tr, "Se califica: %d", main.q());
     _model.intro.text = intro;
     if (main.level()) {
         _model.banner_title.text = _tr->t("MOD: ") + _tr->t(main.level()->title);
@@ -172,7 +174,7 @@ void Hud::_race_pills(const Main& main) {
     const Racer* p = main.player();
     const int n = static_cast<int>(main.racers().size());
     const std::vector<Racer*> rank = main._ranking();
-    set(_model.rank_pill, strf(_tr->t("Loc %d/%d").c_str(), ResultsRules::place_of(rank, p), n));
+    set(_model.rank_pill, trf(*_tr, "Loc %d/%d", ResultsRules::place_of(rank, p), n));
     if (main.race_time() >= 0.0 && p) {
         set(_model.time_pill, strf("%.1f s", p->finished ? static_cast<double>(p->finish_time) : main.race_time()));
     } else {
@@ -182,9 +184,9 @@ void Hud::_race_pills(const Main& main) {
     const bool finished = p && p->finished;
     if (main.first_finish_t() >= 0.0 && !finished) {
         const int left = seconds_up(Main::GRACE_AFTER_FIRST - (main.race_time() - main.first_finish_t()));
-        status = strf(_tr->t("Grabeste-te! %d s").c_str(), left);
+        status = trf(*_tr, "Grabeste-te! %d s", left);
     } else if (main.q() > 0) {
-        status = strf(_tr->t("Calificati: %d/%d").c_str(), static_cast<int>(main.finish_order().size()), main.q());
+        status = trf(*_tr, "Calificati: %d/%d", static_cast<int>(main.finish_order().size()), main.q());
     } else if (!finished && main.level()) {
         status = main.level()->status_text();
     }
@@ -195,19 +197,19 @@ void Hud::_other_pills(const Main& main) {
     const int n = static_cast<int>(main.racers().size());
     LevelBase* level = main.level();
     const int in_play = static_cast<int>(main._alive().size());
-    std::string rank = strf(_tr->t("In joc: %d/%d").c_str(), in_play, n);
+    std::string rank = trf(*_tr, "In joc: %d/%d", in_play, n);
     BoardHooks* board = level ? level->board_hooks() : nullptr;
     const std::optional<std::string> own = board ? board->hud_rank() : std::nullopt;
     if (own) {
         rank = *own;
     } else if (SurvivalHooks* survival = level ? level->survival_hooks() : nullptr) {
-        rank = strf(_tr->t("Curati: %d/%d").c_str(), survival->alive_count(), n);
+        rank = trf(*_tr, "Curati: %d/%d", survival->alive_count(), n);
     }
     set(_model.rank_pill, std::move(rank));
     const double round_time = level ? level->round_time : 0.0;
-    set(_model.time_pill, main.race_time() >= 0.0 ? strf(_tr->t("Mai sunt %d s").c_str(), seconds_up(round_time - main.race_time())) : "");
+    set(_model.time_pill, main.race_time() >= 0.0 ? trf(*_tr, "Mai sunt %d s", seconds_up(round_time - main.race_time())) : "");
     std::string status = level ? level->status_text() : std::string();
-    if (status.empty() && main.q() > 0) status = strf(_tr->t("Se califica: %d").c_str(), main.q());
+    if (status.empty() && main.q() > 0) status = trf(*_tr, "Se califica: %d", main.q());
     set(_model.status_pill, std::move(status));
 }
 
@@ -216,7 +218,7 @@ void Hud::_center(Main& main) {
     const Racer* followed = RoundCamera::target(main);
     const std::string followed_name = followed ? followed->racer_name : std::string();
     if (main.spectator()) {
-        set(_model.hint, strf(_legend("Esti eliminat - privesti: %s     Select = iesi").c_str(), followed_name.c_str()));
+        set(_model.hint, TextFormat::fill(_legend("Esti eliminat - privesti: %s     Select = iesi"), {followed_name}));
     }
     if (main.state() == Main::State::COUNTDOWN) {
         const int n = seconds_up(-main.race_time());
@@ -234,14 +236,14 @@ void Hud::_center(Main& main) {
     }
     if (_local_out(main)) {
         set(_model.center, _out_t > 0.0 ? (_out_text.empty() ? _tr->t("ELIMINAT") : _out_text) : std::string());
-        set(_model.hint, strf(_legend("Privesti: %s     Select = meniu").c_str(), followed_name.c_str()));
+        set(_model.hint, TextFormat::fill(_legend("Privesti: %s     Select = meniu"), {followed_name}));
         return;
     }
     const Racer* p = main.player();
     if (p && p->finished) {
         const auto& order = main.finish_order();
         const int place = static_cast<int>(std::find(order.begin(), order.end(), p) - order.begin()) + 1;
-        set(_model.center, strf(_tr->t("SOSIT #%d").c_str(), place));
+        set(_model.center, trf(*_tr, "SOSIT #%d", place));
         return;
     }
     if (main.race_time() < START_TEXT_TIME) {

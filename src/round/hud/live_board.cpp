@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/ui/translator.h"
 #include "round/controller/round_controller.h"
 #include "round/hud/hud_model.h"
 #include "round/level/level_base.h"
@@ -58,7 +59,7 @@ std::string LiveBoard::line(const Main& main, const ResultsShow* show, const Rac
         if (const auto own = hooks->live_status(r); own && !own->empty()) status = " " + *own;
     }
     if (level && level->lives > 0 && !r.out) {
-        status += strf(tr.t(" [color=#ff6a88]%dv[/color]").c_str(), lives_left(main, r));
+        status += trf(tr, " [color=#ff6a88]%dv[/color]", lives_left(main, r));
     }
     if (show && show->mode() == ShowMode::CUP) {
         status += strf(" [color=#ffe14d]%lldp[/color]", static_cast<long long>(show->points_of(r.roster_idx)));

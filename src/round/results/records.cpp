@@ -45,10 +45,10 @@ Records::Outcome Records::submit(std::string_view key, double time, const Transl
         out.is_new = true;
         out.shown = time;
         (void)save(key, time);
-        out.line = strf(tr.t("RECORD NOU: %.1f s!").c_str(), time);
+        out.line = trf(tr, "RECORD NOU: %.1f s!", time);
     } else {
         out.shown = best;
-        out.line = strf(tr.t("Recordul tau: %.1f s").c_str(), best);
+        out.line = trf(tr, "Recordul tau: %.1f s", best);
     }
     return out;
 }

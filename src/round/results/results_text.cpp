@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/ui/translator.h"
 #include "round/services/keys.h"
 #include "round/services/session_records.h"
 
@@ -23,21 +24,21 @@ double shown_best(std::optional<double> v) {
     return std::isfinite(t) ? std::clamp(t, 0.0, 1.0e6) : 0.0;
 }
 
-std::string place_title(int place, const Translator& tr) { return strf(tr.t("LOCUL %d").c_str(), place); }
+std::string place_title(int place, const Translator& tr) { return trf(tr, "LOCUL %d", place); }
 
 ResultsText::Title cup_title(const ResultsText::Facts& f, const Translator& tr) {
     if (f.over) {
         if (f.winner_is_local) return {tr.t("AI CASTIGAT TURNEUL!"), Outcome::WIN};
-        return {strf(tr.t("%s castiga!").c_str(), f.winner_name.c_str()), Outcome::PLAIN};
+        return {trf(tr, "%s castiga!", f.winner_name), Outcome::PLAIN};
     }
     if (!f.has_local) return {tr.t("RUNDA GATA"), Outcome::PLAIN};
-    return {strf(tr.t("LOCUL %d  +%d p").c_str(), f.place, f.points_got), Outcome::PLAIN};
+    return {trf(tr, "LOCUL %d  +%d p", f.place, f.points_got), Outcome::PLAIN};
 }
 
 ResultsText::Title show_title(const ResultsText::Facts& f, const Translator& tr) {
     if (f.over) {
         if (f.winner_is_local) return {tr.t("AI CASTIGAT SHOW-UL!"), Outcome::WIN};
-        return {strf(tr.t("%s castiga!").c_str(), f.winner_name.c_str()), Outcome::PLAIN};
+        return {trf(tr, "%s castiga!", f.winner_name), Outcome::PLAIN};
     }
     if (f.local_in) return {tr.t("CALIFICAT!"), Outcome::PLAIN};
     if (f.has_local) return {tr.t("ELIMINAT"), Outcome::LOSS};
@@ -63,7 +64,7 @@ ResultsText::Title level_title(const ResultsText::Facts& f, const Translator& tr
 }
 
 std::string out_at(double out_time, const Translator& tr) {
-    return strf(tr.t("cazut la %d s").c_str(), static_cast<int>(out_time));
+    return trf(tr, "cazut la %d s", static_cast<int>(out_time));
 }
 
 std::string result_of(const ResultsText::Facts& f, const ResultsText::Row& r, bool first, const Translator& tr) {
@@ -145,7 +146,7 @@ std::vector<ResultsRow> ResultsText::cup_rows(const std::vector<CupRow>& seats) 
 
 std::string ResultsText::footer_top(const Facts& f, KeyPlatform platform, const Translator& tr) {
     if (f.kind == Kind::CUP) {
-        if (f.over) return strf(tr.t("CAMPION: %s cu %d puncte").c_str(), f.winner_name.c_str(), static_cast<int>(f.winner_points));
+        if (f.over) return trf(tr, "CAMPION: %s cu %d puncte", f.winner_name, static_cast<int>(f.winner_points));
         if (f.party) return Keys::t(tr.t("Votati harta urmatoare (Stanga/Dreapta + A)"), platform, tr);
         return tr.t("Urmeaza: ") + tr.t(f.next_title);
     }
@@ -170,14 +171,14 @@ std::string ResultsText::xp_line(int xp, int level, long long my_xp, std::option
                                  const std::vector<std::string>& news, bool& gold, const Translator& tr) {
     gold = risen > 0;
     if (risen > 0) {
-        std::string line = strf(tr.t("NIVEL NOU: %d!").c_str(), risen);
+        std::string line = trf(tr, "NIVEL NOU: %d!", risen);
         if (!news.empty()) {
             line += tr.t("   Ai deblocat: ");
             for (size_t i = 0; i < news.size(); ++i) line += (i > 0 ? ", " : "") + news[i];
         }
         return line;
     }
-    std::string line = strf(tr.t("+%d XP    Nivelul %d").c_str(), xp, level);
+    std::string line = trf(tr, "+%d XP    Nivelul %d", xp, level);
     if (next_xp) line += strf("   (%lld / %lld)", my_xp, *next_xp);
     return line;
 }
@@ -185,13 +186,13 @@ std::string ResultsText::xp_line(int xp, int level, long long my_xp, std::option
 std::string ResultsText::score_toast(const ScoreReply& reply, const Translator& tr) {
     if (reply.is_empty()) return tr.t("Clasament online: fara legatura la server");
     std::string tail;
-    if (const int day = shown_place(reply.place_day); day > 0) tail += strf(tr.t("  azi: #%d").c_str(), day);
-    if (const int cc = shown_place(reply.place_cc); cc > 0) tail += strf(tr.t("  in tara: #%d").c_str(), cc);
+    if (const int day = shown_place(reply.place_day); day > 0) tail += trf(tr, "  azi: #%d", day);
+    if (const int cc = shown_place(reply.place_cc); cc > 0) tail += trf(tr, "  in tara: #%d", cc);
     const int place = shown_place(reply.place);
     if (reply.improved.value_or(false)) {
-        return (place > 0 ? strf(tr.t("Clasament: locul %d!").c_str(), place) : tr.t("Timp trimis")) + tail;
+        return (place > 0 ? trf(tr, "Clasament: locul %d!", place) : tr.t("Timp trimis")) + tail;
     }
-    return strf(tr.t("Clasament: locul %d (record %.1f s)").c_str(), place, shown_best(reply.best)) + tail;
+    return trf(tr, "Clasament: locul %d (record %.1f s)", place, shown_best(reply.best)) + tail;
 }
 
 std::string ResultsText::console_head(LevelMode level_mode, std::string_view round_label) {

@@ -113,10 +113,10 @@ bool Show::is_last_round() const {
 std::string Show::round_label() const {
     const int shown = _round_idx + 1;
     switch (_mode) {
-        case ShowMode::SHOW: return strf(_tr.t("Runda %d/%d").c_str(), shown, SHOW_ROUNDS);
+        case ShowMode::SHOW: return trf(_tr, "Runda %d/%d", shown, SHOW_ROUNDS);
         case ShowMode::CUP: {
             const int total = static_cast<int>(_cup_levels.size());
-            return strf(_tr.t(_party ? "Petrecere - runda %d/%d" : "Turneu - runda %d/%d").c_str(), shown, total);
+            return trf(_tr, _party ? "Petrecere - runda %d/%d" : "Turneu - runda %d/%d", shown, total);
         }
         case ShowMode::SINGLE: return "";
     }

@@ -14,6 +14,7 @@
 #include "hazards/pendulum.h"
 #include "hazards/pusher.h"
 #include "hazards/sweeper.h"
+#include "levels/built_level.h"
 #include "levels/course_bot/bot_brain.h"
 
 namespace {
@@ -21,37 +22,8 @@ namespace {
 constexpr glm::vec4 C_PAD{0.22f, 0.42f, 0.88f, 1.0f};  // blue, also the wall colour
 
 // The basic race built on its own: a collision world, the tree and the global generator.
-struct Built {
-    explicit Built(uint64_t seed = 7) {
-        tree.rng().set_seed(seed);
-        auto made = std::make_unique<Level>();
-        LevelContext ctx;
-        ctx.physics = &world;
-        ctx.rng = &tree.rng();
-        made->set_context(ctx);
-        level = tree.root().add(std::move(made));
-        level->build();
-        world.sync();
-    }
-
-    template <class T>
-    std::vector<T*> all() {
-        std::vector<T*> out;
-        for (const auto& c : level->children()) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        }
-        return out;
-    }
-
-    // Height of the first solid top under (x, z), or none.
-    std::optional<float> ground(float x, float z) const {
-        const auto hit = world.ray({x, 20.0f, z}, {x, -20.0f, z}, LAYER_WORLD);
-        return hit ? std::optional<float>(hit->point.y) : std::nullopt;
-    }
-
-    PhysicsWorld world;
-    SceneTree tree;
-    Level* level = nullptr;
+struct Built : level_test::BuiltLevel<Level> {
+    explicit Built(uint64_t seed = 7) : BuiltLevel({.seed = seed, .ground_top = 20.0f}) {}
 };
 
 TEST(Level, HasTheThirteenCheckpointsOfTheCourse) {

@@ -16,6 +16,7 @@
 #include "hazards/pendulum.h"
 #include "hazards/pusher.h"
 #include "hazards/sweeper.h"
+#include "levels/built_level.h"
 
 namespace {
 
@@ -23,46 +24,8 @@ constexpr float PI = std::numbers::pi_v<float>;
 const glm::vec4 BRASS{0.88f, 0.68f, 0.3f, 1.0f};
 const glm::vec4 COPPER{0.82f, 0.48f, 0.28f, 1.0f};
 
-struct Built {
-    explicit Built(uint64_t seed = 7, bool host = true, bool decor_off = false) {
-        tree.rng().set_seed(seed);
-        auto made = std::make_unique<LevelClock>();
-        LevelContext ctx;
-        ctx.decor_off = decor_off;
-        ctx.physics = &world;
-        ctx.rng = &tree.rng();
-        ctx.net_host = host;
-        made->set_context(ctx);
-        level = tree.root().add(std::move(made));
-        level->build();
-        level->collect_net_nodes();
-        world.sync();
-    }
-
-    template <class T>
-    std::vector<T*> all() {
-        std::vector<T*> out;
-        for (const auto& c : level->children()) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        }
-        return out;
-    }
-
-    std::optional<float> ground(float x, float z) const {
-        const auto hit = world.ray({x, 60.0f, z}, {x, -30.0f, z}, LAYER_WORLD);
-        return hit ? std::optional<float>(hit->point.y) : std::nullopt;
-    }
-
-    void step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            tree.physics_step(1.0 / 60.0);
-            world.end_step();
-        }
-    }
-
-    PhysicsWorld world;
-    SceneTree tree;
-    LevelClock* level = nullptr;
+struct Built : level_test::BuiltLevel<LevelClock> {
+    explicit Built(uint64_t seed = 7, bool host = true, bool decor_off = false) : BuiltLevel({.seed = seed, .host = host, .decor_off = decor_off, .ground_bottom = -30.0f}) {}
 };
 
 TEST(LevelClock, HasTheFieldsOfTheCourse) {

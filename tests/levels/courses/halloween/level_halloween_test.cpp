@@ -14,50 +14,12 @@
 #include "hazards/door_wall.h"
 #include "hazards/pendulum.h"
 #include "hazards/pusher.h"
+#include "levels/built_level.h"
 
 namespace {
 
-struct Built {
-    explicit Built(uint64_t seed = 7, bool host = true) {
-        tree.rng().set_seed(seed);
-        auto made = std::make_unique<LevelHalloween>();
-        LevelContext ctx;
-        ctx.physics = &world;
-        ctx.rng = &tree.rng();
-        ctx.net_host = host;
-        ctx.send_event = [this](const Value& v) { sent.push_back(v); };
-        made->set_context(ctx);
-        level = tree.root().add(std::move(made));
-        level->build();
-        level->collect_net_nodes();
-        world.sync();
-    }
-
-    template <class T>
-    std::vector<T*> all() {
-        std::vector<T*> out;
-        for (const auto& c : level->children()) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        }
-        return out;
-    }
-
-    std::optional<float> ground(float x, float z) const {
-        const auto hit = world.ray({x, 60.0f, z}, {x, -20.0f, z}, LAYER_WORLD);
-        return hit ? std::optional<float>(hit->point.y) : std::nullopt;
-    }
-
-    void step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            tree.physics_step(1.0 / 60.0);
-            world.end_step();
-        }
-    }
-
-    PhysicsWorld world;
-    SceneTree tree;
-    LevelHalloween* level = nullptr;
-    std::vector<Value> sent;
+struct Built : level_test::BuiltLevel<LevelHalloween> {
+    explicit Built(uint64_t seed = 7, bool host = true) : BuiltLevel({.seed = seed, .host = host}) {}
 };
 
 TEST(LevelHalloween, HasTheFieldsOfTheCourse) {

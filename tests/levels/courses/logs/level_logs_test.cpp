@@ -9,36 +9,13 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 #include "hazards/rolling_log.h"
+#include "levels/built_level.h"
 
 namespace {
 
 // The course built on its own, as a host (events recorded) or as a client.
-struct Built {
-    explicit Built(uint64_t seed = 7, bool host = true) {
-        tree.rng().set_seed(seed);
-        auto made = std::make_unique<LevelLogs>();
-        LevelContext ctx;
-        ctx.physics = &world;
-        ctx.rng = &tree.rng();
-        ctx.net_host = host;
-        ctx.send_event = [this](const Value& v) { sent.push_back(v); };
-        made->set_context(ctx);
-        level = tree.root().add(std::move(made));
-        level->build();
-        world.sync();
-    }
-
-    std::optional<float> ground(float x, float z) const {
-        const auto hit = world.ray({x, 60.0f, z}, {x, -20.0f, z}, LAYER_WORLD);
-        return hit ? std::optional<float>(hit->point.y) : std::nullopt;
-    }
-
-    void step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            tree.physics_step(1.0 / 60.0);
-            world.end_step();
-        }
-    }
+struct Built : level_test::BuiltLevel<LevelLogs> {
+    explicit Built(uint64_t seed = 7, bool host = true) : BuiltLevel({.seed = seed, .host = host}) {}
 
     // A log of slope 0 moved to (x, y, z) for the bot queries.
     RollingLog* log_at(glm::vec3 at, float r, float half, float speed) {
@@ -47,11 +24,6 @@ struct Built {
         log->set_position(at);
         return log;
     }
-
-    PhysicsWorld world;
-    SceneTree tree;
-    LevelLogs* level = nullptr;
-    std::vector<Value> sent;
 };
 
 TEST(LevelLogs, HasTheFieldsOfTheCourse) {

@@ -15,6 +15,7 @@
 #include "hazards/pickup.h"
 #include "hazards/train.h"
 #include "kit/mesh_cache.h"
+#include "levels/built_level.h"
 
 namespace {
 
@@ -23,51 +24,8 @@ constexpr glm::vec4 RED{0.85f, 0.12f, 0.15f, 1.0f};
 constexpr glm::vec4 BROWN{0.55f, 0.38f, 0.22f, 1.0f};
 
 // The course built on its own, as a host (events recorded) or as a client.
-struct Built {
-    explicit Built(uint64_t seed = 7, bool host = true, bool decor_off = false) {
-        tree.rng().set_seed(seed);
-        auto made = std::make_unique<LevelXmas>();
-        LevelContext ctx;
-        ctx.physics = &world;
-        ctx.rng = &tree.rng();
-        ctx.net_host = host;
-        ctx.meshes = &cache;
-        ctx.decor_off = decor_off;
-        ctx.send_event = [this](const Value& v) { sent.push_back(v); };
-        made->set_context(ctx);
-        level = tree.root().add(std::move(made));
-        level->build();
-        level->collect_net_nodes();
-        if (!host) level->net_client();
-        world.sync();
-    }
-
-    template <class T>
-    std::vector<T*> all() {
-        std::vector<T*> out;
-        for (const auto& c : level->children()) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        }
-        return out;
-    }
-
-    std::optional<float> ground(float x, float z) const {
-        const auto hit = world.ray({x, 60.0f, z}, {x, -20.0f, z}, LAYER_WORLD);
-        return hit ? std::optional<float>(hit->point.y) : std::nullopt;
-    }
-
-    void step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            tree.physics_step(1.0 / 60.0);
-            world.end_step();
-        }
-    }
-
-    PhysicsWorld world;
-    MeshCache cache;
-    SceneTree tree;
-    LevelXmas* level = nullptr;
-    std::vector<Value> sent;
+struct Built : level_test::BuiltLevel<LevelXmas> {
+    explicit Built(uint64_t seed = 7, bool host = true, bool decor_off = false) : BuiltLevel({.seed = seed, .host = host, .decor_off = decor_off, .meshes = true, .client = !host}) {}
 };
 
 const MeshInstance* rings_of(const RollingLog& log) {

@@ -12,33 +12,14 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/material.h"
 #include "hazards/falling_tile.h"
+#include "levels/built_level.h"
 
 namespace {
 
 constexpr float PI = 3.14159265f;
 
-struct Built {
-    explicit Built(uint64_t seed = 7, bool decor_off = false) {
-        tree.rng().set_seed(seed);
-        auto made = std::make_unique<LevelFinal>();
-        LevelContext ctx;
-        ctx.physics = &world;
-        ctx.rng = &tree.rng();
-        ctx.decor_off = decor_off;
-        made->set_context(ctx);
-        level = tree.root().add(std::move(made));
-        level->build();
-        world.sync();
-    }
-
-    std::optional<float> ground(float x, float z, float from = 20.0f) const {
-        const auto hit = world.ray({x, from, z}, {x, -20.0f, z}, LAYER_WORLD);
-        return hit ? std::optional<float>(hit->point.y) : std::nullopt;
-    }
-
-    PhysicsWorld world;
-    SceneTree tree;
-    LevelFinal* level = nullptr;
+struct Built : level_test::BuiltLevel<LevelFinal> {
+    explicit Built(uint64_t seed = 7, bool decor_off = false) : BuiltLevel({.seed = seed, .decor_off = decor_off, .ground_top = 20.0f}) {}
 };
 
 TEST(LevelFinal, SetsTheFinalSettings) {

@@ -13,34 +13,15 @@
 #include "engine/physics/physics_world.h"
 #include "hazards/bomb.h"
 #include "hazards/sweeper.h"
+#include "levels/built_level.h"
 
 namespace {
 
 // The ship built on its own: a collision world, the tree and the global generator.
-struct Built {
-    explicit Built(uint64_t seed = 7, bool decor_off = false) {
-        tree.rng().set_seed(seed);
-        auto made = std::make_unique<LevelPirates>();
-        LevelContext ctx;
-        ctx.physics = &world;
-        ctx.rng = &tree.rng();
-        ctx.decor_off = decor_off;
-        made->set_context(ctx);
-        level = tree.root().add(std::move(made));
-        level->build();
-        world.sync();
-    }
-
-    std::optional<float> ground(float x, float z) const {
-        const auto hit = world.ray({x, 20.0f, z}, {x, -20.0f, z}, LAYER_WORLD);
-        return hit ? std::optional<float>(hit->point.y) : std::nullopt;
-    }
+struct Built : level_test::BuiltLevel<LevelPirates> {
+    explicit Built(uint64_t seed = 7, bool decor_off = false) : BuiltLevel({.seed = seed, .decor_off = decor_off, .ground_top = 20.0f}) {}
 
     void at_clock(double t) { level->net_level_set(Value(Value::Array{Value(t)})); }
-
-    PhysicsWorld world;
-    SceneTree tree;
-    LevelPirates* level = nullptr;
 };
 
 TEST(LevelPirates, SetsTheArenaSettings) {

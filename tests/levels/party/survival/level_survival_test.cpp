@@ -12,6 +12,7 @@
 #include "engine/physics/physics_world.h"
 #include "hazards/falling_tile.h"
 #include "hazards/sweeper.h"
+#include "levels/built_level.h"
 #include "levels/party/survival/survival_brain.h"
 
 namespace {
@@ -19,28 +20,8 @@ namespace {
 constexpr float PI = 3.14159265f;
 
 // The island built on its own: a collision world, the tree and the global generator.
-struct Built {
-    explicit Built(uint64_t seed = 7, bool decor_off = false) {
-        tree.rng().set_seed(seed);
-        auto made = std::make_unique<LevelSurvival>();
-        LevelContext ctx;
-        ctx.physics = &world;
-        ctx.rng = &tree.rng();
-        ctx.decor_off = decor_off;
-        made->set_context(ctx);
-        level = tree.root().add(std::move(made));
-        level->build();
-        world.sync();
-    }
-
-    std::optional<float> ground(float x, float z) const {
-        const auto hit = world.ray({x, 20.0f, z}, {x, -20.0f, z}, LAYER_WORLD);
-        return hit ? std::optional<float>(hit->point.y) : std::nullopt;
-    }
-
-    PhysicsWorld world;
-    SceneTree tree;
-    LevelSurvival* level = nullptr;
+struct Built : level_test::BuiltLevel<LevelSurvival> {
+    explicit Built(uint64_t seed = 7, bool decor_off = false) : BuiltLevel({.seed = seed, .decor_off = decor_off, .ground_top = 20.0f}) {}
 };
 
 TEST(LevelSurvival, SetsTheArenaSettings) {

@@ -14,6 +14,8 @@ public:
     FormatArg(long v) : _value(static_cast<long long>(v)) {}
     FormatArg(long long v) : _value(v) {}
     FormatArg(unsigned v) : _value(static_cast<long long>(v)) {}
+    FormatArg(unsigned long v) : _value(static_cast<long long>(v)) {}
+    FormatArg(unsigned long long v) : _value(static_cast<long long>(v)) {}
     FormatArg(double v) : _value(v) {}
     FormatArg(float v) : _value(static_cast<double>(v)) {}
     FormatArg(const char* v) : _value(std::string_view(v ? v : "")) {}

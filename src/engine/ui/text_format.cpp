@@ -1,4 +1,4 @@
-#include "lang/text_format.h"
+#include "engine/ui/text_format.h"
 
 #include <cmath>
 #include <cstdio>
