@@ -44,6 +44,11 @@ find_package(nlohmann_json REQUIRED)
 add_library(zibo::json INTERFACE IMPORTED)
 target_link_libraries(zibo::json INTERFACE nlohmann_json::nlohmann_json)
 
+# The game server's scores.
+find_package(SQLite3 REQUIRED)
+add_library(zibo::sqlite INTERFACE IMPORTED)
+target_link_libraries(zibo::sqlite INTERFACE SQLite::SQLite3)
+
 find_package(glm CONFIG REQUIRED)
 add_library(zibo::glm INTERFACE IMPORTED)
 target_link_libraries(zibo::glm INTERFACE glm::glm)

@@ -9,7 +9,7 @@ packages=(g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth
   libglm-dev libstb-dev libfreetype-dev fonts-dejavu-core
   libopenal-dev libvorbis-dev libbullet-dev libenet-dev
-  libboost1.81-dev libssl-dev ca-certificates nlohmann-json3-dev)
+  libboost1.81-dev libssl-dev ca-certificates nlohmann-json3-dev libsqlite3-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -28,6 +28,7 @@
 #include "frontend/lobby_screen.h"
 #include "frontend/logo.h"
 #include "frontend/menu_screen.h"
+#include "frontend/top_screen.h"
 #include "kit/mesh_cache.h"
 #include "lang/lang.h"
 #include "net/net.h"
@@ -101,7 +102,7 @@ void App::_open_services() {
     const bool bubble = BubbleScreen::starts_here(_os, _exe_path);
     const bool shots = _os.has("--shots") || _os.has("--menushot") || (bubble && BubbleScreen::wants_pictures(_os)) ||
                        profile_shot(_os) || _os.value("--taps=") ||
-                       _os.has("--settingsshot") || _os.has("--levelsshot");
+                       _os.has("--settingsshot") || _os.has("--levelsshot") || _os.has("--topshot");
     RendererOptions render;
     render.mode = dedicated ? RenderMode::NONE : RenderMode::AUTO;
     // Pictures without a display are drawn off screen, in no window.
@@ -308,6 +309,7 @@ void App::to_menu() {
         s.to_lobby = [this] { to_lobby(); };
         s.reload = [this] { to_menu(); };
         s.to_profile = [this] { to_profile(); };
+        s.to_leaderboard = [this] { to_top(); };
         s.touch_on = _touch_on();
         s.pulse = [this](std::string_view action) {
             if (Touch* t = _touch.get()) t->pulse(action);
@@ -380,6 +382,15 @@ void App::to_bubble() {
     });
 }
 
+void App::to_top() {
+    _tree.change_screen([this] {
+        give_finger(_touch.get(), _finger_handles, {});
+        TopScreen::Services s{_input, *_show, *_net, _os, *_lang, _sfx.get(), [this] { to_menu(); },
+                              [this](std::string_view name) { return save_shot(name); }};
+        return std::make_unique<TopScreen>(std::move(s));
+    });
+}
+
 void App::quit(int status) { _tree.quit(status); }
 
 void App::defer(std::function<void()> work) { _tree.call_deferred(std::move(work)); }
@@ -409,7 +420,8 @@ int App::run() {
 bool App::start() {
     // Nobody could see or steer the menu: say so instead of idling for ever.
     const bool bubble = BubbleScreen::starts_here(_os, _exe_path);
-    if (_headless && !_show->autotest() && !_os.has("--dedicated") && !(bubble && BubbleScreen::unattended(_os))) {
+    if (_headless && !_show->autotest() && !_os.has("--dedicated") && !_os.has("--topshot") &&
+        !(bubble && BubbleScreen::unattended(_os))) {
         zlog::error("app", bubble ? "no display to open a window on; for unattended bubble games use --bubtest"
                                   : "no display to open a window on; for unattended rounds use --autotest");
         _tree.quit(1);

@@ -72,6 +72,8 @@ public:
     Touch* touch() const;
     // The bubble game, a start screen of its own; it leaves for the main menu.
     void to_bubble();
+    // The online leaderboard; it returns to the menu.
+    void to_top();
     void quit(int status) override;
     void defer(std::function<void()> work) override;
 

@@ -11,7 +11,6 @@ namespace {
 constexpr std::string_view CANNOT_START = "Nu ma pot conecta la server.";
 constexpr std::string_view NO_ANSWER = "Nu ma pot conecta la server (verifica internetul).";
 constexpr std::string_view NOT_STARTED = "Camera nu a pornit. Incearca din nou.";
-constexpr size_t CODE_BYTES_MAX = 16;
 
 // A text from the server as shown: one line of printable characters, cut short.
 std::string shown(std::string_view s, size_t max) {
@@ -24,9 +23,9 @@ std::string shown(std::string_view s, size_t max) {
     return out;
 }
 
+// A code goes into URLs: exactly four digits, nothing else.
 bool plain_code(std::string_view code) {
-    return !code.empty() && code.size() <= CODE_BYTES_MAX &&
-           std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return code.size() == 4 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -112,7 +111,8 @@ void RoomFlow::_answer(uint64_t generation, const HttpAnswer& a) {
         _wait_code = r.code;
         _wait_t = 0.0;
         if (_hooks.info) _hooks.info(_wait_code);
-        if (!_send(false)) ++_generation;  // the stage stays; the player leaves it with the menu key
+        // A status request that cannot start would leave the wait idle for ever.
+        if (!_send(false)) fail(_tr(CANNOT_START));
         return;
     }
     if (r.ready) {
@@ -127,6 +127,10 @@ void RoomFlow::_answer(uint64_t generation, const HttpAnswer& a) {
     _hooks.after(PAUSE, [alive, generation] {
         auto self = alive.lock();
         if (!self || !*self || (*self)->_generation != generation) return;
-        if (!(*self)->_send(false)) ++(*self)->_generation;
+        RoomFlow& flow = **self;
+        if (!flow._send(false)) {
+            ++flow._generation;
+            if (flow._hooks.fail) flow._hooks.fail(flow._tr(CANNOT_START));
+        }
     });
 }

@@ -45,7 +45,7 @@ public:
     static constexpr double EMPTY_QUIT = 25.0;
     static constexpr double NOBODY_QUIT = 120.0;
     static constexpr double KEEP_EVERY = 10.0;
-    static constexpr std::string_view DEFAULT_SERVER = "http://localhost:8080";
+    static constexpr std::string_view DEFAULT_SERVER = "http://127.0.0.1:8080";
     static constexpr std::string_view CANNOT_CONNECT = "Nu m-am putut conecta la host.";
     static constexpr std::string_view HOST_LOST = "S-a pierdut conexiunea cu host-ul.";
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -237,4 +238,47 @@ TEST(LobbyScreen, ADedicatedStartThatCannotListenEndsWithStatusOne) {
     EXPECT_TRUE(r.printed("ZIBO dedicat: nu pot asculta pe 47701"));
     EXPECT_TRUE(r.tree.is_quitting());
     EXPECT_EQ(r.tree.exit_status(), 1);
+}
+
+TEST(LobbyScreen, AnUnattendedRoomFlowNeverWaitsForEver) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::optional<HttpAnswer> answer;
+        bool refuse_after;
+    };
+    const Case cases[] = {
+        {"a creation answer without a code", {"--autotest", "--online-new"}, HttpAnswer{HttpError::OK, 200, "{}"}, false},
+        {"a status request that cannot start", {"--autotest", "--online-new"},
+         HttpAnswer{HttpError::OK, 200, R"({"code":"0815"})"}, true},
+        {"a code that is not four digits", {"--autotest", "--online-code=08/15"}, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lan lan;
+        Rig r(lan, c.args);
+        r.open();
+        auto& http = r.machine.links.http_fake;
+        if (c.answer) {
+            ASSERT_EQ(http.calls.size(), 1u);
+            http.refuse = c.refuse_after;
+            http.answer(0, *c.answer);
+        } else {
+            EXPECT_TRUE(http.calls.empty()) << "nothing but four digits goes into a URL";
+        }
+        EXPECT_TRUE(r.printed("NET online: Nu ma pot conecta la server."));
+        EXPECT_TRUE(r.tree.is_quitting());
+    }
+}
+
+TEST(LobbyScreen, AServerErrorTextIsShownAsWrittenNotAsMarkup) {
+    Lan lan;
+    Rig r(lan);
+    LobbyScreen& l = r.open();
+    for (int i = 0; i < 3; ++i) r.tap("move_back");
+    r.tap("jump");
+    r.tap("jump");
+    ASSERT_EQ(l.stage(), LobbyStage::ONLINE_WAIT);
+    r.machine.links.http_fake.answer(0, HttpAnswer{HttpError::OK, 404, R"({"error":"[color=#ff0000]Camera\n0042"})"});
+    EXPECT_EQ(l.info(), "[color=#ff0000]Camera0042");
 }

@@ -122,3 +122,38 @@ TEST(RoomFlow, RepliesAreReadWhateverTheyHold) {
     EXPECT_TRUE(r.has_error);
     EXPECT_EQ(r.error, R"({"a":1})");
 }
+
+TEST(RoomFlow, OnlyFourDigitCodesGoIntoAUrl) {
+    const char* refused[] = {"12/x", "123", "12345", "../1", "1234?a=1", "12 4", "", "٣٣٣٣"};
+    for (const char* code : refused) {
+        SCOPED_TRACE(code);
+        Flow f;
+        f.flow.join(code);
+        EXPECT_EQ(f.fails, std::vector<std::string>{"Nu ma pot conecta la server."});
+        EXPECT_TRUE(f.http.calls.empty());
+    }
+    const char* replies[] = {R"({"code":"12/x"})", R"({"code":815})", R"({"code":"08150"})", R"({"ready":true})",
+                             R"({"code":"../../api/score"})"};
+    for (const char* reply : replies) {
+        SCOPED_TRACE(reply);
+        Flow f;
+        f.flow.create();
+        f.answer(200, reply);
+        EXPECT_EQ(f.fails, std::vector<std::string>{"Nu ma pot conecta la server."}) << "a creation answer needs a code";
+        EXPECT_EQ(f.http.calls.size(), 1u);
+    }
+}
+
+TEST(RoomFlow, AStatusRequestThatCannotStartEndsTheWait) {
+    Flow first;
+    first.flow.create();
+    first.http.refuse = true;
+    first.answer(200, R"({"code":"0815"})");
+    EXPECT_EQ(first.fails, std::vector<std::string>{"Nu ma pot conecta la server."}) << "after the creation answer";
+    Flow later;
+    later.flow.join("0042");
+    later.answer(200, R"({"ready":false})");
+    later.http.refuse = true;
+    later.fire_timers();
+    EXPECT_EQ(later.fails, std::vector<std::string>{"Nu ma pot conecta la server."}) << "after a pause";
+}

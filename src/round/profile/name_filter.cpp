@@ -78,6 +78,8 @@ std::string skeleton(std::string_view text) {
 
 }  // namespace
 
+std::span<const std::string_view> NameFilter::stems() { return STEMS; }
+
 bool NameFilter::is_offensive(std::string_view upper) {
     const std::string seen = skeleton(upper);
     for (std::string_view stem : STEMS) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,4 +15,6 @@ public:
     static std::string clean_name(std::string_view n);
     // True when an already upper-cased name hides an offensive stem (digits for letters, spaces).
     static bool is_offensive(std::string_view upper);
+    // The stems looked for; the game server keeps the same list.
+    static std::span<const std::string_view> stems();
 };

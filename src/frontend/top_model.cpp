@@ -1,0 +1,204 @@
+#include "frontend/top_model.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/ui/translator.h"
+#include "kit/themes.h"
+#include "net/net_links.h"
+#include "round/show/level_table.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr std::string_view LOADING = "Se incarca...";
+constexpr std::string_view CANNOT_START = "Nu ma pot conecta la server.";
+constexpr std::string_view NO_ANSWER = "Nu ma pot conecta la server (verifica internetul).";
+constexpr std::string_view STRANGE = "Raspuns ciudat de la server.";
+constexpr std::string_view EMPTY = "Inca nu a terminat nimeni aici. Fii primul!";
+constexpr size_t ENTRIES_READ = 100;  // more are never shown
+
+// A text from the server as shown: printable, one line, cut short; the labels draw it plainly.
+std::string plain(const json& j, size_t max) {
+    std::string out;
+    for (char c : j.get_ref<const std::string&>()) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) continue;
+        if (out.size() >= max) break;
+        out += c;
+    }
+    return out;
+}
+
+std::string text_or(const json& object, const char* key, std::string fallback, size_t max) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? plain(*it, max) : fallback;
+}
+
+}  // namespace
+
+TopModel::TopModel(HttpRequests* http, std::string server_url, std::string my_name, std::string country,
+                   const Translator& tr)
+    : _http(http),
+      _url(std::move(server_url)),
+      _my_name(std::move(my_name)),
+      _country(std::move(country)),
+      _tr(tr),
+      _levels(board_names()) {}
+
+TopModel::~TopModel() { *_alive = nullptr; }
+
+std::vector<std::string> TopModel::board_names() {
+    std::vector<std::string> out;
+    for (std::string_view id : pool_ids(LevelPool::COURSE)) {
+        if (!is_variant_level(id)) {
+            out.emplace_back(id);
+            continue;
+        }
+        for (int v = 0; v < VARIANTS; ++v) out.push_back(std::string(id) + "_" + std::to_string(v));
+    }
+    return out;
+}
+
+std::string TopModel::_t(std::string_view text) const { return _tr.t(text); }
+
+std::string TopModel::display_name(std::string_view board) const {
+    const size_t cut = board.rfind('_');
+    if (cut != std::string_view::npos && cut + 2 == board.size() && board[cut + 1] >= '0' && board[cut + 1] <= '9') {
+        const std::string_view id = board.substr(0, cut);
+        if (is_variant_level(id)) {
+            const LevelRow* row = find_level(id);
+            const int v = board[cut + 1] - '0';
+            return strf("%s - %d: %s", _t(row->title).c_str(), v + 1, _t(Themes::title(v)).c_str());
+        }
+    }
+    const LevelRow* row = find_level(board);
+    return row ? _t(row->title) : std::string(board);
+}
+
+std::string TopModel::key() const {
+    const std::string cc = _only_cc && !_country.empty() ? _country : std::string();
+    return _levels[_idx] + "|" + std::string(PERIODS[_period].key) + "|" + cc;
+}
+
+std::string TopModel::url() const {
+    std::string u = _url + "/api/top?level=" + _levels[_idx] + "&period=" + std::string(PERIODS[_period].key);
+    if (_only_cc && !_country.empty()) u += "&cc=" + _country;
+    return u;
+}
+
+void TopModel::step_board(int by) {
+    const auto n = static_cast<int>(_levels.size());
+    _idx = static_cast<size_t>(((static_cast<int>(_idx) + by) % n + n) % n);
+    load();
+}
+
+void TopModel::step_period(int by) {
+    const auto n = static_cast<int>(PERIODS.size());
+    _period = static_cast<size_t>(((static_cast<int>(_period) + by) % n + n) % n);
+    load();
+}
+
+void TopModel::toggle_country() {
+    // The filter can only come on with a known country.
+    if (_only_cc || !_country.empty()) _only_cc = !_only_cc;
+    load();
+}
+
+void TopModel::show_board(std::string_view board) {
+    _idx = 0;
+    for (size_t i = 0; i < _levels.size(); ++i) {
+        if (_levels[i] == board) _idx = i;
+    }
+    load();
+}
+
+void TopModel::_lines() {
+    _shown.board_line = strf("< %s >  (%zu/%zu)", display_name(_levels[_idx]).c_str(), _idx + 1, _levels.size());
+    _shown.info = _t(PERIODS[_period].text) +
+                  (_only_cc && !_country.empty() ? "  -  doar " + _country : _t("  -  toata lumea"));
+}
+
+std::string TopModel::row_text(int place, const Entry& e) {
+    return strf("%2d.  %-8s  %6.2f s  %s", place, e.name.c_str(), e.time, e.cc.c_str());
+}
+
+void TopModel::_show(const std::vector<Entry>& list) {
+    for (size_t i = 0; i < ROWS; ++i) {
+        _shown.rows[i].clear();
+        _shown.gold[i] = false;
+    }
+    if (list.empty()) {
+        _shown.rows[0] = _t(EMPTY);
+        return;
+    }
+    for (size_t i = 0; i < ROWS && i < list.size(); ++i) {
+        _shown.rows[i] = row_text(static_cast<int>(i) + 1, list[i]);
+        _shown.gold[i] = list[i].name == _my_name;
+    }
+}
+
+void TopModel::load() {
+    _lines();
+    if (const auto it = _cache.find(key()); it != _cache.end()) {
+        ++_generation;  // an older read in flight no longer changes the rows
+        _show(it->second);
+        return;
+    }
+    for (size_t i = 0; i < ROWS; ++i) {
+        _shown.rows[i].clear();
+        _shown.gold[i] = false;
+    }
+    _shown.rows[0] = _t(LOADING);
+    const uint64_t generation = ++_generation;
+    HttpRequest call = HttpRequest::get(url());
+    call.timeout = TIMEOUT;
+    std::weak_ptr<TopModel*> alive = _alive;
+    const bool started = _http && _http->start(std::move(call), [alive, generation](const HttpAnswer& a) {
+        auto self = alive.lock();
+        if (self && *self) (*self)->_answer(generation, a);
+    });
+    if (!started) _shown.info = _t(CANNOT_START);
+}
+
+std::optional<TopModel::Reply> TopModel::read(std::string_view body) {
+    const json j = json::parse(body, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    Reply r;
+    r.key = text_or(j, "level", "", 64) + "|" + text_or(j, "period", "all", 16) + "|" + text_or(j, "cc", "", 16);
+    const auto top = j.find("top");
+    if (top == j.end() || !top->is_array()) return r;
+    for (const json& e : *top) {
+        if (r.top.size() >= ENTRIES_READ) break;
+        Entry entry;
+        if (e.is_object()) {
+            entry.name = text_or(e, "name", "?", SHOWN_MAX);
+            entry.cc = text_or(e, "cc", "", SHOWN_MAX);
+            const auto t = e.find("time");
+            if (t != e.end() && t->is_number()) {
+                const double v = t->get<double>();
+                entry.time = std::isfinite(v) && std::fabs(v) < 1.0e7 ? v : 0.0;
+            }
+        }
+        r.top.push_back(std::move(entry));
+    }
+    return r;
+}
+
+void TopModel::_answer(uint64_t generation, const HttpAnswer& a) {
+    // Every answer is cached, even one that is no longer the view chosen.
+    const bool current = generation == _generation;
+    if (a.error != HttpError::OK || a.status != 200) {
+        if (current) _shown.info = _t(NO_ANSWER);
+        return;
+    }
+    auto reply = read(a.body);
+    if (!reply) {
+        if (current) _shown.info = _t(STRANGE);
+        return;
+    }
+    _cache[reply->key] = reply->top;
+    if (reply->key == key()) _show(reply->top);
+}

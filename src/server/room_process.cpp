@@ -1,0 +1,107 @@
+#include "server/room_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+int status_of(int raw) {
+    if (WIFEXITED(raw)) return WEXITSTATUS(raw);
+    if (WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
+    return 255;
+}
+
+}  // namespace
+
+std::unique_ptr<RoomProcess> RoomProcess::spawn(const std::string& program, const std::vector<std::string>& args,
+                                                std::string* error) {
+    auto fail = [error](std::string why) {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    if (access(program.c_str(), X_OK) != 0) return fail("cannot run " + program + ": " + std::strerror(errno));
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return fail(std::string("pipe: ") + std::strerror(errno));
+    std::vector<std::string> all{program};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return fail(std::string("fork: ") + std::strerror(errno));
+    }
+    if (pid == 0) {
+        // Only async-signal-safe calls until exec.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        dup2(fds[1], STDOUT_FILENO);
+        dup2(fds[1], STDERR_FILENO);
+        const int null_in = open("/dev/null", O_RDONLY);
+        if (null_in >= 0) dup2(null_in, STDIN_FILENO);
+        // The server's sockets and database stay with the server.
+        close_range(3, ~0u, 0);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+    return std::unique_ptr<RoomProcess>(new RoomProcess(pid, fds[0]));
+}
+
+RoomProcess::~RoomProcess() {
+    kill();
+    if (_out >= 0) close(_out);
+}
+
+void RoomProcess::read_lines(const std::function<void(std::string_view)>& line) {
+    if (_out < 0) return;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(_out, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+                close(_out);
+                _out = -1;
+            }
+            break;
+        }
+        for (ssize_t i = 0; i < n; ++i) {
+            const char c = buffer[i];
+            if (c == '\n') {
+                line(_partial);
+                _partial.clear();
+            } else if (_partial.size() < MAX_LINE) {
+                _partial += c;
+            }
+        }
+    }
+}
+
+std::optional<int> RoomProcess::exited() {
+    if (_status) return _status;
+    int raw = 0;
+    const pid_t done = waitpid(_pid, &raw, WNOHANG);
+    if (done == _pid) _status = status_of(raw);
+    if (done < 0 && errno == ECHILD) _status = 255;
+    return _status;
+}
+
+void RoomProcess::kill() {
+    if (_status) return;
+    ::kill(_pid, SIGKILL);
+    int raw = 0;
+    while (waitpid(_pid, &raw, 0) < 0 && errno == EINTR) {
+    }
+    _status = status_of(raw);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One room server: this game started as a child process from an argument list (never through a
+// shell), its output read line by line without blocking. The child ends with the server: it is
+// killed when this object goes, and the system ends it when the server dies.
+class RoomProcess {
+public:
+    static constexpr size_t MAX_LINE = 1024;  // longer lines are cut
+
+    [[nodiscard]] static std::unique_ptr<RoomProcess> spawn(const std::string& program,
+                                                            const std::vector<std::string>& args, std::string* error);
+    ~RoomProcess();
+    RoomProcess(const RoomProcess&) = delete;
+    RoomProcess& operator=(const RoomProcess&) = delete;
+
+    // Every whole line the child printed since the last call.
+    void read_lines(const std::function<void(std::string_view)>& line);
+    // The exit status once the child has ended (128 + signal number when a signal ended it).
+    [[nodiscard]] std::optional<int> exited();
+    // Ends the child at once and waits for it.
+    void kill();
+    [[nodiscard]] pid_t pid() const { return _pid; }
+
+private:
+    RoomProcess(pid_t pid, int out) : _pid(pid), _out(out) {}
+
+    pid_t _pid;
+    int _out;
+    std::string _partial;
+    std::optional<int> _status;
+};
