@@ -89,7 +89,8 @@ LobbyText::Shown LobbyText::build(const Facts& f, const Translate& translate) {
             s.info = f.dedicated ? fill(tr("Camera %s (server)\nJucatori: %d/8"), {f.room_code, count})
                                  : fill(tr("Joc creat pe %s\nJucatori: %d/8"), {f.local_ip, count}) + bots;
             player_rows();
-            s.hint = tr(START_HINT);
+            // The room server takes no keys: its start comes from the room's leader.
+            if (!f.dedicated) s.hint = tr(START_HINT);
             break;
         case LobbyStage::SEARCHING:
             s.info = f.hosts.empty() ? tr("Caut jocuri in retea...\n(pe cealalta consola alege Creeaza joc)")

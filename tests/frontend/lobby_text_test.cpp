@@ -81,7 +81,8 @@ TEST(LobbyText, EveryStageHasItsInfoRowsAndHint) {
          {"ANA  [Rosii] (tu)", "DAN  [Albastrii]", "J3"}, start},
         {"bots off", no_bots, "Joc creat pe 192.168.1.5\nJucatori: 3/8   Boti: NU, doar voi (Sus/Jos)",
          {"ANA  [Rosii] (tu)", "DAN  [Albastrii]", "J3"}, start},
-        {"room server", server, "Camera 0420 (server)\nJucatori: 3/8", {"ANA  [Rosii]", "DAN  [Albastrii]", "J3"}, start},
+        // Nobody steers a room server: no hint promises its keys.
+        {"room server", server, "Camera 0420 (server)\nJucatori: 3/8", {"ANA  [Rosii]", "DAN  [Albastrii]", "J3"}, ""},
         {"LAN client", lan_client, "Conectat! Jucatori: 3\nAsteapta sa porneasca host-ul.",
          {"ANA  [Rosii]", "DAN  [Albastrii] (tu)", "J3"}, team},
         {"room leader", leader,
