@@ -27,7 +27,7 @@ public:
         bool draw = true;  // false without a renderer: racers with no drawn body
         bool hq = false;
         bool googly_eyes = true;
-        std::function<TextureHandle(const Image&)> make_texture;
+        std::function<TextureHandle(const Image&)> make_texture{};
     };
 
     explicit RacerJellies(Parts parts) : _p(std::move(parts)) {}

@@ -214,7 +214,9 @@ TEST(MenuScreen, SettingsChangeAtOnceAndAreReadBackOnTheNextRun) {
         r.tap("jump");
         const char* state = r.gfx->capable() ? (r.gfx->hq() ? "detaliata" : "simpla") : "simpla (consola)";
         EXPECT_EQ(r.shown().lines[1], tr.t("Grafica") + ": " + tr.t(state));
-        if (!r.gfx->capable()) EXPECT_EQ(gfx_before, r.shown().lines[1]) << "not capable: it stays simple";
+        if (!r.gfx->capable()) {
+            EXPECT_EQ(gfx_before, r.shown().lines[1]) << "not capable: it stays simple";
+        }
         // The language list, with the current language marked and selected.
         r.tap("move_back");
         r.tap("jump");
@@ -286,7 +288,9 @@ TEST(MenuScreen, EveryRowDoesWhatItsIdSays) {
         EXPECT_EQ(r.lobbies, c.lobbies);
         EXPECT_EQ(r.shown().message == "Nu este disponibil inca", c.notice);
         EXPECT_EQ(r.tree.is_quitting(), c.quits);
-        if (c.lobbies) EXPECT_EQ(r.machine.net.last_msg, "");
+        if (c.lobbies) {
+            EXPECT_EQ(r.machine.net.last_msg, "");
+        }
         if (std::string_view(c.id) == "v:lava:4") {
             EXPECT_EQ(r.show.single_level(), "lava");
             EXPECT_EQ(r.show.variant_choice(), 4);

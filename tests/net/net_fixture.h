@@ -73,7 +73,7 @@ public:
 // The sockets of one machine over the shared hub and air.
 class HubLinks final : public NetLinks {
 public:
-    HubLinks(LoopbackHub& hub, Air& air, std::string address) : _hub(hub), _air(air), address(std::move(address)) {}
+    HubLinks(LoopbackHub& hub, Air& air, std::string address) : address(std::move(address)), _hub(hub), _air(air) {}
 
     OpenedLink listen_lan(int /*port*/, int max_clients) override { return _listen(max_clients); }
     OpenedLink listen_ws(int /*port*/) override { return _listen(64); }

@@ -35,7 +35,7 @@ struct ProfileServices {
     const Clock* clock = nullptr;
     MeshCache* meshes = nullptr;
     bool draw_racer = false;
-    std::function<TextureHandle(const Image&)> make_texture;
-    std::function<bool(std::string_view)> save_shot;
-    std::function<void()> to_menu;  // null: the show's way back
+    std::function<TextureHandle(const Image&)> make_texture{};
+    std::function<bool(std::string_view)> save_shot{};
+    std::function<void()> to_menu{};  // null: the show's way back
 };

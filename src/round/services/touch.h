@@ -36,8 +36,8 @@ public:
         const Os& os;
         const Translator& tr;
         FontCache* fonts = nullptr;                       // null: labels in the base font
-        std::function<bool()> in_round;                   // a round is played and no results are shown
-        std::function<bool(std::string_view)> save_shot;  // "shot_" + name + ".png"
+        std::function<bool()> in_round{};                 // a round is played and no results are shown
+        std::function<bool(std::string_view)> save_shot{};  // "shot_" + name + ".png"
     };
 
     explicit Touch(Services services);
