@@ -334,6 +334,7 @@ void App::to_lobby() {
     _tree.change_screen([this] {
         give_finger(_touch.get(), _finger_handles, {});
         LobbyScreen::Services s{_input, *_show, *_net, _os, *_lang, _sfx.get(), [this](int fps) { _loop.set_max_fps(fps); }};
+        s.fonts = _headless ? nullptr : _fonts.get();
         return std::make_unique<LobbyScreen>(std::move(s));
     });
 }
@@ -387,6 +388,7 @@ void App::to_top() {
         give_finger(_touch.get(), _finger_handles, {});
         TopScreen::Services s{_input, *_show, *_net, _os, *_lang, _sfx.get(), [this] { to_menu(); },
                               [this](std::string_view name) { return save_shot(name); }};
+        s.fonts = _headless ? nullptr : _fonts.get();
         return std::make_unique<TopScreen>(std::move(s));
     });
 }

@@ -9,6 +9,8 @@
 #include "engine/input/input.h"
 #include "engine/ui/canvas_layer.h"
 #include "engine/ui/label.h"
+#include "frontend/logo.h"
+#include "frontend/menu_sky.h"
 #include "frontend/room_flow.h"
 #include "engine/ui/translator.h"
 #include "net/net.h"
@@ -92,7 +94,9 @@ void LobbyScreen::enter_tree() {
 }
 
 void LobbyScreen::_build_ui() {
+    MenuSky::add_to(*this);
     auto* layer = make_child<CanvasLayer>(0, "lobby_layer");
+    if (_svc.fonts) layer->make_child<Logo>()->setup(*_svc.fonts, LOGO_PX);
     add_line(*layer, "title", {0.0f, 50.0f}, {640.0f, 50.0f})->set_text(_t("JOC IN RETEA"));
     _info_label = add_line(*layer, "info", {20.0f, 100.0f}, {600.0f, 66.0f});
     for (size_t i = 0; i < ROW_LINES; ++i) {

@@ -10,6 +10,7 @@
 #include "engine/core/node.h"
 #include "frontend/lobby_text.h"
 
+class FontCache;
 class Input;
 class Label;
 class Net;
@@ -26,6 +27,7 @@ class Translator;
 class LobbyScreen final : public Node {
 public:
     static constexpr size_t ROW_LINES = 8;
+    static constexpr int LOGO_PX = 30;  // the title logo in the top left corner
     static constexpr int DEDICATED_FPS = 15;
     static constexpr int DEFAULT_WS_PORT = 47700;
     static constexpr std::string_view DEFAULT_CODE = "0000";
@@ -37,7 +39,8 @@ public:
         const Os& os;
         const Translator& tr;
         Sfx* sfx = nullptr;
-        std::function<void(int)> cap_fps;  // the loop's frame-rate cap
+        std::function<void(int)> cap_fps{};  // the loop's frame-rate cap
+        FontCache* fonts = nullptr;           // null: no title logo (headless)
     };
 
     explicit LobbyScreen(Services services);

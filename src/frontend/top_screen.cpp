@@ -6,6 +6,8 @@
 #include "engine/ui/canvas_layer.h"
 #include "engine/ui/label.h"
 #include "engine/ui/translator.h"
+#include "frontend/logo.h"
+#include "frontend/menu_sky.h"
 #include "frontend/top_model.h"
 #include "net/net.h"
 #include "round/brains/input_setup.h"
@@ -51,7 +53,9 @@ void TopScreen::enter_tree() {
 }
 
 void TopScreen::_build_ui() {
+    MenuSky::add_to(*this);
     auto* layer = make_child<CanvasLayer>(0, "top_layer");
+    if (_svc.fonts) layer->make_child<Logo>()->setup(*_svc.fonts, LOGO_PX);
     add_line(*layer, "heading", {0.0f, 20.0f}, {640.0f, 40.0f}, HAlign::CENTER)->set_text(_svc.tr.t("CLASAMENT ONLINE"));
     _board_label = add_line(*layer, "board", {0.0f, 64.0f}, {640.0f, 30.0f}, HAlign::CENTER);
     _info_label = add_line(*layer, "info", {0.0f, 98.0f}, {640.0f, 26.0f}, HAlign::CENTER);

@@ -7,6 +7,7 @@
 
 #include "engine/core/node.h"
 
+class FontCache;
 class Input;
 class Label;
 class Net;
@@ -21,6 +22,7 @@ class Translator;
 // cached while the screen is open. "menu" or "dive" leave through `back`.
 class TopScreen final : public Node {
 public:
+    static constexpr int LOGO_PX = 30;  // the title logo in the top left corner
     static constexpr double SHOT_BOARD_AFTER = 2.0;
     static constexpr double SHOT_AFTER = 2.0;
     static constexpr std::string_view SHOT_BOARD = "cloth";
@@ -34,6 +36,7 @@ public:
         Sfx* sfx = nullptr;
         std::function<void()> back;                        // to the start menu
         std::function<bool(std::string_view)> save_shot;   // "shot_" + name + ".png"
+        FontCache* fonts = nullptr;                        // null: no title logo (headless)
     };
 
     explicit TopScreen(Services services);
