@@ -4,33 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "levels/courses/canyon/level_canyon.h"
-#include "levels/race_extras/race_extras.h"
+#include "levels/courses/course_race.h"
 #include "round/racer/racer.h"
 #include "round/round_harness.h"
 
 namespace {
 
-struct Race {
-    explicit Race(uint32_t seed) {
-        h.levels.add(LevelCanyon::ID, [] { return std::make_unique<LevelCanyon>(); });
-        h.plan.level = std::string(LevelCanyon::ID);
-        h.plan.seed = seed;
-        h.plan.q = 5;
-        h.clock = VirtualClock(seed);
-        h.session.play_host();
-        RoundServices s = h.services();
-        s.extras = &extras;
-        auto made = std::make_unique<Main>(s);
-        h.main = made.get();
-        h.tree.root().add_child(std::move(made));
-    }
-
-    void to_running() {
-        h.run_until([&] { return h.main->state() == Main::State::RUNNING; }, 400);
-    }
-
-    CourseExtras extras;
-    round_test::RoundHarness h;
+struct Race : course_test::CourseRace {
+    explicit Race(uint32_t seed) : CourseRace(LevelCanyon::ID, [] { return std::make_unique<LevelCanyon>(); }, seed) {}
 };
 
 TEST(CanyonRace, EightBotsReachTheResultsWithAtLeastHalfFinishing) {

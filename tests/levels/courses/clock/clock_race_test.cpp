@@ -8,8 +8,8 @@
 
 #include "hazards/mover.h"
 #include "levels/courses/clock/level_clock.h"
+#include "levels/courses/course_race.h"
 #include "levels/courses/world_round.h"
-#include "levels/race_extras/race_extras.h"
 #include "round/network/client_mirror.h"
 #include "round/network/host_snaps.h"
 #include "round/network/snapshot.h"
@@ -18,24 +18,9 @@
 
 namespace {
 
-struct Race {
-    explicit Race(uint32_t seed) {
-        h.levels.add(LevelClock::ID, [] { return make_level_clock(); });
-        h.plan.level = std::string(LevelClock::ID);
-        h.plan.seed = seed;
-        h.plan.q = 5;
-        h.clock = VirtualClock(seed);
-        h.session.play_host();
-        RoundServices s = h.services();
-        s.extras = &extras;
-        auto made = std::make_unique<Main>(s);
-        h.main = made.get();
-        h.tree.root().add_child(std::move(made));
-    }
+struct Race : course_test::CourseRace {
+    explicit Race(uint32_t seed) : CourseRace(LevelClock::ID, [] { return make_level_clock(); }, seed) {}
 
-    void to_running() {
-        h.run_until([&] { return h.main->state() == Main::State::RUNNING; }, 400);
-    }
 
     // A racer with no brain, so only the course moves it.
     Racer& idle(size_t i) {
@@ -44,9 +29,6 @@ struct Race {
         r.move_input = glm::vec2(0.0f);
         return r;
     }
-
-    CourseExtras extras;
-    round_test::RoundHarness h;
 };
 
 TEST(ClockRace, EightBotsReachTheResultsWithAtLeastHalfFinishing) {

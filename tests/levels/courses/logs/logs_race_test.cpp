@@ -4,33 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include "levels/courses/course_race.h"
 #include "levels/courses/logs/level_logs.h"
 #include "hazards/rolling_log.h"
-#include "levels/race_extras/race_extras.h"
 #include "round/racer/racer.h"
 #include "round/round_harness.h"
 
 namespace {
 
-struct Race {
-    explicit Race(uint32_t seed) {
-        h.levels.add(LevelLogs::ID, [] { return std::make_unique<LevelLogs>(); });
-        h.plan.level = std::string(LevelLogs::ID);
-        h.plan.seed = seed;
-        h.plan.q = 5;
-        h.clock = VirtualClock(seed);
-        h.session.play_host();
-        RoundServices s = h.services();
-        s.extras = &extras;
-        auto made = std::make_unique<Main>(s);
-        h.main = made.get();
-        h.tree.root().add_child(std::move(made));
-    }
+struct Race : course_test::CourseRace {
+    explicit Race(uint32_t seed) : CourseRace(LevelLogs::ID, [] { return std::make_unique<LevelLogs>(); }, seed) {}
 
     LevelLogs& level() { return *static_cast<LevelLogs*>(h.main->level()); }
-
-    CourseExtras extras;
-    round_test::RoundHarness h;
 };
 
 TEST(LogsRace, EightBotsReachTheResultsWithAtLeastHalfFinishing) {

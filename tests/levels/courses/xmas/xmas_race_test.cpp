@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "hazards/bomb.h"
+#include "levels/courses/course_race.h"
 #include "levels/courses/xmas/level_xmas.h"
-#include "levels/race_extras/race_extras.h"
 #include "round/racer/racer.h"
 #include "round/network/net_round_fixture.h"
 #include "round/network/snapshot.h"
@@ -15,25 +15,10 @@
 
 namespace {
 
-struct Race {
-    explicit Race(uint32_t seed) {
-        h.levels.add(LevelXmas::ID, [] { return make_level_xmas(); });
-        h.plan.level = std::string(LevelXmas::ID);
-        h.plan.seed = seed;
-        h.plan.q = 5;
-        h.clock = VirtualClock(seed);
-        h.session.play_host();
-        RoundServices s = h.services();
-        s.extras = &extras;
-        auto made = std::make_unique<Main>(s);
-        h.main = made.get();
-        h.tree.root().add_child(std::move(made));
-    }
+struct Race : course_test::CourseRace {
+    explicit Race(uint32_t seed) : CourseRace(LevelXmas::ID, [] { return make_level_xmas(); }, seed) {}
 
     LevelXmas& level() { return *static_cast<LevelXmas*>(h.main->level()); }
-    void to_running() {
-        h.run_until([&] { return h.main->state() == Main::State::RUNNING; }, 400);
-    }
     // Physics steps with the frame update between them, where gifts fall and land.
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -51,9 +36,6 @@ struct Race {
         h.session.events.clear();
         return out;
     }
-
-    CourseExtras extras;
-    round_test::RoundHarness h;
 };
 
 float real(const Value& v) { return static_cast<float>(*v.as_real()); }
