@@ -332,10 +332,19 @@ void App::to_menu() {
 
 void App::to_lobby() {
     _tree.change_screen([this] {
-        give_finger(_touch.get(), _finger_handles, {});
         LobbyScreen::Services s{_input, *_show, *_net, _os, *_lang, _sfx.get(), [this](int fps) { _loop.set_max_fps(fps); }};
         s.fonts = _headless ? nullptr : _fonts.get();
-        return std::make_unique<LobbyScreen>(std::move(s));
+        s.touch_on = _touch_on();
+        s.pulse = [this](std::string_view action) {
+            if (Touch* t = _touch.get()) t->pulse(action);
+        };
+        auto lobby = std::make_unique<LobbyScreen>(std::move(s));
+        FingerTo to;
+        to.tapped = [ref = NodeRef<LobbyScreen>(lobby.get())](glm::vec2 p) {
+            if (LobbyScreen* l = ref.get()) l->tapped(p);
+        };
+        give_finger(_touch.get(), _finger_handles, std::move(to));
+        return lobby;
     });
 }
 
@@ -385,11 +394,21 @@ void App::to_bubble() {
 
 void App::to_top() {
     _tree.change_screen([this] {
-        give_finger(_touch.get(), _finger_handles, {});
         TopScreen::Services s{_input, *_show, *_net, _os, *_lang, _sfx.get(), [this] { to_menu(); },
                               [this](std::string_view name) { return save_shot(name); }};
         s.fonts = _headless ? nullptr : _fonts.get();
-        return std::make_unique<TopScreen>(std::move(s));
+        s.gfx = _gfx.get();
+        s.touch_on = _touch_on();
+        s.pulse = [this](std::string_view action) {
+            if (Touch* t = _touch.get()) t->pulse(action);
+        };
+        auto top = std::make_unique<TopScreen>(std::move(s));
+        FingerTo to;
+        to.tapped = [ref = NodeRef<TopScreen>(top.get())](glm::vec2 p) {
+            if (TopScreen* m = ref.get()) m->tapped(p);
+        };
+        give_finger(_touch.get(), _finger_handles, std::move(to));
+        return top;
     });
 }
 

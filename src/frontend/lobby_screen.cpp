@@ -104,6 +104,7 @@ void LobbyScreen::_build_ui() {
         _lines.push_back(add_line(*layer, "row", at, {440.0f, 26.0f}));
     }
     _hint_label = add_line(*layer, "hint", {0.0f, 440.0f}, {640.0f, 24.0f});
+    if (_svc.touch_on) _build_touch(*layer);
 }
 
 void LobbyScreen::_dedicated_start() {
@@ -192,10 +193,11 @@ void LobbyScreen::_refresh() {
     const int rows = static_cast<int>(_shown.rows.size());
     _sel = std::clamp(_sel, 0, std::max(0, rows - 1));
     _info = _shown.info;
-    const auto platform = Keys::platform(_svc.os, _svc.input, false);
-    const std::string hint = Keys::t(_shown.hint, platform, _svc.tr);
+    const auto platform = Keys::platform(_svc.os, _svc.input, _svc.touch_on);
+    _hint = Keys::t(_shown.hint, platform, _svc.tr);
+    if (_svc.touch_on) _touch_refresh();
     if (_info_label) _info_label->set_text(_info);
-    if (_hint_label) _hint_label->set_text(hint);
+    if (_hint_label) _hint_label->set_text(_hint);
     const bool marks = _stage == LobbyStage::CHOOSE || _stage == LobbyStage::SEARCHING;
     for (size_t i = 0; i < _lines.size(); ++i) {
         Label* l = _lines[i];

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/node.h"
 #include "frontend/lobby_text.h"
 
@@ -14,6 +16,7 @@ class FontCache;
 class Input;
 class Label;
 class Net;
+class Panel;
 class RoomFlow;
 class Os;
 class Sfx;
@@ -41,6 +44,15 @@ public:
         Sfx* sfx = nullptr;
         std::function<void(int)> cap_fps{};  // the loop's frame-rate cap
         FontCache* fonts = nullptr;           // null: no title logo (headless)
+        // Touch play: the tap hints, keypad and start buttons, and pressing an action briefly.
+        bool touch_on = false;
+        std::function<void(std::string_view)> pulse{};
+    };
+    // A touch button: its label and, for a start button, the action it presses.
+    struct TouchKey {
+        std::string label;
+        std::string action;
+        Panel* button = nullptr;
     };
 
     explicit LobbyScreen(Services services);
@@ -53,6 +65,14 @@ public:
     [[nodiscard]] const std::array<int, 4>& digits() const { return _digits; }
     [[nodiscard]] int dpos() const { return _dpos; }
     [[nodiscard]] std::string line(size_t i) const;
+    [[nodiscard]] const std::string& hint() const { return _hint; }
+    // Touch controls only; empty otherwise.
+    [[nodiscard]] const std::vector<TouchKey>& pad() const { return _pad; }
+    [[nodiscard]] const std::vector<TouchKey>& starts() const { return _starts; }
+    [[nodiscard]] const Label* line_label(size_t i) const { return i < _lines.size() ? _lines[i] : nullptr; }
+
+    // A touch report, on the canvas: a tap that hit none of the touch layer's buttons.
+    void tapped(glm::vec2 pos);
 
     void process(double delta) override;
 
@@ -61,6 +81,10 @@ protected:
 
 private:
     void _build_ui();
+    void _build_touch(Node& layer);
+    void _touch_refresh();
+    void _pad_tap(const TouchKey& key);
+    void _pulse(std::string_view action);
     void _dedicated_start();
     void _autotest_start();
     void _auto_tick();
@@ -98,6 +122,9 @@ private:
     Label* _info_label = nullptr;
     std::vector<Label*> _lines;
     Label* _hint_label = nullptr;
+    std::string _hint;
+    std::vector<TouchKey> _pad;
+    std::vector<TouchKey> _starts;
     int _lobby_handle = 0;
     int _hosts_handle = 0;
     std::unique_ptr<RoomFlow> _flow;

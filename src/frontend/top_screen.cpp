@@ -11,6 +11,7 @@
 #include "frontend/top_model.h"
 #include "net/net.h"
 #include "round/brains/input_setup.h"
+#include "round/services/gfx.h"
 #include "round/services/keys.h"
 #include "round/services/sfx.h"
 #include "round/show/show.h"
@@ -23,6 +24,7 @@ constexpr glm::vec4 SHADOW{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr float ROW_Y = 140.0f;
 constexpr float ROW_STEP = 27.0f;
 constexpr std::string_view HINT = "Stanga/Dreapta = cursa   Sus/Jos = perioada   Y = tara   Select = inapoi";
+constexpr std::string_view TOUCH_HINT = "Atinge sus stanga/dreapta = cursa   sub ea = perioada   jos = tara   MENIU = inapoi";
 
 // A plain label: texts from the server are never read as markup nor looked up.
 Label* add_line(Node& layer, std::string name, glm::vec2 pos, glm::vec2 size, HAlign align) {
@@ -63,7 +65,8 @@ void TopScreen::_build_ui() {
         _rows[i] = add_line(*layer, "row", {110.0f, ROW_Y + ROW_STEP * static_cast<float>(i)}, {420.0f, 26.0f}, HAlign::LEFT);
     }
     const auto platform = Keys::platform(_svc.os, _svc.input, false);
-    add_line(*layer, "hint", {0.0f, 440.0f}, {640.0f, 24.0f}, HAlign::CENTER)->set_text(Keys::t(HINT, platform, _svc.tr));
+    _hint = _svc.touch_on ? _svc.tr.t(TOUCH_HINT) : Keys::t(HINT, platform, _svc.tr);
+    add_line(*layer, "hint", {0.0f, 440.0f}, {640.0f, 24.0f}, HAlign::CENTER)->set_text(_hint);
 }
 
 void TopScreen::_redraw() {
@@ -92,6 +95,22 @@ void TopScreen::_shot_plan() {
             });
         }
     });
+}
+
+std::string_view TopScreen::tap_action(glm::vec2 pos) {
+    // Bands by height: the board line, the period line under it, the bottom for the filter.
+    if (!(pos.x == pos.x) || !(pos.y == pos.y)) return {};
+    if (pos.y < 100.0f) return pos.x < 320.0f ? "move_left" : "move_right";
+    if (pos.y < 135.0f) return "move_back";
+    if (pos.y > 425.0f) return "push";
+    return {};
+}
+
+void TopScreen::tapped(glm::vec2 pos) {
+    if (!_svc.touch_on || !_svc.pulse) return;
+    const float dx = _svc.gfx ? _svc.gfx->dx() : 0.0f;
+    const std::string_view action = tap_action({pos.x - dx, pos.y});
+    if (!action.empty()) _svc.pulse(action);
 }
 
 bool TopScreen::_pressed(std::string_view action) const {

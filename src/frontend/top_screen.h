@@ -5,9 +5,14 @@
 #include <memory>
 #include <string_view>
 
+#include <string>
+
+#include <glm/glm.hpp>
+
 #include "engine/core/node.h"
 
 class FontCache;
+class Gfx;
 class Input;
 class Label;
 class Net;
@@ -37,6 +42,10 @@ public:
         std::function<void()> back;                        // to the start menu
         std::function<bool(std::string_view)> save_shot;   // "shot_" + name + ".png"
         FontCache* fonts = nullptr;                        // null: no title logo (headless)
+        const Gfx* gfx = nullptr;                          // null: the canvas is 640 wide
+        // Touch play: the tap hint, and pressing an action briefly.
+        bool touch_on = false;
+        std::function<void(std::string_view)> pulse{};
     };
 
     explicit TopScreen(Services services);
@@ -44,6 +53,11 @@ public:
 
     [[nodiscard]] const TopModel& board() const { return *_board; }
     [[nodiscard]] std::string line(size_t i) const;
+    [[nodiscard]] const std::string& hint() const { return _hint; }
+    // The action a tap at `pos` presses, x measured from the left of the 640 area; empty: none.
+    [[nodiscard]] static std::string_view tap_action(glm::vec2 pos);
+    // A touch report, on the canvas.
+    void tapped(glm::vec2 pos);
     void process(double delta) override;
 
 protected:
@@ -60,4 +74,5 @@ private:
     Label* _board_label = nullptr;
     Label* _info_label = nullptr;
     std::array<Label*, 10> _rows{};
+    std::string _hint;
 };

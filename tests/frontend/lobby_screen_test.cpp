@@ -16,67 +16,10 @@
 #include "round/show/show.h"
 #include "round/show/show_router.h"
 
+#include "frontend/lobby_rig.h"
+
 using namespace net_test;
-
-namespace {
-
-struct Router final : ShowRouter {
-    int rounds = 0;
-    int menus = 0;
-    void to_round() override { ++rounds; }
-    void to_menu() override { ++menus; }
-};
-
-void keep(std::string_view line, void* user) { static_cast<std::vector<std::string>*>(user)->emplace_back(line); }
-
-// A lobby screen of one machine on the test network, with a real show over its session.
-struct Rig {
-    explicit Rig(Lan& lan, std::vector<std::string> args = {}, std::string address = "")
-        : machine(lan.add(std::move(address))), dir(std::filesystem::temp_directory_path() / ("zibo_lobby_" + std::to_string(::getpid()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)))),
-          data(dir.string()), os(std::move(args), {}),
-          show(data, rng, clock, os, machine.net, router, PASS_THROUGH_TRANSLATOR) {
-        zlog::set_sink(keep, &lines);
-    }
-    ~Rig() {
-        zlog::set_sink(nullptr, nullptr);
-        std::filesystem::remove_all(dir);
-    }
-    LobbyScreen& open() {
-        LobbyScreen::Services s{input, show, machine.net, os, PASS_THROUGH_TRANSLATOR, nullptr, [this](int fps) { this->fps = fps; }};
-        lobby = tree.root().make_child<LobbyScreen>(std::move(s));
-        return *lobby;
-    }
-    void frame() {
-        tree.frame_update(1.0 / 60.0);
-        tree.end_frame();
-        input.begin_frame();
-    }
-    void tap(std::string_view action) {
-        input.press(action);
-        frame();
-        input.release(action);
-        frame();
-    }
-    bool printed(std::string_view prefix) const {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
-    }
-
-    Machine& machine;
-    std::filesystem::path dir;
-    DataDir data;
-    Os os;
-    Random rng{5};
-    VirtualClock clock;
-    Router router;
-    Show show;
-    Input input;
-    SceneTree tree;
-    LobbyScreen* lobby = nullptr;
-    std::vector<std::string> lines;
-    int fps = 0;
-};
-
-}  // namespace
+using namespace lobby_test;
 
 TEST(LobbyScreen, OpensOnTheChoiceAndCyclesItsRows) {
     Lan lan;
