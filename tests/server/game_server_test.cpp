@@ -247,7 +247,9 @@ TEST(GameServer, RoomsThatCrashHangOrNeverStartAreEndedAndTheirCodesFreed) {
         const std::string code = create_room(rig);
         ASSERT_FALSE(code.empty());
         RoomProcess* p = rig.server->rooms().process(code);
-        if (c.gets_ready) EXPECT_TRUE(room_ready(rig, code, 5.0));
+        if (c.gets_ready) {
+            EXPECT_TRUE(room_ready(rig, code, 5.0));
+        }
         EXPECT_TRUE(room_gone(rig, code, 10.0));
         EXPECT_EQ(rig.server->rooms().size(), 0u);
         (void)p;

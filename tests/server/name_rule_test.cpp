@@ -26,7 +26,9 @@ TEST(NameRule, TakesWhatTheGameWouldSendAndNothingElse) {
         EXPECT_EQ(NameRule::accepts(c.name), c.taken);
         // What the server takes is exactly what the game's cleaning leaves alone.
         const std::string name(c.name);
-        if (c.taken) EXPECT_EQ(NameFilter::clean_name(name), name);
+        if (c.taken) {
+            EXPECT_EQ(NameFilter::clean_name(name), name);
+        }
     }
     for (const char* cc : {"", "RO", "DE"}) EXPECT_TRUE(NameRule::country_ok(cc)) << cc;
     for (const char* cc : {"ro", "ROU", "R", "R1", "' "}) EXPECT_FALSE(NameRule::country_ok(cc)) << cc;
