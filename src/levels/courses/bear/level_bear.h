@@ -88,7 +88,8 @@ public:
     [[nodiscard]] static std::array<glm::vec4, 3> fur_of(int w);
 
 private:
-    void _fields();
+    // The world, its colours and generator, and the row.
+    void _world();
     void _start();
     void _bales();
     void _creek();

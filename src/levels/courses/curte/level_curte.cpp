@@ -14,6 +14,7 @@
 #include "kit/themes.h"
 #include "levels/course_bot/bot_brain.h"
 #include "round/controller/round_controller.h"
+#include "round/level/level_world.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ bool LevelCurte::dive_spot(glm::vec3 pos) const {
 }
 
 void LevelCurte::build() {
-    _fields();
+    _world();
     _pit();
     _start();
     std::array<std::vector<Waypoint>, 3> lane_paths;
@@ -74,9 +75,9 @@ void LevelCurte::build() {
     _decor();
 }
 
-void LevelCurte::_fields() {
-    v = context().pick_variant ? context().pick_variant() : context().world;
-    rng.set_seed(SEED_BASE + SEED_STEP * static_cast<uint64_t>(Themes::world(v)));
+void LevelCurte::_world() {
+    v = LevelWorld::choose(context());
+    LevelWorld::seed(rng, v, SEED_BASE, SEED_STEP);
     if (Themes::world(v) != 0) {
         _zig_amp = static_cast<float>(rng.randf_range(1.6, 2.4));
         _zig_n = static_cast<int>(rng.randi_range(4, 6));
@@ -85,14 +86,8 @@ void LevelCurte::_fields() {
     const ThemeColors& t = Themes::pick(v);
     _asphalt = prop_kit::darkened(t.floor2, 0.15f);
     _sand = blend(SAND, t.floor, 0.15f);
-    mode = LevelMode::RACE;
-    title = tr("CURTEA SCOLII");
-    goal = tr(Themes::title(v)) + ": " + tr("Sotron, linii, melc: pana in mijloc!");
-    record_key = "best_curte";
-    KILL_Y = -3.0f;
     wp_by_dist = true;
-    setup_env(glm::vec3(t.sky[1]));
-    Themes::apply_env(*this, v);
+    LevelWorld::apply(*this, ID, v);
 }
 
 void LevelCurte::_pit() {

@@ -47,7 +47,7 @@ public:
 
     LevelLogs() : LevelBase("level_logs") {}
 
-    float FINISH_Z = -168.0f;
+    float finish_line_z = -168.0f;
     glm::vec4 slope_color{0.85f, 0.7f, 0.45f, 1.0f};
     float lap_start = -18.0f;
     float lap_len = 0.0f;
@@ -56,7 +56,7 @@ public:
     std::vector<NodeRef<RollingLog>> logs;
 
     void build() override;
-    [[nodiscard]] std::optional<float> finish_z() const override { return FINISH_Z; }
+    [[nodiscard]] std::optional<float> finish_z() const override { return finish_line_z; }
     [[nodiscard]] std::unique_ptr<Brain> make_brain(Main& main, double skill) override;
     void net_event(const Value::Array& args) override;
     LogHooks* log_hooks() override { return this; }
@@ -96,7 +96,6 @@ protected:
     virtual void _story();
 
 private:
-    void _fields();
     void _start();
     void _logs_lap(float o, float dy, int h);
     void _finish();

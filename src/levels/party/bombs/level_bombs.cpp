@@ -17,31 +17,15 @@
 namespace {
 
 constexpr float TAU = 6.2831853f;
-constexpr float FOG_BEGIN = 58.0f;
 
 }  // namespace
 
 void LevelBombs::build() {
-    _fields();
+    apply_row(ID);
     ArenaParts::sea(*this);
     _island();
     ArenaParts::spawn_circle(*this, SPAWN_R, 0.5f, 0.3f);
     _scenery();
-}
-
-void LevelBombs::_fields() {
-    mode = LevelMode::SURVIVAL;
-    lives = 2;
-    round_time = 60.0;
-    KILL_Y = ArenaParts::KILL_Y;
-    title = tr("PLOAIA DE BOMBE");
-    goal = tr("Rezista 60 s pe insula!");
-    cam_offset = {0.0f, 10.0f, 10.0f};
-    cam_look = {0.0f, 0.0f, -1.5f};
-    setup_env({0.55f, 0.78f, 0.98f});
-    sky_gradient({0.25f, 0.5f, 0.92f}, {0.72f, 0.86f, 1.0f}, {1.0f, 0.96f, 0.88f}, {0.78f, 0.8f, 0.9f}, 1.05f);
-    if (WorldEnvironment* e = env.get()) e->environment().fog_begin = FOG_BEGIN;
-    dust_color = {0.78f, 0.92f, 0.7f, 0.9f};
 }
 
 void LevelBombs::_island() {

@@ -44,7 +44,6 @@ public:
     Bomb* make_bomb(float x, float z, float fuse, bool host);
 
 private:
-    void _fields();
     void _island();
     void _drop();
     [[nodiscard]] glm::vec3 _landing_spot(double k);

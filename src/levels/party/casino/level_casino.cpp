@@ -43,7 +43,7 @@ int colour_of(double c) { return c == 0.0 || c == 1.0 ? static_cast<int>(c) : -1
 }  // namespace
 
 void LevelCasino::build() {
-    _fields();
+    apply_row(ID);
     _floor_and_rim();
     _centre();
     _rings();
@@ -52,20 +52,6 @@ void LevelCasino::build() {
     _scenery();
     // The per-frame step is the client's alone (net_client switches it on).
     set_processing(false);
-}
-
-void LevelCasino::_fields() {
-    mode = LevelMode::SURVIVAL;
-    lives = 2;
-    round_time = 70.0;
-    KILL_Y = ArenaParts::KILL_Y;
-    title = tr("CAZINOUL");
-    goal = tr("Stai pe culoarea strigata!");
-    cam_offset = {0.0f, 10.5f, 10.5f};
-    cam_look = {0.0f, 0.0f, -1.0f};
-    setup_env({0.35f, 0.1f, 0.12f});
-    sky_gradient({0.16f, 0.04f, 0.1f}, {0.62f, 0.2f, 0.18f}, {1.0f, 0.82f, 0.6f}, {0.8f, 0.66f, 0.62f}, 1.0f);
-    dust_color = {1.0f, 0.85f, 0.35f, 0.9f};
 }
 
 void LevelCasino::_floor_and_rim() {

@@ -98,7 +98,6 @@ public:
     [[nodiscard]] static glm::vec3 turned(glm::vec3 p, double a);
 
 private:
-    void _fields();
     void _floor_and_rim();
     void _centre();
     void _rings();

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr float FOG_BEGIN = 58.0f;
 constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 C_POST{0.45f, 0.3f, 0.2f, 1.0f};
 constexpr double MAX_PHASE = 10.0;
@@ -25,7 +24,7 @@ constexpr double MAX_PHASE = 10.0;
 }  // namespace
 
 void LevelColors::build() {
-    _fields();
+    apply_row(ID);
     ArenaParts::sea(*this);
     _tiles();
     // Drawn from the level seed on every peer, so clients show the host's first colouring.
@@ -33,21 +32,6 @@ void LevelColors::build() {
     _sign();
     ArenaParts::spawn_circle(*this, SPAWN_R, 0.5f, 0.3f);
     _scenery();
-}
-
-void LevelColors::_fields() {
-    mode = LevelMode::SURVIVAL;
-    lives = 2;
-    round_time = 70.0;
-    KILL_Y = ArenaParts::KILL_Y;
-    title = tr("CULOAREA NOROCOASA");
-    goal = tr("Stai pe culoarea strigata!");
-    cam_offset = {0.0f, 10.0f, 10.5f};
-    cam_look = {0.0f, 0.0f, -1.5f};
-    setup_env({0.98f, 0.8f, 0.62f});
-    sky_gradient({0.45f, 0.55f, 0.95f}, {1.0f, 0.82f, 0.62f}, {1.0f, 0.9f, 0.75f}, {0.85f, 0.78f, 0.8f}, 1.05f);
-    if (WorldEnvironment* e = env.get()) e->environment().fog_begin = FOG_BEGIN;
-    dust_color = {1.0f, 0.9f, 0.75f, 0.9f};
 }
 
 glm::vec3 LevelColors::tile_centre(int i) const {

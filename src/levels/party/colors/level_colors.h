@@ -72,7 +72,6 @@ public:
     [[nodiscard]] glm::vec3 tile_centre(int i) const;
 
 private:
-    void _fields();
     void _tiles();
     void _sign();
     void _end_phase();

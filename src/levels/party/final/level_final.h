@@ -47,7 +47,6 @@ public:
     [[nodiscard]] static glm::vec3 tile_centre(int layer, int row, int col);
 
 private:
-    void _settings();
     void _floors();
     void _spawns();
 

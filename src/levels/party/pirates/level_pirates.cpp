@@ -53,7 +53,7 @@ std::unique_ptr<Brain> LevelPirates::make_brain(Main& main, double skill) {
 }
 
 void LevelPirates::build() {
-    _settings();
+    apply_row(ID);
     // Not solid: whoever leaves the deck falls past the kill line, 2 m above the sea.
     deco({0.0f, -6.5f, 0.0f}, {110.0f, 1.0f, 110.0f}, glow(SEA));
     _deck();
@@ -62,20 +62,6 @@ void LevelPirates::build() {
     // By convention an arena holds one checkpoint; nothing reads it.
     cp(0.0f, {0.0f, 1.0f, 0.0f});
     _scenery();
-}
-
-void LevelPirates::_settings() {
-    mode = LevelMode::SURVIVAL;
-    lives = 2;
-    round_time = ROUND_TIME;
-    KILL_Y = -4.0f;
-    title = tr("CORABIA PIRATILOR");
-    goal = tr("Nu cadea in mare!");
-    cam_offset = {0.0f, 10.0f, 11.0f};
-    cam_look = {0.0f, 0.0f, -1.5f};
-    setup_env({0.6f, 0.82f, 0.98f});
-    sky_gradient({0.25f, 0.5f, 0.9f}, {0.95f, 0.97f, 1.0f}, {1.0f, 0.96f, 0.88f}, {0.78f, 0.82f, 0.92f}, 1.1f);
-    dust_color = {0.85f, 0.7f, 0.5f, 0.8f};
 }
 
 void LevelPirates::_deck() {

@@ -71,7 +71,6 @@ public:
     void drop_barrel(float x, float z);
 
 private:
-    void _settings();
     void _deck();
     void _booms();
     void _spawns();

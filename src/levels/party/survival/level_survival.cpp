@@ -39,7 +39,7 @@ std::unique_ptr<Brain> LevelSurvival::make_brain(Main& main, double skill) {
 }
 
 void LevelSurvival::build() {
-    _settings();
+    apply_row(ID);
     _sea();
     _centre();
     _ring();
@@ -56,20 +56,6 @@ void LevelSurvival::build() {
     // By convention an arena holds one checkpoint; nothing reads it.
     cp(0.0f, {0.0f, 1.0f, 0.0f});
     _scenery();
-}
-
-void LevelSurvival::_settings() {
-    mode = LevelMode::SURVIVAL;
-    lives = 2;
-    round_time = 60.0;
-    KILL_Y = -8.0f;
-    title = tr("INSULA");
-    goal = tr("Rezista 60 s pe insula!");
-    cam_offset = {0.0f, 7.0f, 9.0f};
-    cam_look = {0.0f, 0.5f, -1.5f};
-    setup_env();
-    sky_gradient({0.36f, 0.58f, 0.92f}, {1.0f, 0.86f, 0.66f}, {1.0f, 0.9f, 0.72f}, {0.85f, 0.78f, 0.72f}, 1.1f);
-    dust_color = {0.96f, 0.9f, 0.74f, 0.9f};
 }
 
 void LevelSurvival::_sea() {

@@ -49,7 +49,6 @@ public:
     [[nodiscard]] double clock() const { return _t; }
 
 private:
-    void _settings();
     void _sea();
     void _centre();
     void _ring();

@@ -15,31 +15,15 @@
 
 namespace {
 
-constexpr float FOG_BEGIN = 58.0f;
 
 }  // namespace
 
 void LevelWave::build() {
-    _fields();
+    apply_row(ID);
     ArenaParts::sea(*this);
     box({0.0f, 0.0f}, 0.0f, {2.0f * HALF, 1.0f, 2.0f * HALF}, C_SAND);
     ArenaParts::spawn_circle(*this, 3.0f, 0.5f, 0.3f);
     _scenery();
-}
-
-void LevelWave::_fields() {
-    mode = LevelMode::SURVIVAL;
-    lives = 2;
-    round_time = 60.0;
-    KILL_Y = ArenaParts::KILL_Y;
-    title = tr("VALUL DE BLOCURI");
-    goal = tr("Rezista 60 s pe arena!");
-    cam_offset = {0.0f, 9.0f, 10.5f};
-    cam_look = {0.0f, 0.0f, -1.5f};
-    setup_env({0.55f, 0.78f, 0.98f});
-    sky_gradient({0.22f, 0.48f, 0.9f}, {0.7f, 0.86f, 1.0f}, {1.0f, 0.96f, 0.88f}, {0.78f, 0.8f, 0.9f}, 1.05f);
-    if (WorldEnvironment* e = env.get()) e->environment().fog_begin = FOG_BEGIN;
-    dust_color = {0.95f, 0.88f, 0.7f, 0.9f};
 }
 
 void LevelWave::physics_process(double delta) {

@@ -48,7 +48,6 @@ public:
     BlockWave* make_wave(int d, const std::vector<int>& types, float speed);
 
 private:
-    void _fields();
     void _new_wave();
     void _play(std::string_view name, float db, float pitch) const;
 

@@ -30,7 +30,7 @@ TEST(LevelColors, BuildsTheSettingsTilesAndSpawnCircle) {
     EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
     EXPECT_EQ(l.lives, 2);
     EXPECT_DOUBLE_EQ(l.round_time, 70.0);
-    EXPECT_FLOAT_EQ(l.KILL_Y, -8.0f);
+    EXPECT_FLOAT_EQ(l.kill_y, -8.0f);
     EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 10.0f, 10.5f));
     EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 0.0f, -1.5f));
     ASSERT_EQ(l.tiles.size(), 25u);
