@@ -15,6 +15,7 @@
 #include "levels/course_bot/bot_brain.h"
 #include "round/controller/round_controller.h"
 #include "round/level/level_world.h"
+#include "round/level/tilted_box.h"
 
 namespace {
 
@@ -193,18 +194,5 @@ void LevelCurte::_beam(glm::vec3 a, glm::vec3 b, float width, float thick, float
     const glm::vec3 up = Node3D::euler_basis(rot) * glm::vec3(0.0f, 1.0f, 0.0f);
     const glm::vec3 top_mid = (a + b) * 0.5f - glm::vec3(0.0f, below, 0.0f);
     const glm::vec3 centre = top_mid - up * (thick * 0.5f);
-    auto mesh = std::make_unique<MeshInstance>(MeshCache::cube_of(context().meshes), material_for(c), "beam_mesh");
-    mesh->set_scale(size);
-    if (!context().physics) {
-        mesh->set_position(centre);
-        mesh->set_rotation(rot);
-        add(std::move(mesh));
-        return;
-    }
-    auto* body = make_child<StaticBody>(*context().physics, "beam");
-    body->set_collision_layer(LAYER_WORLD);
-    body->set_position(centre);
-    body->set_rotation(rot);
-    body->add_box(size * 0.5f);
-    body->add(std::move(mesh));
+    tilted_box(*this, centre, size, rot, c, "beam");
 }

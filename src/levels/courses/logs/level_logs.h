@@ -10,6 +10,7 @@
 
 #include "engine/core/node_ref.h"
 #include "round/level/level_base.h"
+#include "round/level/level_events.h"
 
 class Props;
 class RollingLog;
@@ -86,6 +87,9 @@ public:
     [[nodiscard]] std::vector<SpanRow> _logs_spans() const;
 
 protected:
+    // The "log" event: a slope index and four finite numbers, checked in full by `_make_log`.
+    static constexpr EventArg LOG_ARGS[] = {{.min = 0.0, .max = 1000.0, .whole = true}, {}, {}, {}, {}};
+    void _on_log(const EventValues& e);
     // The level's random draw in [a, b); the middle without a generator.
     [[nodiscard]] float _rand(float a, float b) const;
     // The checks every family member's `_make_log` applies to event values.

@@ -6,6 +6,7 @@
 #include "engine/render/material.h"
 #include "hazards/falling_tile.h"
 #include "hazards/hazard_env.h"
+#include "levels/party/arena_shared/arena_parts.h"
 #include "levels/party/final/final_brain.h"
 #include "round/controller/round_controller.h"
 
@@ -20,7 +21,7 @@ constexpr float REACH = LevelFinal::TILE * 0.5f + 0.1f;
 std::unique_ptr<LevelBase> make_level_final() { return std::make_unique<LevelFinal>(); }
 
 std::unique_ptr<Brain> LevelFinal::make_brain(Main& main, double skill) {
-    return std::make_unique<FinalBrain>(main, skill);
+    return std::make_unique<FinalBrain>(main, *this, skill);
 }
 
 void LevelFinal::build() {
@@ -68,9 +69,7 @@ void LevelFinal::_spawns() {
 }
 
 void LevelFinal::physics_process(double /*delta*/) {
-    if (_armed) return;
-    Main* m = main();
-    if (!m || !m->running()) return;
+    if (_armed || !ArenaParts::running(*this)) return;
     _armed = true;
     for (auto& layer : layers) {
         for (const auto& ref : layer) {
