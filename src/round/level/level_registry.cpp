@@ -14,3 +14,10 @@ std::unique_ptr<LevelBase> LevelRegistry::make(std::string_view id) const {
     if (it == _factories.end()) return nullptr;
     return it->second();
 }
+
+std::vector<std::string> LevelRegistry::ids() const {
+    std::vector<std::string> out;
+    out.reserve(_factories.size());
+    for (const auto& [id, factory] : _factories) out.push_back(id);
+    return out;
+}

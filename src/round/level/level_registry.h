@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class LevelBase;
 
@@ -19,6 +20,8 @@ public:
     // Null for an unknown id.
     [[nodiscard]] std::unique_ptr<LevelBase> make(std::string_view id) const;
     size_t size() const { return _factories.size(); }
+    // Every registered id, in id order.
+    [[nodiscard]] std::vector<std::string> ids() const;
 
 private:
     std::map<std::string, Factory, std::less<>> _factories;
