@@ -147,10 +147,7 @@ struct Round {
         h.tree.end_frame();
     }
     bool run_until(const std::function<bool()>& done, int max_steps) {
-        for (int i = 0; i < max_steps; ++i) {
-            if (done()) return true;
-            step();
-        }
+        for (int i = 0; i < max_steps && !done(); ++i) step();
         return done();
     }
     bool to_running() { return run_until([this] { return h.main->running(); }, 60 * 10); }
