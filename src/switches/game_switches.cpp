@@ -57,12 +57,11 @@ constexpr std::array ROWS = {
     text_switch<G>("--join=", "ADDRESS", &G::join, 255, "with --autotest: join the LAN host at ADDRESS"),
     flag_switch<G>("--dedicated", &G::dedicated, "run a room server for online clients, with no window", UNATTENDED),
     shaped_switch<G>("--code=", "NNNN", &G::code, four_digits, "four digits", "with --dedicated: the room's code"),
-    whole_switch<G>("--ws-port=", "P", &G::ws_port, 1, 65535, "with --dedicated: the WebSocket port (47700)"),
+    whole_switch<G>("--ws-port=", "P", &G::ws_port, 1, 65535, "with --dedicated: the WebSocket port (47700 without it)"),
     flag_switch<G>("--online-new", &G::online_new, "with --autotest: create an online room on the game server"),
     // The room flow says why a code that is not four digits cannot go into a URL.
     text_switch<G>("--online-code=", "NNNN", &G::online_code, 16, "with --autotest: join the online room of that code"),
-    whole_switch<G>("--clients=", "N", &G::clients, 0, 7, "with --autotest: the room's leader starts when N more "
-                    "players are in"),
+    whole_switch<G>("--clients=", "N", &G::clients, 0, 7, "with --autotest: the room's leader starts when N players are in"),
     flag_switch<G>("--faraboti", &G::faraboti, "with --autotest: a network show without bots"),
     text_switch<G>("--server=", "URL", &G::server, 512, "the game server for online rooms and score posts"),
     text_switch<G>("--lang=", "CODE", &G::lang, 16, "the interface language for this run (ro, en, es, de, fr, it, "
