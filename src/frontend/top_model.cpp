@@ -48,8 +48,6 @@ TopModel::TopModel(HttpRequests* http, std::string server_url, std::string my_na
       _tr(tr),
       _levels(board_names()) {}
 
-TopModel::~TopModel() { *_alive = nullptr; }
-
 std::vector<std::string> TopModel::board_names() {
     std::vector<std::string> out;
     for (std::string_view id : pool_ids(LevelPool::COURSE)) {
@@ -155,11 +153,10 @@ void TopModel::load() {
     const uint64_t generation = ++_generation;
     HttpRequest call = HttpRequest::get(url());
     call.timeout = TIMEOUT;
-    std::weak_ptr<TopModel*> alive = _alive;
-    const bool started = _http && _http->start(std::move(call), [alive, generation](const HttpAnswer& a) {
-        auto self = alive.lock();
-        if (self && *self) (*self)->_answer(generation, a);
-    });
+    const bool started =
+        _http && _http->start(std::move(call), _answers.bind<const HttpAnswer&>([this, generation](const HttpAnswer& a) {
+            _answer(generation, a);
+        }));
     if (!started) _shown.info = _t(CANNOT_START);
 }
 

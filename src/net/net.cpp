@@ -8,6 +8,7 @@
 #include "net/net_brain.h"
 #include "net/net_messages.h"
 #include "net/net_show.h"
+#include "switches/game_switches.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ std::string ws_base(std::string_view url) {
 
 Net::Net(const Os& os, NetLinks* links)
     : server_url(DEFAULT_SERVER), _links(links), _discovery(VERSION), _scores(links ? links->http() : nullptr) {
-    if (auto url = os.value("--server=")) {
+    if (const auto& url = GameSwitches::of(os).server) {
         if (plain_url(*url)) {
             server_url = *url;
         } else {

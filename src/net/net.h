@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include "api/api_version.h"
 #include "engine/core/value.h"
 #include "engine/net/transport.h"
 #include "engine/ui/translator.h"
@@ -37,7 +38,7 @@ struct NetCall;
 // and alone decides. With no game open it behaves as offline.
 class Net final : public Session {
 public:
-    static constexpr std::string_view VERSION = "zibo-net-16";
+    static constexpr std::string_view VERSION = PROTOCOL_VERSION;
     static constexpr int PORT = 47600;
     static constexpr int DISCOVERY_PORT = 47601;
     static constexpr int MAX_CLIENTS = 7;
