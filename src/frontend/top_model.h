@@ -84,6 +84,8 @@ public:
 
 private:
     void _lines();
+    void _clear_rows();
+    void _fail(std::string text);
     void _show(const std::vector<Entry>& list);
     void _answer(uint64_t generation, const HttpAnswer& a);
     [[nodiscard]] std::string _t(std::string_view text) const;

@@ -196,7 +196,8 @@ private:
     ScorePoster _scores;
     Notifier _lobby_changed;
     Notifier _hosts_changed;
-    std::string _refusal;  // the reason a host gave this client, translated
+    std::string _refusal;  // the reason a host gave this client, as sent (untranslated)
+    std::set<int> _dropped;  // peers being disconnected: their queued messages are void
     std::set<std::string, std::less<>> _client_reported;
     std::vector<NetEvent> _events;
     double _now = -1.0;

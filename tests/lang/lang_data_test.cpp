@@ -14,7 +14,7 @@ using namespace table_checks;
 namespace {
 
 constexpr const char* ORDER[] = {"en", "ro", "es", "de", "fr", "it", "pt", "nl"};
-constexpr size_t KEYS = 541;
+constexpr size_t KEYS = 545;
 
 const LangTable& ro() { return *tables().table("ro"); }
 
@@ -178,7 +178,7 @@ TEST(LangData, RomanianAddsOnlyDiacriticsWithTheCommaBelow) {
         differ += e.text != e.key;
         EXPECT_EQ(without_diacritics(e.text), without_diacritics(e.key)) << e.text;
     }
-    EXPECT_EQ(differ, 305);
+    EXPECT_EQ(differ, 308);
     // "Ț", the capital T with the comma below.
     EXPECT_TRUE(ro().find("Tara dulciurilor")->starts_with("\xC8\x9A"));
     EXPECT_EQ(*ro().find("Petrecere (votati harta urmatoare)"), "Petrecere (votați harta următoare)");
