@@ -176,11 +176,21 @@ void Net::request_start(std::string_view kind) {
 bool Net::all_ready(int64_t round_no) const { return _round.all_ready(players(), round_no); }
 
 void Net::send_round(const Value& data) {
-    if (is_host()) _send(Transport::EVERYONE, Delivery::RELIABLE, calls::LOAD_ROUND, {data});
+    if (!is_host()) return;
+    // A new round numbers its snapshots afresh.
+    _round.clear_snap_acks();
+    _send(Transport::EVERYONE, Delivery::RELIABLE, calls::LOAD_ROUND, {data});
 }
 
 void Net::send_snap(const Value& data) {
     if (is_host()) _send(Transport::EVERYONE, Delivery::SEQUENCED, calls::SNAP, _round.next_snap(data));
+}
+
+void Net::send_snaps(const SnapCoding& code) {
+    if (!is_host()) return;
+    for (int peer : _transport->peers()) {
+        _send(peer, Delivery::SEQUENCED, calls::SNAP, _round.next_snap(code(_round.snap_ack(peer))));
+    }
 }
 
 void Net::send_event(const Value& args) {

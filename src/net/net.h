@@ -98,6 +98,8 @@ public:
     bool all_ready(int64_t round_no) const override;
     void send_round(const Value& data) override;
     void send_snap(const Value& data) override;
+    void send_snaps(const SnapCoding& code) override;
+    void set_snap_ack(int64_t seq) override { _round.set_snap_ack(seq); }
     void send_event(const Value& args) override;
     void send_results(const Value& data) override;
     void send_vote(const Value& data) override;

@@ -85,15 +85,17 @@ std::optional<LobbyCall> LobbyCall::from_args(const Value::Array& args) {
     return out;
 }
 
-Value::Array InputCall::to_args() const { return {Value(seq), input.to_value()}; }
+Value::Array InputCall::to_args() const { return {Value(seq), input.to_value(), Value(snap_ack)}; }
 
 std::optional<InputCall> InputCall::from_args(const Value::Array& args) {
-    if (args.size() != 2) return std::nullopt;
+    if (args.size() != 2 && args.size() != 3) return std::nullopt;
     const auto seq = args[0].as_int();
     if (!seq || *seq < 0) return std::nullopt;
     auto in = PeerInput::from_value(args[1]);
     if (!in) return std::nullopt;
-    return InputCall{*seq, *in};
+    const auto ack = args.size() == 3 ? args[2].as_int() : std::optional<int64_t>(-1);
+    if (!ack || *ack < -1) return std::nullopt;
+    return InputCall{*seq, *in, *ack};
 }
 
 Value::Array SnapCall::to_args() const { return {Value(seq), data}; }

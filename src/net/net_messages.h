@@ -76,6 +76,7 @@ struct LobbyCall {
 struct InputCall {
     int64_t seq = 0;
     PeerInput input;
+    int64_t snap_ack = -1;  // the newest snapshot the client decoded
 
     Value::Array to_args() const;
     static std::optional<InputCall> from_args(const Value::Array& args);

@@ -36,7 +36,13 @@ bool RoundCalls::input(int peer, const Value::Array& args) {
     if (seen != _input_seen.end() && call->seq <= seen->second) return true;
     _input_seen[peer] = call->seq;
     _inputs[peer] = call->input;
+    _snap_acks[peer] = call->snap_ack;
     return true;
+}
+
+int64_t RoundCalls::snap_ack(int peer) const {
+    const auto it = _snap_acks.find(peer);
+    return it == _snap_acks.end() ? -1 : it->second;
 }
 
 bool RoundCalls::vote_in(int peer, const Value::Array& args) {
@@ -95,7 +101,9 @@ bool RoundCalls::go_lobby(const Value::Array& args, NetScreens& screens) {
     return true;
 }
 
-Value::Array RoundCalls::next_input(const PeerInput& input) { return InputCall{_next_input_seq++, input}.to_args(); }
+Value::Array RoundCalls::next_input(const PeerInput& input) {
+    return InputCall{_next_input_seq++, input, _my_snap_ack}.to_args();
+}
 
 Value::Array RoundCalls::next_snap(const Value& data) { return SnapCall{_next_snap_seq++, data}.to_args(); }
 
@@ -108,12 +116,15 @@ std::optional<Value> RoundCalls::take_snap() {
 void RoundCalls::forget(int peer) {
     _inputs.erase(peer);
     _input_seen.erase(peer);
+    _snap_acks.erase(peer);
 }
 
 void RoundCalls::clear() {
     _inputs.clear();
     _ready_round.clear();
     _input_seen.clear();
+    _snap_acks.clear();
+    _my_snap_ack = -1;
     _latest_snap.reset();
     _snap_seen = -1;
     _next_input_seq = 0;

@@ -22,6 +22,11 @@ public:
     [[nodiscard]] const std::map<int, int64_t>& ready_round() const { return _ready_round; }
     [[nodiscard]] const std::optional<Value>& latest_snap() const { return _latest_snap; }
     [[nodiscard]] bool all_ready(const std::vector<int>& players, int64_t round_no) const;
+    // Host: the newest snapshot number a client decoded, from its newest input; -1 for none.
+    [[nodiscard]] int64_t snap_ack(int peer) const;
+    void clear_snap_acks() { _snap_acks.clear(); }
+    // Client: what the next inputs acknowledge.
+    void set_snap_ack(int64_t seq) { _my_snap_ack = seq; }
 
     void set_receiver(RoundReceiver* receiver) { _receiver = receiver; }
     [[nodiscard]] RoundReceiver* receiver() const { return _receiver; }
@@ -56,6 +61,8 @@ private:
     std::map<int, PeerInput> _inputs;
     std::map<int, int64_t> _ready_round;
     std::map<int, int64_t> _input_seen;  // newest input number per peer
+    std::map<int, int64_t> _snap_acks;
+    int64_t _my_snap_ack = -1;
     std::optional<Value> _latest_snap;
     int64_t _snap_seen = -1;
     int64_t _next_input_seq = 0;

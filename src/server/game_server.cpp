@@ -61,9 +61,9 @@ bool GameServer::open(std::string* error) {
 void GameServer::_tick() {
     const double now = _now();
     _rooms->tick(now);
-    if (_last_prune < 0.0 || now - _last_prune >= PRUNE_EVERY) {
+    if (_last_prune < 0.0 || now - _last_prune >= PRUNE_EVERY || _scores->prune_unfinished()) {
         _last_prune = now;
-        if (const int dropped = _scores->prune(_unix_now()); dropped > 0) {
+        if (const int dropped = _scores->prune(_unix_now(), PRUNE_BATCH); dropped > 0) {
             zlog::info("scores", "pruned " + std::to_string(dropped) + " old posts");
         }
     }

@@ -22,6 +22,8 @@ class GameServer {
 public:
     static constexpr double TICK = 0.1;        // seconds between looks at the rooms
     static constexpr double PRUNE_EVERY = 3600.0;
+    // Posts dropped per tick, so that pruning a large board never holds up the rooms.
+    static constexpr int PRUNE_BATCH = 100;
 
     // `unix_now` gives the time for the periods of the boards (tests pin it); empty: the system's.
     GameServer(ServerSettings settings, std::function<int64_t()> unix_now = {});

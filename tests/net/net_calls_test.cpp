@@ -1,5 +1,7 @@
 // The calls on the wire: each round call in both directions, who may send it, and what the host
 // does with junk, floods and crowds of waiting connections.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -415,4 +417,29 @@ TEST(NetCalls, MalformedHostCallsAreDroppedOnTheClient) {
     room.lan.run(0.1);
     EXPECT_TRUE(c.receiver.events.empty());
     EXPECT_TRUE(c.net.active());
+}
+
+TEST(NetCalls, EachClientGetsTheSnapshotCodedForWhatItAcknowledged) {
+    Room room(2);
+    Net& host = room.host->net;
+    room.clients[0]->net.set_snap_ack(5);
+    room.clients[0]->net.send_input(PeerInput{});
+    room.clients[1]->net.send_input(PeerInput{});
+    room.lan.run(0.1);
+    EXPECT_EQ(host.round_calls_for_tests().snap_ack(2), 5);
+    EXPECT_EQ(host.round_calls_for_tests().snap_ack(3), -1) << "an input without a snapshot decoded";
+    std::vector<int64_t> asked;
+    host.send_snaps([&](int64_t ack) {
+        asked.push_back(ack);
+        return Value(Value::Array{Value(ack)});
+    });
+    room.lan.run(0.1);
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<int64_t>{-1, 5}));
+    ASSERT_TRUE(room.clients[0]->net.latest_snap());
+    EXPECT_EQ(room.clients[0]->net.latest_snap()->at(0), Value(5));
+    ASSERT_TRUE(room.clients[1]->net.latest_snap());
+    EXPECT_EQ(room.clients[1]->net.latest_snap()->at(0), Value(-1));
+    host.send_round(Value(Value::Dict{{"mode", "show"}}));
+    EXPECT_EQ(host.round_calls_for_tests().snap_ack(2), -1) << "a new round's snapshots are numbered afresh";
 }

@@ -57,10 +57,14 @@ TEST(NetCallRecords, EachRoundTrips) {
     in.jump = 4;
     in.push = 1;
     in.crouch = true;
-    const auto i2 = InputCall::from_args(InputCall{7, in}.to_args());
+    const auto i2 = InputCall::from_args(InputCall{7, in, 41}.to_args());
     ASSERT_TRUE(i2);
     EXPECT_EQ(i2->seq, 7);
     EXPECT_EQ(i2->input.to_value(), in.to_value());
+    EXPECT_EQ(i2->snap_ack, 41);
+    const auto plain = InputCall::from_args({Value(8), in.to_value()});
+    ASSERT_TRUE(plain) << "an input without an acknowledgement acknowledges nothing";
+    EXPECT_EQ(plain->snap_ack, -1);
 
     const auto s2 = SnapCall::from_args(SnapCall{3, Value(Value::Array{Value(1)})}.to_args());
     ASSERT_TRUE(s2);
@@ -91,6 +95,9 @@ TEST(NetCallRecords, MalformedArgumentsAreRefused) {
         {"input with a negative number", !InputCall::from_args({Value(-1), PeerInput{}.to_value()})},
         {"input with a NaN stick",
          !InputCall::from_args({Value(1), Value(Value::Dict{{"move", glm::vec2(NAN, 0.0f)}})})},
+        {"input acknowledging below -1", !InputCall::from_args({Value(1), PeerInput{}.to_value(), Value(-2)})},
+        {"input acknowledging a text", !InputCall::from_args({Value(1), PeerInput{}.to_value(), Value("7")})},
+        {"input with four fields", !InputCall::from_args({Value(1), PeerInput{}.to_value(), Value(1), Value(1)})},
         {"snap that is no array", !SnapCall::from_args({Value(1), Value(3)})},
         {"event without a tag", !call_args::event({Value(A{Value(1)})})},
         {"empty event", !call_args::event({Value(A{})})},

@@ -1,5 +1,7 @@
 #include "server/score_store.h"
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include "server/server_rig.h"
@@ -137,4 +139,69 @@ TEST(ScoreStore, AFileThatCannotBeOpenedSaysWhy) {
     std::string why;
     EXPECT_FALSE(ScoreStore::open("/nonexistent-folder/x/scores.db", &why));
     EXPECT_FALSE(why.empty());
+}
+
+TEST(ScoreStore, ACountrysBestStaysWhenItsPostIsPruned) {
+    Store s;
+    (void)s.store->post(race("ANA", 12.0, "RO"), THU - 60 * DAY);
+    (void)s.store->post(race("ANA", 10.0, "DE"), THU - 59 * DAY);  // the name's best, kept
+    EXPECT_EQ(s.store->prune(THU), 1);
+    const auto ro = s.store->top(query("race", UtcPeriods::Period::ALL, "RO"), THU);
+    ASSERT_EQ(ro->size(), 1u) << "the country's list still shows its best";
+    EXPECT_DOUBLE_EQ((*ro)[0].value, 12.0);
+}
+
+TEST(ScoreStore, PruningGoesInBatchesAndSaysWhenMoreIsLeft) {
+    Store s;
+    for (int i = 0; i < 5; ++i) (void)s.store->post(race("ANA", 20.0 + i), THU - 60 * DAY + i);
+    EXPECT_EQ(s.store->prune(THU, 3), 3);
+    EXPECT_TRUE(s.store->prune_unfinished());
+    // Then the last old post, and the lists of that day, week and month.
+    int more = 0;
+    for (int i = 0; i < 20 && s.store->prune_unfinished(); ++i) more += s.store->prune(THU, 3);
+    EXPECT_FALSE(s.store->prune_unfinished());
+    EXPECT_EQ(more, 1);
+    EXPECT_EQ(s.store->post_count(), 1);
+    const auto all = s.store->top(query("race", UtcPeriods::Period::ALL), THU);
+    ASSERT_EQ(all->size(), 1u);
+    EXPECT_DOUBLE_EQ((*all)[0].value, 20.0);
+}
+
+TEST(ScoreStore, AFileOfTheFirstLayoutIsFiledIntoTheBests) {
+    server_test::TempDir dir;
+    const std::string path = dir.path + "/scores.db";
+    {
+        // The first layout: posts only, ranked by scanning them.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const char* sql =
+            "CREATE TABLE posts (id INTEGER PRIMARY KEY, board TEXT NOT NULL, name TEXT NOT NULL, cc TEXT NOT NULL,"
+            " value REAL NOT NULL, rank_key REAL NOT NULL, at INTEGER NOT NULL);"
+            "CREATE INDEX posts_board_name ON posts (board, name, rank_key);"
+            "INSERT INTO posts (board, name, cc, value, rank_key, at) VALUES"
+            " ('race', 'ANA', 'RO', 14.0, 14.0, 1798675200 - 60 * 86400),"
+            " ('race', 'ANA', 'RO', 13.0, 13.0, 1798675200 + 10),"
+            " ('race', 'BOB', '', 12.0, 12.0, 1798675200 - 86400),"
+            " ('bubble', 'CAT', '', 500.0, -500.0, 1798675200 + 20);";
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    std::string why;
+    auto store = ScoreStore::open(path, &why);
+    ASSERT_TRUE(store) << why;
+    EXPECT_EQ(store->post_count(), 4) << "no post is lost";
+    EXPECT_EQ(names(*store->top(query("race", UtcPeriods::Period::ALL), THU + 60)), (std::vector<std::string>{"BOB", "ANA"}));
+    EXPECT_EQ(names(*store->top(query("race", UtcPeriods::Period::DAY), THU + 60)), (std::vector<std::string>{"ANA"}));
+    const auto bubble = store->top(query("bubble", UtcPeriods::Period::ALL), THU + 60);
+    ASSERT_EQ(bubble->size(), 1u);
+    EXPECT_DOUBLE_EQ((*bubble)[0].value, 500.0);
+    const auto eve = store->post(race("EVE", 12.5, "RO"), THU + 100);
+    EXPECT_EQ(eve->place, 2);
+    EXPECT_EQ(eve->place_day, 1);
+    EXPECT_EQ(eve->place_cc, 1) << "ANA's best in RO is 13.0";
+    EXPECT_EQ(store->prune(THU + 100), 1) << "ANA's old 14.0 goes";
+    store.reset();
+    auto again = ScoreStore::open(path, &why);
+    ASSERT_TRUE(again) << why;
+    EXPECT_EQ(again->post_count(), 4);
 }

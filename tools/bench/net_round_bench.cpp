@@ -18,6 +18,7 @@
 #include "net/net_messages.h"
 #include "round/controller/round_controller.h"
 #include "round/network/host_snaps.h"
+#include "round/network/snap_coder.h"
 
 namespace {
 
@@ -141,14 +142,22 @@ int main() {
                 static_cast<double>(in.bytes_out[0] - start_in[0]) / secs);
     std::printf("snapshot: %zu bytes on the wire, input: %zu bytes\n", out.last_sequenced, in.last_sequenced);
 
-    const auto t0 = std::chrono::steady_clock::now();
-    size_t sink = 0;
-    for (int i = 0; i < SNAP_REPEATS; ++i) {
-        const Value v = HostSnaps::make(*hm, 1).to_value();
-        sink += NetWire::encode(calls::SNAP, SnapCall{i, v}.to_args()).size();
+    // Whole, and against the one before (the racers stand still at the results: the least a
+    // coded snapshot costs).
+    for (const bool coded : {false, true}) {
+        const auto t0 = std::chrono::steady_clock::now();
+        size_t sink = 0;
+        SnapCoder::Coded base = SnapCoder::quantise(HostSnaps::make(*hm, 1), 0);
+        for (int i = 1; i <= SNAP_REPEATS; ++i) {
+            SnapCoder::Coded now = SnapCoder::quantise(HostSnaps::make(*hm, 1), i);
+            const Value v = SnapCoder::encode(now, coded ? &base : nullptr);
+            sink += NetWire::encode(calls::SNAP, SnapCall{i, v}.to_args()).size();
+            base = std::move(now);
+        }
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("host: %.2f us to make and encode one snapshot %s (%zu bytes each)\n", us / SNAP_REPEATS,
+                    coded ? "against the one before" : "whole", sink / SNAP_REPEATS);
     }
-    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("host: %.2f us to make and encode one snapshot (%zu bytes in all)\n", us / SNAP_REPEATS, sink);
     client.reset();
     host.reset();
     std::filesystem::remove_all(base);

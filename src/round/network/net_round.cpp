@@ -1,5 +1,7 @@
 #include "round/network/net_round.h"
 
+#include <map>
+
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "round/brains/brain.h"
@@ -35,18 +37,33 @@ bool NetRound::ready_wait(Main& main, double delta) {
 }
 
 void NetRound::send_snapshot(Main& main) {
-    _net.send_snap(HostSnaps::make(main, main.services().plan->round_no()).to_value());
+    SnapCoder::Coded coded = SnapCoder::quantise(HostSnaps::make(main, main.services().plan->round_no()), _next_seq++);
+    // One coding per base: the clients that acknowledged the same snapshot share it.
+    std::map<int64_t, Value> by_base;
+    _net.send_snaps([&](int64_t ack) -> Value {
+        const SnapCoder::Coded* base = _book.find(ack);
+        const int64_t key = base ? base->seq : -1;
+        auto it = by_base.find(key);
+        if (it == by_base.end()) it = by_base.emplace(key, SnapCoder::encode(coded, base)).first;
+        return it->second;
+    });
+    _book.put(std::move(coded));
 }
 
 void NetRound::client_tick(Main& main, double delta) {
     if (main.state() == Main::State::RESULTS) return;
+    _net.set_snap_ack(_book.newest());
     _net.send_input(_controls.step(main, delta));
     if (auto v = _net.take_snap()) {
-        const auto snap = Snapshot::from_value(*v);
-        if (!snap) {
+        // One coded against a snapshot this client no longer holds is dropped like a malformed one;
+        // the host codes the next against what was acknowledged.
+        const auto base = SnapCoder::base_of(*v);
+        auto coded = base ? SnapCoder::decode(*v, _book.find(*base)) : std::nullopt;
+        if (!coded) {
             if (_bad_snaps++ == 0) zlog::warn("round", "dropped a malformed snapshot from the host");
-        } else if (snap->round_no == main.services().plan->round_no()) {
-            _mirror.apply(main, *snap, _now(main));
+        } else if (coded->snap.round_no == main.services().plan->round_no()) {
+            _mirror.apply(main, coded->snap, _now(main));
+            _book.put(std::move(*coded));
         }
     }
     _mirror.smooth(main, delta, _now(main));

@@ -3,6 +3,7 @@
 #include "round/controller/round_seams.h"
 #include "round/network/client_controls.h"
 #include "round/network/client_mirror.h"
+#include "round/network/snap_coder.h"
 #include "round/services/session.h"
 
 class Main;
@@ -12,7 +13,7 @@ class Session;
 // 8 s, a snapshot every step meanwhile), the snapshots, and the remote players' racers turned
 // into bots when their peer leaves. On a client: input to the host, the host's snapshots applied
 // and smoothed, and the host's calls handed to the round. It is the session's receiver while it
-// lives.
+// lives. Snapshots travel coded against the newest one each client acknowledged (SnapCoder).
 class NetRound final : public RoundNetLink, public RoundReceiver {
 public:
     static constexpr double READY_TIMEOUT = 8.0;
@@ -54,5 +55,7 @@ private:
     double _waited = 0.0;
     ClientMirror _mirror;
     ClientControls _controls;
+    SnapBook _book;  // host: the snapshots sent; client: the snapshots decoded
+    int64_t _next_seq = 0;
     uint64_t _bad_snaps = 0;
 };

@@ -66,6 +66,13 @@ public:
     [[nodiscard]] virtual bool all_ready(int64_t /*round_no*/) const { return true; }
     // Host: the snapshot to every client, unreliably.
     virtual void send_snap(const Value& /*data*/) {}
+    // Host: a snapshot to every client, unreliably, in the form `code` gives for the newest
+    // snapshot number the client acknowledged (-1: none). Without clients of its own to ask, the
+    // form for none goes to all.
+    using SnapCoding = std::function<Value(int64_t ack)>;
+    virtual void send_snaps(const SnapCoding& code) { send_snap(code(-1)); }
+    // Client: the newest snapshot number decoded; the next inputs carry it.
+    virtual void set_snap_ack(int64_t /*seq*/) {}
     // Host: the vote state to every client.
     virtual void send_vote(const Value& /*data*/) {}
     // Client: the newest snapshot received, handed over once (none afterwards).

@@ -53,7 +53,11 @@ public:
         return v;
     }
     void send_client_ready(int64_t round_no) override { readies.push_back(round_no); }
-    void send_input(const PeerInput& in) override { inputs.push_back(in); }
+    void send_input(const PeerInput& in) override {
+        inputs.push_back(in);
+        acks.push_back(ack);
+    }
+    void set_snap_ack(int64_t seq) override { ack = seq; }
     std::unique_ptr<Brain> make_remote_brain(int peer) override { return std::make_unique<RemoteBrain>(peer); }
     void set_round_receiver(RoundReceiver* r) override { receiver = r; }
     RoundReceiver* round_receiver() const override { return receiver; }
@@ -67,6 +71,8 @@ public:
     std::deque<Value> incoming;
     std::vector<int64_t> readies;
     std::vector<PeerInput> inputs;
+    std::vector<int64_t> acks;  // what each input acknowledged
+    int64_t ack = -1;
     RoundReceiver* receiver = nullptr;
 
 private:

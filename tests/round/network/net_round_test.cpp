@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "net_round_fixture.h"
+#include "round/network/snap_coder.h"
 #include "round/network/snapshot.h"
 #include "round/racer/racer.h"
 
@@ -33,8 +34,9 @@ TEST(NetRound, AClientThatNeverAnswersDelaysTheStartByEightSeconds) {
     const size_t before = n.session.snaps.size();
     for (int i = 0; i < 20; ++i) n.h.step();
     EXPECT_EQ(n.session.snaps.size() - before, 10u);
-    const auto s = Snapshot::from_value(n.session.snaps.back());
-    ASSERT_TRUE(s);
+    const auto coded = SnapCoder::decode(n.session.snaps.back(), nullptr);
+    ASSERT_TRUE(coded) << "with no acknowledgement, each snapshot goes whole";
+    const Snapshot* s = &coded->snap;
     EXPECT_EQ(s->racers.size(), m.racers().size());
     EXPECT_EQ(s->state, 0);
 }
@@ -75,19 +77,25 @@ TEST(NetRound, AClientSendsReadyAndInputAndMirrorsSnapshotsOfItsRound) {
     Snapshot other = s;
     other.round_no = 2;
     other.race_time = 9.0;
-    n.session.incoming.push_back(other.to_value());
+    auto whole = [](const Snapshot& snap, int64_t seq) { return SnapCoder::encode(SnapCoder::quantise(snap, seq), nullptr); };
+    n.session.incoming.push_back(whole(other, 0));
     n.h.step();
     EXPECT_EQ(m.state(), Main::State::COUNTDOWN) << "a snapshot of another round is not applied";
     n.session.incoming.push_back(Value("junk"));
     n.h.step();
-    n.session.incoming.push_back(s.to_value());
+    n.session.incoming.push_back(s.to_value());  // the uncoded form is no wire form
+    n.h.step();
+    EXPECT_EQ(m.state(), Main::State::COUNTDOWN);
+    n.session.incoming.push_back(whole(s, 1));
     n.h.step();
     EXPECT_EQ(m.state(), Main::State::RUNNING);
     EXPECT_EQ(m.race_time(), 0.5);
     EXPECT_EQ(n.sound.count("go"), 1);
-    EXPECT_EQ(n.session.inputs.size(), 3u);
-    n.session.incoming.push_back(s.to_value());
+    EXPECT_EQ(n.session.inputs.size(), 4u);
+    EXPECT_EQ(n.session.acks.back(), -1);
+    n.session.incoming.push_back(whole(s, 2));
     n.h.step();
+    EXPECT_EQ(n.session.acks.back(), 1) << "the next input acknowledges the snapshot decoded";
     EXPECT_EQ(n.sound.count("go"), 1);
 }
 

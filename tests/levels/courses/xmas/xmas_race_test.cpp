@@ -10,6 +10,7 @@
 #include "levels/courses/xmas/level_xmas.h"
 #include "round/racer/racer.h"
 #include "round/network/net_round_fixture.h"
+#include "round/network/snap_coder.h"
 #include "round/network/snapshot.h"
 #include "round/round_harness.h"
 
@@ -218,7 +219,7 @@ TEST(XmasRace, AClientControllerFollowsTheHostsSnapshotsLogsAndGifts) {
         host.h.step();
         for (const Value& v : host.session.snaps) {
             client.session.incoming.push_back(v);
-            last = Snapshot::from_value(v)->net_state;
+            last = SnapCoder::decode(v, nullptr)->snap.net_state;  // unacknowledged: each goes whole
         }
         host.session.snaps.clear();
         client.h.step();
@@ -247,15 +248,16 @@ TEST(XmasRace, AClientControllerFollowsTheHostsSnapshotsLogsAndGifts) {
     host.h.step();
     host.h.step();
     ASSERT_FALSE(host.session.snaps.empty());
-    Snapshot bad = *Snapshot::from_value(host.session.snaps.back());
+    Snapshot bad = SnapCoder::decode(host.session.snaps.back(), nullptr)->snap;
+    auto whole = [](const Snapshot& s, int64_t seq) { return SnapCoder::encode(SnapCoder::quantise(s, seq), nullptr); };
     const std::vector<float> kept = cl.net_state();
     bad.net_state[3] = std::nanf("");
     bad.net_state[4] = kept[4] + 1.0f;  // a sound train clock beside it, refused with it
-    client.session.incoming.push_back(bad.to_value());
+    client.session.incoming.push_back(whole(bad, 100000));
     client.h.step();
     EXPECT_EQ(cl.net_state(), kept);
     bad.net_state[3] = kept[3];
-    client.session.incoming.push_back(bad.to_value());
+    client.session.incoming.push_back(whole(bad, 100001));
     client.h.step();
     EXPECT_FLOAT_EQ(cl.net_state()[4], kept[4] + 1.0f);
 }

@@ -1,0 +1,66 @@
+#include "round/network/bit_pack.h"
+
+#include <gtest/gtest.h>
+
+TEST(BitPack, NumbersComeBackInOrderAcrossWords) {
+    BitWriter w;
+    const int64_t signs[] = {0, 1, -1, 1023, -4096, 123456789, -(int64_t{1} << 29)};
+    for (int i = 0; i < 40; ++i) w.put(static_cast<uint64_t>(i * 37 % 128), 7);
+    for (int64_t s : signs) w.put_signed(s);
+    w.put_bit(true);
+    auto r = BitReader::from(w.words());
+    ASSERT_TRUE(r);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(r->get(7), static_cast<uint64_t>(i * 37 % 128));
+    for (int64_t s : signs) EXPECT_EQ(r->get_signed(), s);
+    EXPECT_TRUE(r->get_bit());
+    EXPECT_TRUE(r->ok());
+}
+
+TEST(BitPack, AWordCarriesFiftySixBitsAndAShortLastWordStaysSmall) {
+    BitWriter w;
+    w.put(~uint64_t{0}, 56);
+    w.put(5, 3);
+    const Value::Array words = w.words();
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[0], Value(int64_t{-1})) << "56 set bits, sign-extended";
+    EXPECT_EQ(words[1], Value(int64_t{5}));
+}
+
+TEST(BitPack, ReadingPastTheEndOrAWordOutOfRangeIsRefused) {
+    BitWriter w;
+    w.put(3, 2);
+    auto r = BitReader::from(w.words());
+    ASSERT_TRUE(r);
+    (void)r->get(56);
+    (void)r->get(1);
+    EXPECT_FALSE(r->ok());
+    EXPECT_EQ(r->get(4), 0u);
+    const Value::Array bad[] = {
+        {Value(int64_t{1} << 55)},
+        {Value(-(int64_t{1} << 55) - 1)},
+        {Value("x")},
+        {Value(0.5)},
+    };
+    for (const Value::Array& words : bad) EXPECT_FALSE(BitReader::from(words)) << Value(words).size();
+}
+
+TEST(BitPack, ANumberWhoseWidthRunsPastTheEndIsRefused) {
+    BitWriter w;
+    w.put(0, 50);
+    w.put(40, BitWriter::LENGTH_BITS);  // the last bits of the only word
+    auto r = BitReader::from(w.words());
+    ASSERT_TRUE(r);
+    (void)r->get(50);
+    (void)r->get_signed();
+    EXPECT_FALSE(r->ok());
+}
+
+TEST(BitPack, WideNumbersKeepAllTheirBits) {
+    BitWriter w;
+    const int64_t wide[] = {0, -1, int64_t{1} << 40, -(int64_t{1} << 33), int64_t{0xFFFFFFFF}};
+    for (int64_t v : wide) w.put_signed(v);
+    auto r = BitReader::from(w.words());
+    ASSERT_TRUE(r);
+    for (int64_t v : wide) EXPECT_EQ(r->get_signed(), v);
+    EXPECT_TRUE(r->ok());
+}
