@@ -154,6 +154,7 @@ public:
         _finished();
         if (_counted) _counts->release(_socket_address);
         _counted = false;
+        _evicted = true;
         _close();
     }
 
@@ -191,6 +192,7 @@ private:
 
     void _on_read(beast::error_code ec) {
         _finished();
+        if (_evicted) return;  // closed to make room: nothing to answer, nothing to log
         if (ec == http::error::end_of_stream || ec == beast::error::timeout || ec == asio::error::operation_aborted) {
             return _close();
         }
@@ -287,6 +289,7 @@ private:
     std::string _socket_address;
     bool _local;
     bool _counted = false;
+    bool _evicted = false;
     uint64_t _ticket = 0;  // in the unfinished list while not 0
     int _served = 0;
     beast::flat_buffer _buffer;

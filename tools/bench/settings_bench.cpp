@@ -16,8 +16,7 @@ double millis_since(Clock::time_point t0) {
 
 // Lines made by `line(i)` until the text is as large as a settings file may be.
 template <class Line>
-std::string fill_to_cap(Line line, int& count) {
-    std::string text;
+std::string fill_to_cap(Line line, int& count, std::string text = {}) {
     count = 0;
     for (;;) {
         const std::string next = line(count);
@@ -47,7 +46,7 @@ void run(const char* shape, const std::string& text, int count, bool one_section
 
 int main() {
     int keys = 0;
-    const std::string one = "[junk]\n" + fill_to_cap([](int i) { return "k" + std::to_string(i) + "=1\n"; }, keys);
+    const std::string one = fill_to_cap([](int i) { return "k" + std::to_string(i) + "=1\n"; }, keys, "[junk]\n");
     run("one section", one, keys, true);
 
     int sections = 0;

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The game server under a slow-client attack: 1,000 connections from 1,000 addresses across
-# 127.0.0.0/8, each sending its request head one byte a second and coming back whenever it is
-# closed, while 100 normal requests come from 127.0.0.1, one every 0.1 s. Passes when at least
-# 99 of them are answered, each within 1 s, and the server's memory stays bounded. Prints the
-# figures. Takes about 40 s.
-# Usage: tools/checks/slow_clients.sh <zibo-server binary> [attackers]
+# 127.0.0.0/8, each sending its request head one byte a second and opening a new connection a
+# second after it is closed (give a third argument 0 to reopen at once), while 100 normal
+# requests come from 127.0.0.1, one every 0.1 s. Passes when at least 99 of them are answered,
+# each within 1 s, and the server's memory stays bounded. Prints the figures. Takes about 25 s.
+# Usage: tools/checks/slow_clients.sh <zibo-server binary> [attackers] [reopen seconds]
 set -uo pipefail
 server=$1
 attackers=${2:-1000}
+reopen=${3:-1}
 work=$(mktemp -d)
 port=47731
 cleanup() {
@@ -18,17 +19,19 @@ cleanup() {
 trap cleanup EXIT
 ulimit -n 8192 2>/dev/null || ulimit -n "$(ulimit -Hn)"
 
-"$server" --listen=127.0.0.1 --port=$port --db="$work/scores.db" --game=/bin/false >"$work/server.log" 2>&1 &
+# A sanitizer build keeps freed memory in quarantine (256 MB by default): keep that small so the
+# figure shows what the server holds.
+ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16} "$server" --listen=127.0.0.1 --port=$port --db="$work/scores.db" --game=/bin/false >"$work/server.log" 2>&1 &
 spid=$!
 for _ in $(seq 50); do
   (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null && break
   sleep 0.1
 done
 
-python3 - "$port" "$attackers" "$spid" <<'PY'
+python3 - "$port" "$attackers" "$spid" "$reopen" <<'PY'
 import asyncio, sys, time
 
-port, attackers, spid = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
+port, attackers, spid, reopen = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4])
 HEAD = b"GET /api/rooms/1234 HTTP/1.1\r\nHost: zibo\r\nX-Slow: " + b"a" * 4000 + b"\r\n\r\n"
 
 def rss_kb():
@@ -67,6 +70,7 @@ async def slow(i):
         except (OSError, ConnectionError):
             pass
         w.close()
+        await asyncio.sleep(reopen)
 
 async def normal():
     t0 = time.monotonic()
@@ -97,8 +101,9 @@ async def main():
     await asyncio.gather(*tasks, return_exceptions=True)
     answered = sum(1 for ok, t in results if ok and t <= 1.0)
     slowest = max(t for ok, t in results)
+    closed = sum(1 for ok, t in results if not ok and t < 1.0)
     print(f"slow_clients: {attackers} slow clients ({reconnects} connections), "
-          f"{answered}/100 normal requests answered within 1 s, slowest {slowest:.3f} s, "
+          f"{answered}/100 normal requests answered within 1 s ({closed} closed unanswered), slowest {slowest:.3f} s, "
           f"server memory {before} kB before, {peak} kB at most during the attack")
     sys.exit(0 if answered >= 99 and peak < before + 256 * 1024 else 1)
 

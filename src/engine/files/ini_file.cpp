@@ -199,12 +199,20 @@ void IniFile::parse(std::string_view text) {
         if (!current) continue;
         const size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
-        const std::string key(trim(line.substr(0, eq)));
+        std::string key(trim(line.substr(0, eq)));
         if (key.empty()) continue;
         const std::string_view raw = trim(line.substr(eq + 1));
-        // A key given twice keeps the last value, in the last place.
-        current->remove(key);
-        current->add(Entry{key, decode(raw), std::string(raw)});
+        std::optional<Value> value = decode(raw);
+        // The line as written is kept only when it cannot be read (and is written back so).
+        std::string kept = value ? std::string() : std::string(raw);
+        // A key given twice keeps the last value, in the last place; one lookup either way.
+        const auto [at, added] = current->index.try_emplace(key, current->entries.size());
+        if (!added) {
+            current->entries[at->second].reset();
+            ++current->gaps;
+            at->second = current->entries.size();
+        }
+        current->entries.emplace_back(Entry{std::move(key), std::move(value), std::move(kept)});
     }
 }
 
