@@ -39,6 +39,9 @@ find_package(Boost 1.81 REQUIRED CONFIG)
 find_package(OpenSSL REQUIRED)
 add_library(zibo::beast INTERFACE IMPORTED)
 target_link_libraries(zibo::beast INTERFACE Boost::headers OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
+# Every unit sees Asio and Beast as declarations only; src/engine/net/asio_beast_build.cpp holds
+# their implementation, compiled once (a unit on Beast otherwise takes gigabytes to compile).
+target_compile_definitions(zibo::beast INTERFACE BOOST_ASIO_SEPARATE_COMPILATION BOOST_BEAST_SEPARATE_COMPILATION)
 
 find_package(nlohmann_json REQUIRED)
 add_library(zibo::json INTERFACE IMPORTED)

@@ -1,7 +1,9 @@
-# zibo_library(name [RECURSE] DIR dir... DEPS dep...)
+# zibo_library(name [RECURSE] DIR dir... DEPS dep... [HEAVY source...])
 # A static library of every .cpp in the folders; header-only until a folder has sources.
+# HEAVY names sources (from the source root) that take gigabytes to compile: they build in the
+# memory-sized Ninja pool of cmake/job_pools.cmake, so few of them run side by side.
 function(zibo_library name)
-  cmake_parse_arguments(ARG "RECURSE" "" "DIR;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "" "DIR;DEPS;HEAVY" ${ARGN})
   set(sources)
   foreach(dir ${ARG_DIR})
     if(ARG_RECURSE)
@@ -11,6 +13,21 @@ function(zibo_library name)
     endif()
     list(APPEND sources ${found})
   endforeach()
+  set(heavy)
+  foreach(file ${ARG_HEAVY})
+    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${file})
+    list(APPEND heavy ${CMAKE_SOURCE_DIR}/${file})
+  endforeach()
+  if(heavy)
+    add_library(${name}_heavy OBJECT ${heavy})
+    target_include_directories(${name}_heavy PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name}_heavy PUBLIC ${ARG_DEPS})
+    set_target_properties(${name}_heavy PROPERTIES JOB_POOL_COMPILE zibo_heavy)
+    # In the test build, no optimisation and line tables only: less than half the memory and
+    # time, and sanitizer reports still name file and line.
+    target_compile_options(${name}_heavy PRIVATE $<$<CONFIG:Debug>:-O0 -g1>)
+    list(APPEND sources $<TARGET_OBJECTS:${name}_heavy>)
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,15 +10,18 @@
 class DatagramSocket;
 
 // A LAN host heard by discovery: its address, its last player count, and when it was heard (ms
-// of the monotonic clock).
+// of the monotonic clock). `regular` once it announced again after a pause, as a host does.
 struct FoundHost {
     std::string address;
     int players = 0;
     uint64_t t = 0;
+    bool regular = false;
 };
 
 // LAN discovery: on a host, one announcement a second while the room admits players; on a
 // searching client, the hosts heard, in the order first heard, each forgotten after 4 s of silence.
+// A full list still takes a host that announces regularly, in place of one heard only once, so a
+// flood of one-off announcements cannot hide real hosts.
 class LanDiscovery {
 public:
     static constexpr double SEND_EVERY = 1.0;
@@ -25,6 +29,10 @@ public:
     // More hosts than this on one network are not listed.
     static constexpr size_t HOSTS_MAX = 32;
     static constexpr size_t ADDRESS_BYTES_MAX = 64;
+    // Addresses heard once while the list was full, remembered to see whether they come again.
+    static constexpr size_t CANDIDATES_MAX = 4096;
+    // A second announcement this long after the first makes a host regular (they come every 1 s).
+    static constexpr uint64_t REGULAR_GAP_MS = 500;
 
     explicit LanDiscovery(std::string_view version) : _version(version) {}
 
@@ -45,9 +53,13 @@ public:
     [[nodiscard]] double send_timer() const { return _bcast_t; }
 
 private:
+    void _heard(const std::string& from, int players, uint64_t now_ms, bool& changed);
+    void _forget_candidates(uint64_t now_ms);
+
     std::string _version;
     std::unique_ptr<DatagramSocket> _socket;
     bool _sender = false;
     double _bcast_t = 0.0;  // not reset when a host role opens
     std::vector<FoundHost> _hosts;
+    std::map<std::string, uint64_t, std::less<>> _candidates;  // address -> first heard
 };

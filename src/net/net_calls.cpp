@@ -37,6 +37,7 @@ void Net::_event(NetEvent& e, double now) {
         switch (e.kind) {
             case Kind::CONNECTED: {
                 const std::string address = _address_of ? _address_of(e.peer) : std::string();
+                if (const int oldest = _guard.crowded_out(address)) _drop(oldest, "waited longest for its hello");
                 if (!_guard.admit(e.peer, address, now)) _drop(e.peer, "too many connections waiting");
                 break;
             }

@@ -19,6 +19,23 @@ bool PeerGuard::Bucket::take(double cost, double rate, double cap, double now) {
     return true;
 }
 
+int PeerGuard::crowded_out(const std::string& address) const {
+    size_t waiting = 0;
+    size_t same = 0;
+    int oldest = 0;
+    double since = 0.0;
+    for (const auto& [id, p] : _peers) {
+        if (p.seated) continue;
+        ++waiting;
+        if (!address.empty() && p.address == address) ++same;
+        if (oldest == 0 || p.since < since) {
+            oldest = id;
+            since = p.since;
+        }
+    }
+    return waiting >= UNSEATED_MAX && same < UNSEATED_PER_ADDRESS ? oldest : 0;
+}
+
 bool PeerGuard::admit(int peer, const std::string& address, double now) {
     size_t waiting = 0;
     size_t same = 0;

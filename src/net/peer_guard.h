@@ -16,7 +16,8 @@ class PeerGuard {
 public:
     static constexpr size_t UNSEATED_MAX = 8;
     static constexpr size_t UNSEATED_PER_ADDRESS = 4;
-    static constexpr double HELLO_WAIT = 10.0;
+    // A real joiner says hello within a round trip; silent connections must not hold a slot long.
+    static constexpr double HELLO_WAIT = 3.0;
     // Messages and bytes per second on average, with bursts of twice that.
     static constexpr double MESSAGE_RATE = 300.0;
     static constexpr double BYTE_RATE = 64.0 * 1024.0;
@@ -27,6 +28,9 @@ public:
     // What a client may send the host in one message.
     [[nodiscard]] static CodecLimits client_limits();
 
+    // The peer to drop so that a new connection from `address` finds a waiting slot: the one
+    // waiting longest, when every slot is taken; 0 when there is room (or the address is full).
+    [[nodiscard]] int crowded_out(const std::string& address) const;
     // A new connection; false when it must be dropped at once (too many waiting).
     [[nodiscard]] bool admit(int peer, const std::string& address, double now);
     void seated(int peer);

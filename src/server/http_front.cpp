@@ -1,5 +1,6 @@
 #include "server/http_front.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <map>
@@ -25,18 +26,35 @@ namespace {
 constexpr uint32_t HEADER_LIMIT = 8 * 1024;
 constexpr int MAX_REQUESTS_PER_CONNECTION = 100;
 constexpr size_t SPLICE_CHUNK = 16 * 1024;
+// Seconds for the whole request head, for the next head on a kept-alive connection, and for an
+// answer to be taken; the body has the settings' request time-out. None waits for the others.
+constexpr double HEAD_TIMEOUT = 5.0;
+constexpr double IDLE_TIMEOUT = 5.0;
+constexpr double WRITE_TIMEOUT = 10.0;
+
+class Connection;
 
 // Open connections in all and per address, shared by the front and every connection it made
-// (a connection may outlive the front by a moment while the io_context unwinds).
+// (a connection may outlive the front by a moment while the io_context unwinds), and the
+// connections still reading a request, oldest first: at the cap the oldest of them is closed
+// to make room, so slow clients cannot keep quick ones out.
 struct Counts {
     size_t total = 0;
     std::map<std::string, size_t, std::less<>> per_address;
+    std::map<uint64_t, std::weak_ptr<Connection>> unfinished;
+    uint64_t next_ticket = 1;
+
     bool admit(const std::string& address, const ServerSettings& s, bool local) {
         if (total >= static_cast<size_t>(s.connections)) return false;
         if (!local && per_address[address] >= static_cast<size_t>(s.per_address)) return false;
         ++total;
         ++per_address[address];
         return true;
+    }
+    bool address_full(const std::string& address, const ServerSettings& s, bool local) const {
+        if (local) return false;
+        const auto it = per_address.find(address);
+        return it != per_address.end() && it->second >= static_cast<size_t>(s.per_address);
     }
     void release(const std::string& address) {
         --total;
@@ -98,6 +116,7 @@ struct HttpFront::Impl : std::enable_shared_from_this<HttpFront::Impl> {
     bool open = false;
 
     void accept();
+    void make_room(const std::string& address, bool local);
 };
 
 namespace {
@@ -112,29 +131,59 @@ public:
           _socket_address(std::move(socket_address)),
           _local(local) {}
     ~Connection() {
+        _finished();
         if (_counted) _counts->release(_socket_address);
     }
 
     void start() {
         _counted = true;
-        _read();
+        _read(HEAD_TIMEOUT);
+    }
+
+    // Closed to make room: its count goes at once, so the newcomer takes its place.
+    void evict() {
+        _finished();
+        if (_counted) _counts->release(_socket_address);
+        _counted = false;
+        _evicted = true;
+        _close();
     }
 
 private:
     using Seconds = std::chrono::duration<double>;
 
-    void _read() {
+    void _expires_in(double seconds) {
+        _stream.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(seconds)));
+    }
+
+    void _unfinished() {
+        _finished();
+        _ticket = _counts->next_ticket++;
+        _counts->unfinished.emplace(_ticket, weak_from_this());
+    }
+    void _finished() {
+        if (_ticket != 0) _counts->unfinished.erase(_ticket);
+        _ticket = 0;
+    }
+
+    // The head first, under its own deadline, then the body under the request time-out.
+    void _read(double head_seconds) {
+        _unfinished();
         _parser.emplace();
         _parser->header_limit(HEADER_LIMIT);
         _parser->body_limit(static_cast<uint64_t>(_front->settings.body_max));
-        _stream.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            Seconds(_front->settings.request_timeout)));
-        http::async_read(_stream, _buffer, *_parser, [self = shared_from_this()](beast::error_code ec, size_t) {
-            self->_on_read(ec);
+        _expires_in(std::min(head_seconds, _front->settings.request_timeout));
+        http::async_read_header(_stream, _buffer, *_parser, [self = shared_from_this()](beast::error_code ec, size_t) {
+            if (ec) return self->_on_read(ec);
+            self->_expires_in(self->_front->settings.request_timeout);
+            http::async_read(self->_stream, self->_buffer, *self->_parser,
+                             [self](beast::error_code e, size_t) { self->_on_read(e); });
         });
     }
 
     void _on_read(beast::error_code ec) {
+        _finished();
+        if (_evicted) return;  // closed to make room: nothing to answer, nothing to log
         if (ec == http::error::end_of_stream || ec == beast::error::timeout || ec == asio::error::operation_aborted) {
             return _close();
         }
@@ -172,9 +221,10 @@ private:
         response->keep_alive(again);
         response->body() = a.body;
         response->prepare_payload();
+        _expires_in(WRITE_TIMEOUT);
         http::async_write(_stream, *response, [self = shared_from_this(), response, again](beast::error_code ec, size_t) {
             if (ec || !again) return self->_close();
-            self->_read();
+            self->_read(IDLE_TIMEOUT);
         });
     }
 
@@ -230,6 +280,8 @@ private:
     std::string _socket_address;
     bool _local;
     bool _counted = false;
+    bool _evicted = false;
+    uint64_t _ticket = 0;  // in the unfinished list while not 0
     int _served = 0;
     beast::flat_buffer _buffer;
     std::optional<http::request_parser<http::string_body>> _parser;
@@ -255,9 +307,23 @@ void HttpFront::Impl::accept() {
         if (e) return;
         const std::string address = remote.address().to_string();
         const bool local = remote.address().is_loopback();
+        self->make_room(address, local);
         if (!self->counts->admit(address, self->settings, local)) return;  // the socket closes as it goes
         std::make_shared<Connection>(std::move(socket), self, address, local)->start();
     });
+}
+
+void HttpFront::Impl::make_room(const std::string& address, bool local) {
+    // A newcomer its address may not have would only cost someone else their place.
+    if (counts->total < static_cast<size_t>(settings.connections) || counts->address_full(address, settings, local)) return;
+    while (!counts->unfinished.empty()) {
+        const auto oldest = counts->unfinished.begin();
+        const std::shared_ptr<Connection> slow = oldest->second.lock();
+        counts->unfinished.erase(oldest);
+        if (!slow) continue;
+        slow->evict();
+        return;
+    }
 }
 
 HttpFront::HttpFront(asio::io_context& io, const ServerSettings& settings, Hooks hooks)

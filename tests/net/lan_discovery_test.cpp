@@ -126,3 +126,40 @@ TEST(LanDiscovery, TheHostsOwnSearchSwitchDoesNotCloseItsSender) {
     EXPECT_GE(lan.air.sent, 1);
     EXPECT_EQ(host.net.local_ip(), "192.168.1.20");
 }
+
+// One-off announcements from 2,000 sources, 200 a second: a host that announces every second
+// stays listed throughout, one that starts during the flood is listed within 3 s, the cap holds.
+TEST(LanDiscovery, RegularHostsOutlastAFloodOfOneOffAnnouncements) {
+    Lan lan;
+    Machine& finder = lan.add();
+    finder.net.listen_hosts(true);
+    lan.air.inject("192.168.1.40", "ZIBO|zibo-net-16|1");
+    lan.step();
+    ASSERT_EQ(finder.net.hosts().size(), 1u);
+
+    auto listed = [&](const std::string& address) {
+        for (const FoundHost& h : finder.net.hosts()) {
+            if (h.address == address) return true;
+        }
+        return false;
+    };
+    int flood = 0;
+    double newcomer_listed_at = -1.0;
+    const int frames = 12 * 60;
+    for (int frame = 1; frame <= frames; ++frame) {
+        for (int k = 0; k < 4 && flood < 2000; ++k, ++flood) {
+            lan.air.inject("10." + std::to_string(flood / 250) + "." + std::to_string(flood % 250) + ".9",
+                           "ZIBO|zibo-net-16|3");
+        }
+        if (frame % 60 == 0) lan.air.inject("192.168.1.40", "ZIBO|zibo-net-16|1");
+        // The newcomer starts 3 s into the flood.
+        if (frame >= 180 && frame % 60 == 0) lan.air.inject("192.168.1.41", "ZIBO|zibo-net-16|2");
+        lan.step();
+        ASSERT_LE(finder.net.hosts().size(), 32u);
+        ASSERT_TRUE(listed("192.168.1.40")) << "the regular host dropped out at frame " << frame;
+        if (newcomer_listed_at < 0.0 && listed("192.168.1.41")) newcomer_listed_at = (frame - 180) / 60.0;
+    }
+    EXPECT_EQ(flood, 2000);
+    ASSERT_GE(newcomer_listed_at, 0.0) << "the new host was never listed";
+    EXPECT_LE(newcomer_listed_at, 3.0);
+}

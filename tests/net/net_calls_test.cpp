@@ -373,10 +373,10 @@ TEST(NetCalls, AnOversizedCallIsRefusedWhole) {
 TEST(NetCalls, SilentConnectionsAreDroppedAfterTheirHelloWait) {
     Room room(1);
     RawPeer& raw = room.lan.raw();
-    room.lan.run_all(9.5);
+    room.lan.run_all(2.5);
     EXPECT_FALSE(raw.dropped);
     room.lan.run_all(1.0);
-    EXPECT_TRUE(raw.dropped);
+    EXPECT_TRUE(raw.dropped) << "three seconds to say hello";
 }
 
 TEST(NetCalls, OneAddressMayNotCrowdTheWaitingConnections) {

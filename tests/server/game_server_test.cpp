@@ -6,6 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -297,4 +300,28 @@ TEST(GameServer, TheGameItselfServesARoomThroughTheProxy) {
         30.0);
     EXPECT_TRUE(connected) << "the room server greeted the client through /ws/";
     EXPECT_GT(ws->my_id(), 1);
+}
+
+// At the connection cap the slowest unfinished requests make room: a quick request still gets
+// its answer while slow clients hold every connection.
+TEST(GameServer, SlowClientsAtTheCapMakeRoomForAQuickRequest) {
+    TempDir dir;
+    ServerSettings s = test_settings(dir.path);
+    s.connections = 6;
+    Rig rig(s);
+    ASSERT_TRUE(rig.opened);
+    std::vector<std::unique_ptr<Raw>> slow;
+    for (int i = 0; i < 6; ++i) {
+        slow.push_back(std::make_unique<Raw>(rig.server->port()));
+        slow.back()->send("GET /api/rooms/1234 HTTP/1.1\r\nHo");
+        rig.until([] { return false; }, 0.05);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const HttpAnswer a = rig.get("/api/rooms/1234");
+        EXPECT_EQ(a.status, 404) << "answered although slow clients hold every connection";
+    }
+    (void)slow[0]->read_until(rig, "", 2.0);
+    EXPECT_TRUE(slow[0]->closed) << "the oldest unfinished request made room";
+    (void)slow[5]->read_until(rig, "", 0.2);
+    EXPECT_FALSE(slow[5]->closed) << "only as many go as newcomers came";
 }

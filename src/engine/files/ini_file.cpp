@@ -64,13 +64,6 @@ std::optional<T> parse_number(std::string_view s) {
     return v;
 }
 
-// The section of that name (names are unique), or null; for const and mutable lists alike.
-template <class Sections>
-auto* find_section(Sections& sections, std::string_view name) {
-    const auto it = std::find_if(sections.begin(), sections.end(), [name](const auto& s) { return s.name == name; });
-    return it == sections.end() ? nullptr : &*it;
-}
-
 // Length of the quoted text at the start of `s`, closing quote included; 0 when it has none.
 size_t quoted_length(std::string_view s) {
     if (s.empty() || s.front() != '"') return 0;
@@ -168,6 +161,7 @@ std::optional<IniFile::Value> IniFile::decode(std::string_view text) {
 
 IniFile::LoadResult IniFile::load(const std::string& path) {
     _sections.clear();
+    _section_index.clear();
     // Anything there that we cannot read (a folder, no access, too big, not text, a read error)
     // is UNREADABLE, never empty: a file read as empty would lose every key on the next save.
     const FileText file = read_text_file(path, MAX_BYTES);
@@ -179,6 +173,7 @@ IniFile::LoadResult IniFile::load(const std::string& path) {
 
 void IniFile::parse(std::string_view text) {
     _sections.clear();
+    _section_index.clear();
     // Editors on some systems put a byte-order mark before the first header.
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     Section* current = nullptr;
@@ -198,18 +193,26 @@ void IniFile::parse(std::string_view text) {
             current = nullptr;
             // "[ ]" names no section a writer could write back; its keys are not trusted either.
             if (name.empty()) continue;
-            current = find_section(_sections, name);
-            if (!current) current = &_sections.emplace_back(Section{name, {}});
+            current = &_section_for(name);
             continue;
         }
         if (!current) continue;
         const size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
-        const std::string key(trim(line.substr(0, eq)));
+        std::string key(trim(line.substr(0, eq)));
         if (key.empty()) continue;
         const std::string_view raw = trim(line.substr(eq + 1));
-        std::erase_if(current->entries, [&](const Entry& e) { return e.key == key; });
-        current->entries.push_back(Entry{key, decode(raw), std::string(raw)});
+        std::optional<Value> value = decode(raw);
+        // The line as written is kept only when it cannot be read (and is written back so).
+        std::string kept = value ? std::string() : std::string(raw);
+        // A key given twice keeps the last value, in the last place; one lookup either way.
+        const auto [at, added] = current->index.try_emplace(key, current->entries.size());
+        if (!added) {
+            current->entries[at->second].reset();
+            ++current->gaps;
+            at->second = current->entries.size();
+        }
+        current->entries.emplace_back(Entry{std::move(key), std::move(value), std::move(kept)});
     }
 }
 
@@ -219,7 +222,7 @@ std::string IniFile::serialize() const {
         if (!out.empty()) out += "\n";
         out += "[" + s.name + "]\n\n";
         for (const auto& e : s.entries) {
-            out += e.key + "=" + (e.value ? encode(*e.value) : e.raw) + "\n";
+            if (e) out += e->key + "=" + (e->value ? encode(*e->value) : e->raw) + "\n";
         }
     }
     return out;
@@ -227,13 +230,46 @@ std::string IniFile::serialize() const {
 
 bool IniFile::save(const std::string& path) const { return write_file_atomically(path, serialize()); }
 
+const IniFile::Entry* IniFile::Section::find(std::string_view key) const {
+    const auto it = index.find(key);
+    return it == index.end() ? nullptr : &*entries[it->second];
+}
+
+IniFile::Entry* IniFile::Section::find(std::string_view key) {
+    const auto it = index.find(key);
+    return it == index.end() ? nullptr : &*entries[it->second];
+}
+
+void IniFile::Section::add(Entry entry) {
+    index.emplace(entry.key, entries.size());
+    entries.emplace_back(std::move(entry));
+}
+
+void IniFile::Section::remove(std::string_view key) {
+    const auto it = index.find(key);
+    if (it == index.end()) return;
+    entries[it->second].reset();
+    index.erase(it);
+    if (++gaps * 2 <= entries.size()) return;
+    std::erase_if(entries, [](const std::optional<Entry>& e) { return !e; });
+    gaps = 0;
+    for (size_t i = 0; i < entries.size(); ++i) index[entries[i]->key] = i;
+}
+
+const IniFile::Section* IniFile::_section(std::string_view name) const {
+    const auto it = _section_index.find(name);
+    return it == _section_index.end() ? nullptr : &_sections[it->second];
+}
+
+IniFile::Section& IniFile::_section_for(std::string_view name) {
+    const auto [it, added] = _section_index.emplace(std::string(name), _sections.size());
+    if (added) _sections.push_back(Section{std::string(name), {}, {}, 0});
+    return _sections[it->second];
+}
+
 const IniFile::Entry* IniFile::_find(std::string_view section, std::string_view key) const {
-    if (const Section* s = find_section(_sections, section)) {
-        for (const auto& e : s->entries) {
-            if (e.key == key) return &e;
-        }
-    }
-    return nullptr;
+    const Section* s = _section(section);
+    return s ? s->find(key) : nullptr;
 }
 
 const IniFile::Value* IniFile::_value(std::string_view section, std::string_view key) const {
@@ -243,7 +279,7 @@ const IniFile::Value* IniFile::_value(std::string_view section, std::string_view
 
 bool IniFile::has(std::string_view section, std::string_view key) const { return _find(section, key) != nullptr; }
 
-bool IniFile::has_section(std::string_view section) const { return find_section(_sections, section) != nullptr; }
+bool IniFile::has_section(std::string_view section) const { return _section(section) != nullptr; }
 
 std::vector<std::string> IniFile::sections() const {
     std::vector<std::string> out;
@@ -253,8 +289,10 @@ std::vector<std::string> IniFile::sections() const {
 
 std::vector<std::string> IniFile::keys(std::string_view section) const {
     std::vector<std::string> out;
-    if (const Section* s = find_section(_sections, section)) {
-        for (const auto& e : s->entries) out.push_back(e.key);
+    if (const Section* s = _section(section)) {
+        for (const auto& e : s->entries) {
+            if (e) out.push_back(e->key);
+        }
     }
     return out;
 }
@@ -305,19 +343,15 @@ void IniFile::set(std::string_view section, std::string_view key, Value value) {
         for (const auto& [k, v] : *dict) clean[to_text(k)] = v;
         *dict = std::move(clean);
     }
-    Section* target = find_section(_sections, section);
-    if (!target) target = &_sections.emplace_back(Section{std::string(section), {}});
-    for (auto& e : target->entries) {
-        if (e.key == key) {
-            e.value = std::move(value);
-            return;
-        }
+    Section& target = _section_for(section);
+    if (Entry* e = target.find(key)) {
+        e->value = std::move(value);
+        return;
     }
-    target->entries.push_back(Entry{std::string(key), std::move(value), {}});
+    target.add(Entry{std::string(key), std::move(value), {}});
 }
 
 void IniFile::erase(std::string_view section, std::string_view key) {
-    if (Section* s = find_section(_sections, section)) {
-        std::erase_if(s->entries, [&](const Entry& e) { return e.key == key; });
-    }
+    const auto it = _section_index.find(section);
+    if (it != _section_index.end()) _sections[it->second].remove(key);
 }

@@ -63,12 +63,24 @@ private:
         std::optional<Value> value;  // empty: a line we could not read, kept as it was
         std::string raw;
     };
+    // Entries in file order; an erased one stays as a gap until gaps outnumber the rest, so
+    // reading and lookups stay linear in the file however many keys it holds.
     struct Section {
         std::string name;
-        std::vector<Entry> entries;
+        std::vector<std::optional<Entry>> entries;
+        std::map<std::string, size_t, std::less<>> index;
+        size_t gaps = 0;
+
+        const Entry* find(std::string_view key) const;
+        Entry* find(std::string_view key);
+        void add(Entry entry);
+        void remove(std::string_view key);
     };
+    const Section* _section(std::string_view name) const;
+    Section& _section_for(std::string_view name);
     const Entry* _find(std::string_view section, std::string_view key) const;
     const Value* _value(std::string_view section, std::string_view key) const;
 
     std::vector<Section> _sections;
+    std::map<std::string, size_t, std::less<>> _section_index;
 };

@@ -42,10 +42,16 @@ std::string address_text(const ENetAddress& address) {
 // larger ones ENet itself never assembles.
 size_t enet_packet_limit(const PeerLimits& limits) { return std::max<size_t>(limits.max_message * 2, 4096); }
 
+// ENet's own bounds (up to 30 s) leave a vanished peer unnoticed far too long.
+void set_peer_timeout(ENetPeer* peer, const PeerLimits& limits) {
+    const auto ms = static_cast<enet_uint32>(std::clamp(limits.peer_timeout, 0.5, 60.0) * 1000.0);
+    enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, ms, ms);
+}
+
 }  // namespace
 
 EnetTransport::EnetTransport(ENetHost* host, bool server, int max_clients, const PeerLimits& limits)
-    : _host(host), _server(server), _limits(limits), _gate(limits, max_clients) {
+    : _host(host), _server(server), _limits(limits), _gate(limits, max_clients, true) {
     _host->maximumPacketSize = enet_packet_limit(limits);
     _host->maximumWaitingData = 4 * enet_packet_limit(limits);
     ENetAddress bound{};
@@ -63,7 +69,8 @@ std::unique_ptr<EnetTransport> EnetTransport::listen(uint16_t port, int max_clie
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = port;
-    ENetHost* host = enet_host_create(&address, static_cast<size_t>(max_clients + SPARE_SLOTS), CHANNELS, 0, 0);
+    const int slots = max_clients + std::max(0, limits.max_unseated) + SPARE_SLOTS;
+    ENetHost* host = enet_host_create(&address, static_cast<size_t>(slots), CHANNELS, 0, 0);
     if (!host) return fail(NetError::BIND_FAILED);
     if (error) *error = NetError::OK;
     return std::unique_ptr<EnetTransport>(new EnetTransport(host, true, max_clients, limits));
@@ -88,6 +95,7 @@ std::unique_ptr<EnetTransport> EnetTransport::connect(std::string_view ip, uint1
     address.port = port;
     transport->_peer = enet_host_connect(host, &address, CHANNELS, CONNECT_TAG);
     if (!transport->_peer) return fail(NetError::SYSTEM);
+    set_peer_timeout(transport->_peer, limits);
     if (error) *error = NetError::OK;
     return transport;
 }
@@ -188,7 +196,15 @@ void EnetTransport::_admit(ENetPeer* peer, uint32_t tag, std::vector<NetEvent>& 
         return;
     }
     const std::string address = address_text(peer->address);
-    const Admission admission = _gate.admit(address);
+    Admission admission = _gate.admit(address);
+    // Connections that never say hello must not lock out one that would: the one waiting
+    // longest for its seat makes room.
+    if (admission == Admission::UNSEATED_FULL) {
+        if (const int oldest = _gate.oldest_unseated()) {
+            _drop(oldest, Verdict::MAKING_ROOM, events);
+            admission = _gate.admit(address);
+        }
+    }
     if (admission != Admission::OK) {
         _log_once(static_cast<int>(admission), strf("turned away %s: %s", address.c_str(),
                                                    std::string(PeerGate::admission_name(admission)).c_str()));
@@ -197,6 +213,7 @@ void EnetTransport::_admit(ENetPeer* peer, uint32_t tag, std::vector<NetEvent>& 
     }
     const int id = _next_id++;
     set_id(peer, id);
+    set_peer_timeout(peer, _limits);
     _clients[id] = peer;
     _gate.add(id, address, _now);
     uint8_t welcome[WELCOME_BYTES];
@@ -209,7 +226,12 @@ void EnetTransport::_admit(ENetPeer* peer, uint32_t tag, std::vector<NetEvent>& 
 void EnetTransport::_drop(int id, Verdict why, std::vector<NetEvent>& events) {
     auto it = _clients.find(id);
     if (it == _clients.end()) return;
-    zlog::warn("net", strf("dropped peer %d: %s", id, std::string(PeerGate::verdict_name(why)).c_str()));
+    // Making room happens over and over under a flood of silent connections: told once.
+    if (why == Verdict::MAKING_ROOM) {
+        _log_once(40, strf("dropped peer %d: %s", id, std::string(PeerGate::verdict_name(why)).c_str()));
+    } else {
+        zlog::warn("net", strf("dropped peer %d: %s", id, std::string(PeerGate::verdict_name(why)).c_str()));
+    }
     set_id(it->second, 0);
     enet_peer_disconnect_now(it->second, 0);
     _clients.erase(it);

@@ -22,8 +22,9 @@ class EnetTransport final : public Transport {
 public:
     // Told in the connection request, so that strangers on the port are turned away at once.
     static constexpr uint32_t CONNECT_TAG = 0x5A49424F;
-    // Slots beyond the clients, so that a connection over the cap is told no instead of ignored.
-    static constexpr int SPARE_SLOTS = 8;
+    // Transport slots beyond the seats and the handshake slots, so that a connection over the
+    // caps is told no instead of ignored.
+    static constexpr int SPARE_SLOTS = 16;
 
     // A server on `port` (0 for any free one) for at most `max_clients` clients.
     [[nodiscard]] static std::unique_ptr<EnetTransport> listen(uint16_t port, int max_clients,

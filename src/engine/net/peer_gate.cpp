@@ -2,18 +2,30 @@
 
 #include <algorithm>
 
-PeerGate::PeerGate(const PeerLimits& limits, int max_clients)
-    : _limits(limits), _max_clients(std::max(0, max_clients)) {}
+PeerGate::PeerGate(const PeerLimits& limits, int max_clients, bool seats_apart)
+    : _limits(limits), _max_clients(std::max(0, max_clients)), _seats_apart(seats_apart) {}
 
 Admission PeerGate::admit(std::string_view address) const {
-    if (static_cast<int>(_peers.size()) >= _max_clients) return Admission::FULL;
+    const int taken = _seats_apart ? _seated() : static_cast<int>(_peers.size());
+    if (taken >= _max_clients) return Admission::FULL;
     if (!address.empty() && _from(address) >= _limits.per_address) return Admission::ADDRESS_FULL;
     if (_unseated() >= _limits.max_unseated) return Admission::UNSEATED_FULL;
     return Admission::OK;
 }
 
 void PeerGate::add(int id, std::string_view address, double now) {
-    _peers.insert_or_assign(id, Peer{std::string(address), false, TokenBucket(_limits.rate, _limits.burst, now)});
+    _peers.insert_or_assign(id, Peer{std::string(address), false, TokenBucket(_limits.rate, _limits.burst, now), now});
+}
+
+int PeerGate::oldest_unseated() const {
+    int oldest = 0;
+    double since = 0.0;
+    for (const auto& [id, p] : _peers) {
+        if (p.seated || (oldest != 0 && p.since >= since)) continue;
+        oldest = id;
+        since = p.since;
+    }
+    return oldest;
 }
 
 bool PeerGate::set_address(int id, std::string_view address) {
@@ -56,6 +68,7 @@ std::string_view PeerGate::verdict_name(Verdict v) {
         case Verdict::TOO_BIG: return "oversize message";
         case Verdict::FLOOD: return "message flood";
         case Verdict::UNKNOWN_PEER: return "unknown peer";
+        case Verdict::MAKING_ROOM: return "waited longest for a seat, making room";
     }
     return "?";
 }

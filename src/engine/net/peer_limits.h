@@ -17,6 +17,10 @@ inline constexpr double MESSAGE_BURST = 480.0;
 inline constexpr size_t MAX_QUEUED_BYTES = 4 * 1024 * 1024;
 // Seconds a connection may take to finish the transport's own handshake.
 inline constexpr double HANDSHAKE_TIMEOUT = 5.0;
+// Seconds a peer may leave a reliable message unacknowledged before it counts as gone. A live
+// peer acknowledges several times a second (pings go every half second), so even under heavy
+// loss a slow one stays; a vanished one is noticed in this time plus half a second.
+inline constexpr double PEER_TIMEOUT = 4.0;
 
 // The bounds as settings, one field each; the defaults are the constants above.
 struct PeerLimits {
@@ -27,4 +31,5 @@ struct PeerLimits {
     double burst = MESSAGE_BURST;
     size_t max_queued = MAX_QUEUED_BYTES;
     double handshake_timeout = HANDSHAKE_TIMEOUT;
+    double peer_timeout = PEER_TIMEOUT;
 };

@@ -25,6 +25,8 @@ NetError UdpBroadcast::open(uint16_t port) {
         ::close(fd);
         return NetError::SYSTEM;
     }
+    // Best effort: a smaller buffer only drops more of a flood.
+    (void)::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &RECEIVE_BUFFER, sizeof RECEIVE_BUFFER);
     sockaddr_in at{};
     at.sin_family = AF_INET;
     at.sin_addr.s_addr = htonl(INADDR_ANY);

@@ -22,8 +22,11 @@ class UdpBroadcast {
 public:
     // The largest datagram kept; a longer one is dropped whole.
     static constexpr size_t MAX_DATAGRAM = 512;
-    // Datagrams read in one call at most, so a flood cannot hold up a frame.
-    static constexpr int MAX_READS = 64;
+    // Datagrams read in one call at most, so a flood cannot hold up a frame; enough to empty the
+    // receive buffer every frame, or a flood would crowd real announcements out of it.
+    static constexpr int MAX_READS = 1024;
+    // Receive buffer asked for (the system may give less).
+    static constexpr int RECEIVE_BUFFER = 1024 * 1024;
 
     UdpBroadcast() = default;
     ~UdpBroadcast();

@@ -188,8 +188,16 @@ private:
         for (int shift = 0; shift < 64; shift += 7) {
             uint8_t b = 0;
             if (!byte(b)) return false;
-            out |= static_cast<uint64_t>(b & 0x7F) << shift;
-            if (!(b & 0x80)) return true;
+            if (b & 0x80) {
+                out |= static_cast<uint64_t>(b & 0x7F) << shift;
+                continue;
+            }
+            // A zero last byte after others is a longer form of a shorter number; the tenth byte
+            // has room for one bit only.
+            if (shift > 0 && b == 0) return refuse(DecodeError::NOT_CANONICAL);
+            if (shift == 63 && b > 1) return refuse(DecodeError::NOT_CANONICAL);
+            out |= static_cast<uint64_t>(b) << shift;
+            return true;
         }
         return refuse(DecodeError::BAD_TAG);
     }
@@ -253,7 +261,13 @@ private:
             if (!text(key)) return std::nullopt;
             auto item = value(depth + 1);
             if (!item) return std::nullopt;
-            if (!members.emplace(std::move(key), std::move(*item)).second) return fail(DecodeError::DUPLICATE_KEY);
+            // The encoder writes keys in increasing byte order; each must come after the last.
+            if (!members.empty()) {
+                const std::string& last = members.rbegin()->first;
+                if (key == last) return fail(DecodeError::DUPLICATE_KEY);
+                if (key < last) return fail(DecodeError::KEYS_OUT_OF_ORDER);
+            }
+            members.emplace_hint(members.end(), std::move(key), std::move(*item));
         }
         return Value(std::move(members));
     }
@@ -296,9 +310,10 @@ std::optional<Value> ValueCodec::decode(std::span<const uint8_t> bytes, const Co
 }
 
 std::string_view ValueCodec::error_name(DecodeError error) {
-    static constexpr std::array<std::string_view, 11> NAMES = {
-        "ok",           "too big",    "truncated", "bad tag",       "too deep",       "too many values",
-        "text too long", "bad text",  "not finite", "duplicate key", "trailing bytes",
+    static constexpr std::array<std::string_view, 13> NAMES = {
+        "ok",           "too big",    "truncated",  "bad tag",       "too deep",       "too many values",
+        "text too long", "bad text",  "not finite", "duplicate key", "trailing bytes", "not canonical",
+        "keys out of order",
     };
     const auto i = static_cast<size_t>(error);
     return i < NAMES.size() ? NAMES[i] : "unknown";

@@ -29,10 +29,13 @@ enum class DecodeError {
     NOT_FINITE,
     DUPLICATE_KEY,
     TRAILING_BYTES,
+    NOT_CANONICAL,      // a number in more bytes than it needs, or with bits past 64
+    KEYS_OUT_OF_ORDER,  // dictionary keys not in the order the encoder writes them
 };
 
 // The wire form of the engine's value, written once for every message: a tag byte per value,
-// variable-length integers, little-endian reals. The decoder checks every byte it reads.
+// variable-length integers, little-endian reals. The decoder checks every byte it reads and takes
+// only the one form the encoder writes, so an accepted message re-encodes to the same bytes.
 class ValueCodec {
 public:
     [[nodiscard]] static std::vector<uint8_t> encode(const Value& value);

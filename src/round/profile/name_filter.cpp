@@ -95,8 +95,9 @@ std::string NameFilter::clean_name(std::string_view n) {
     }
     const size_t first = kept.find_first_not_of(' ');
     if (first == std::string::npos) return std::string(EMPTY_NAME);
-    const size_t last = kept.find_last_not_of(' ');
-    std::string out = kept.substr(first, std::min(last + 1 - first, static_cast<size_t>(NAME_CHARS)));
+    // Cut first, then trim: a cut can end on a space, and a name never does (the server refuses it).
+    std::string out = kept.substr(first, static_cast<size_t>(NAME_CHARS));
+    out.erase(out.find_last_not_of(' ') + 1);
     if (is_offensive(out)) return std::string(BLOCKED_NAME);
     return out;
 }

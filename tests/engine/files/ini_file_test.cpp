@@ -160,3 +160,33 @@ TEST(IniFileNames, NamesThatWouldNotReadBackAreNotWritten) {
         EXPECT_FALSE(ini.has(c.section, c.key));
     }
 }
+
+// Lookups go through an index: repeated keys, erasing and copies must keep the file order.
+TEST(IniFileOrder, RepeatsErasesAndCopiesKeepTheFileOrder) {
+    IniFile ini;
+    ini.parse("[a]\nx=1\ny=2\nx=3\n[b]\nz=4\n[a]\nw=5\n");
+    EXPECT_EQ(ini.keys("a"), (std::vector<std::string>{"y", "x", "w"})) << "a repeated key keeps its last place";
+    EXPECT_EQ(ini.get_int("a", "x", 0), 3);
+    EXPECT_EQ(ini.sections(), (std::vector<std::string>{"a", "b"}));
+
+    ini.erase("a", "y");
+    ini.erase("a", "missing");
+    ini.set_int("a", "y", 6);
+    ini.set_int("a", "x", 7);
+    EXPECT_EQ(ini.keys("a"), (std::vector<std::string>{"x", "w", "y"})) << "a set key stays, an erased one comes back last";
+    EXPECT_FALSE(ini.has("a", "missing"));
+
+    for (int i = 0; i < 100; ++i) ini.set_int("c", "k" + std::to_string(i), i);
+    for (int i = 0; i < 100; i += 2) ini.erase("c", "k" + std::to_string(i));
+    const IniFile copy = ini;
+    ini.set_int("c", "k1", -1);
+    const std::vector<std::string> left = copy.keys("c");
+    ASSERT_EQ(left.size(), 50u);
+    for (size_t i = 0; i < left.size(); ++i) {
+        EXPECT_EQ(left[i], "k" + std::to_string(2 * i + 1));
+        EXPECT_EQ(copy.get_int("c", left[i], -9), static_cast<int64_t>(2 * i + 1));
+    }
+    EXPECT_EQ(ini.get_int("c", "k1", 0), -1);
+    EXPECT_EQ(copy.get_int("c", "k1", 0), 1) << "a copy has lookups of its own";
+    EXPECT_EQ(copy.serialize().find("k0="), std::string::npos);
+}

@@ -1,6 +1,10 @@
 #include "engine/net/enet_transport.h"
 
+#include <enet/enet.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 #include "engine/net/net_test_rig.h"
 
@@ -113,6 +117,9 @@ TEST(EnetTransport, AConnectionOverTheClientCapFails) {
     Watch& wa = rig.watch(*a);
     Watch& wb = rig.watch(*b);
     ASSERT_TRUE(rig.until([&] { return settled(wa) && settled(wb); }));
+    // The cap is on seats: both are seated before the third tries.
+    ASSERT_TRUE(rig.until([&] { return ws.count(Kind::CONNECTED) == 2; }));
+    for (int id : s->peers()) s->seat(id);
     auto c = client(*s);
     Watch& wc = rig.watch(*c);
     ASSERT_TRUE(rig.until([&] { return settled(wc); }));
@@ -140,12 +147,72 @@ TEST(EnetTransport, OneAddressAndTheUnseatedHaveTheirCaps) {
     };
     EXPECT_TRUE(join());
     EXPECT_TRUE(join());
-    EXPECT_FALSE(join()) << "two wait unseated already";
-    ASSERT_TRUE(rig.until([&] { return ws.count(Kind::CONNECTED) == 2; }));
+    EXPECT_TRUE(join()) << "two wait unseated already: the one waiting longest makes room";
+    ASSERT_TRUE(rig.until([&] { return ws.count(Kind::CONNECTED) == 3 && watches[0]->count(Kind::DISCONNECTED) == 1; }));
+    EXPECT_EQ(ws.count(Kind::DISCONNECTED), 1u);
     for (int id : s->peers()) s->seat(id);
     EXPECT_TRUE(join());
     EXPECT_FALSE(join()) << "three from 127.0.0.1 already";
     EXPECT_EQ(s->peers().size(), 3u);
+}
+
+// Silent connections from many addresses (they never say hello, so they are never seated) take
+// the handshake slots, not the seats: a real joiner still gets in, and the oldest silent go.
+TEST(EnetTransport, SilentConnectionsFromManyAddressesDoNotLockOutAJoiner) {
+    struct Silent {
+        ENetHost* host = nullptr;
+        ENetPeer* peer = nullptr;
+        bool connected = false;
+        bool dropped = false;
+    };
+    Rig rig;
+    auto s = server(7);
+    Watch& ws = rig.watch(*s);
+    std::vector<Silent> silent(12);
+    for (size_t i = 0; i < silent.size(); ++i) {
+        ENetAddress from{};
+        ASSERT_EQ(enet_address_set_host_ip(&from, ("127.0.1." + std::to_string(i + 1)).c_str()), 0);
+        from.port = 0;
+        silent[i].host = enet_host_create(&from, 1, 2, 0, 0);
+        ASSERT_NE(silent[i].host, nullptr);
+        ENetAddress to{};
+        ASSERT_EQ(enet_address_set_host_ip(&to, "127.0.0.1"), 0);
+        to.port = s->port();
+        silent[i].peer = enet_host_connect(silent[i].host, &to, 2, EnetTransport::CONNECT_TAG);
+        ASSERT_NE(silent[i].peer, nullptr);
+    }
+    auto service = [&] {
+        for (Silent& x : silent) {
+            ENetEvent e;
+            while (enet_host_service(x.host, &e, 0) > 0) {
+                if (e.type == ENET_EVENT_TYPE_CONNECT) x.connected = true;
+                if (e.type == ENET_EVENT_TYPE_DISCONNECT) x.dropped = true;
+                if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+            }
+        }
+    };
+    ASSERT_TRUE(rig.until([&] {
+        service();
+        return ws.count(Kind::CONNECTED) == silent.size();
+    }));
+    EXPECT_EQ(ws.count(Kind::DISCONNECTED), 4u) << "eight handshake slots by default";
+
+    auto joiner = client(*s);
+    Watch& wj = rig.watch(*joiner);
+    ASSERT_TRUE(rig.until([&] {
+        service();
+        return settled(wj);
+    }));
+    EXPECT_EQ(wj.count(Kind::CONNECTED), 1u) << "the joiner got in";
+    const int id = ws.peers_of(Kind::CONNECTED).back();
+    s->seat(id);
+    rig.rounds(50);
+    service();
+    EXPECT_EQ(wj.count(Kind::DISCONNECTED), 0u);
+    const std::vector<int> peers = s->peers();
+    EXPECT_NE(std::find(peers.begin(), peers.end(), id), peers.end());
+    EXPECT_EQ(peers.size(), 8u) << "one seat and seven handshakes";
+    for (Silent& x : silent) enet_host_destroy(x.host);
 }
 
 TEST(EnetTransport, OversizeAndFloodingPeersAreDroppedWhileOthersPlayOn) {
@@ -227,4 +294,40 @@ TEST(EnetTransport, ATakenPortIsReported) {
     NetError error = NetError::OK;
     EXPECT_FALSE(EnetTransport::listen(s->port(), 1, {}, &error));
     EXPECT_EQ(error, NetError::BIND_FAILED);
+}
+
+// A host that vanishes without a word (its machine switched off) is noticed by the transport's
+// peer timeout: at most 4.5 s of real time, well inside 5 s of rig rounds (each at least 1 ms).
+TEST(EnetTransport, AHostThatVanishesIsNoticedWithinFiveSeconds) {
+    ENetAddress at{};
+    ASSERT_EQ(enet_address_set_host_ip(&at, "127.0.0.1"), 0);
+    at.port = 0;
+    ENetHost* host = enet_host_create(&at, 4, 2, 0, 0);
+    ASSERT_NE(host, nullptr);
+    ENetAddress bound{};
+    ASSERT_EQ(enet_socket_get_address(host->socket, &bound), 0);
+    NetError error = NetError::SYSTEM;
+    auto c = EnetTransport::connect("127.0.0.1", bound.port, {}, &error);
+    ASSERT_TRUE(c);
+    Rig rig;
+    Watch& wc = rig.watch(*c);
+    ASSERT_TRUE(rig.until([&] {
+        ENetEvent e;
+        while (enet_host_service(host, &e, 0) > 0) {
+            if (e.type == ENET_EVENT_TYPE_CONNECT) {
+                const uint8_t id[4] = {2, 0, 0, 0};
+                enet_peer_send(e.peer, 0, enet_packet_create(id, sizeof id, ENET_PACKET_FLAG_RELIABLE));
+            }
+            if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+        }
+        return wc.count(Kind::CONNECTED) == 1;
+    }));
+    // Gone at once: no disconnect goes out, nothing answers any more.
+    enet_host_destroy(host);
+    const std::vector<uint8_t> ping = {1};
+    int round = 0;
+    EXPECT_TRUE(rig.until([&] {
+        if (++round % 50 == 0) c->send(Transport::SERVER, Delivery::RELIABLE, ping);
+        return wc.count(Kind::DISCONNECTED) == 1;
+    }, 5000));
 }

@@ -59,3 +59,18 @@ TEST(PeerGate, MessagesOverTheSizeOrTheRateAreCaught) {
     EXPECT_EQ(gate.check(2, 1, 0.1), Verdict::OK) << "one token back after 100 ms at 10 a second";
     EXPECT_EQ(gate.check(7, 1, 0.0), Verdict::UNKNOWN_PEER);
 }
+
+// Seats apart: the waiting never take a seat, and the one waiting longest is named to make room.
+TEST(PeerGate, WithSeatsApartOnlyTheSeatedFillTheCap) {
+    PeerGate gate(limits(4, 2), 1, true);
+    gate.add(2, "10.0.0.1", 0.0);
+    EXPECT_EQ(gate.admit("10.0.0.2"), Admission::OK) << "one waits, the seat is free";
+    gate.add(3, "10.0.0.2", 1.0);
+    EXPECT_EQ(gate.admit("10.0.0.3"), Admission::UNSEATED_FULL);
+    EXPECT_EQ(gate.oldest_unseated(), 2);
+    gate.seat(2);
+    EXPECT_EQ(gate.oldest_unseated(), 3);
+    EXPECT_EQ(gate.admit("10.0.0.3"), Admission::FULL) << "the one seat is taken";
+    PeerGate empty(limits(4, 2), 1, true);
+    EXPECT_EQ(empty.oldest_unseated(), 0);
+}

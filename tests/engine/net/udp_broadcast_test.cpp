@@ -68,6 +68,19 @@ TEST(UdpBroadcast, OversizeDatagramsAreDroppedWholeAndOthersStillArrive) {
     EXPECT_FALSE(sender.send_to("127.0.0.1", 0, Bytes{1}));
 }
 
+// A flood waiting in the buffer is taken in one frame, not 64 datagrams at a time: otherwise the
+// queue stays full and real announcements are dropped before they are read.
+TEST(UdpBroadcast, OneReadEmptiesABufferOfManyDatagrams) {
+    UdpBroadcast listener;
+    UdpBroadcast sender;
+    ASSERT_EQ(listener.open(0), NetError::OK);
+    ASSERT_EQ(sender.open(0), NetError::OK);
+    for (int i = 0; i < 250; ++i) ASSERT_TRUE(sender.send_to("127.0.0.1", listener.port(), Bytes{static_cast<uint8_t>(i)}));
+    std::vector<Datagram> got;
+    listener.receive(got);
+    EXPECT_EQ(got.size(), 250u);
+}
+
 TEST(UdpBroadcast, TwoListenersShareOnePortAndAClosedSocketSendsNothing) {
     UdpBroadcast a;
     ASSERT_EQ(a.open(0), NetError::OK);

@@ -80,6 +80,15 @@ TEST(ValueCodec, MalformedMessagesAreRefusedWithTheirCause) {
         {"duplicate key", {10, 2, 1, 'a', 0, 1, 'a', 0}, DecodeError::DUPLICATE_KEY},
         {"bytes after the value", {0, 0}, DecodeError::TRAILING_BYTES},
         {"endless varint", {3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, DecodeError::BAD_TAG},
+        {"overlong zero", {3, 0x80, 0x00}, DecodeError::NOT_CANONICAL},
+        {"overlong one", {3, 0x82, 0x80, 0x00}, DecodeError::NOT_CANONICAL},
+        {"overlong text length", {5, 0x81, 0x00, 'a'}, DecodeError::NOT_CANONICAL},
+        {"overlong array count", {9, 0x80, 0x00}, DecodeError::NOT_CANONICAL},
+        {"bits past 64", {3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x02}, DecodeError::NOT_CANONICAL},
+        {"bits far past 64", {3, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x7E}, DecodeError::NOT_CANONICAL},
+        {"keys out of order", {10, 2, 1, 'b', 0, 1, 'a', 0}, DecodeError::KEYS_OUT_OF_ORDER},
+        {"shorter key after a longer one", {10, 2, 2, 'a', 'b', 0, 1, 'a', 0}, DecodeError::KEYS_OUT_OF_ORDER},
+        {"repeat after another key", {10, 3, 1, 'a', 0, 1, 'b', 0, 1, 'a', 0}, DecodeError::KEYS_OUT_OF_ORDER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,4 +142,51 @@ TEST(ValueCodecFuzz, MutatedAndRandomBytesNeverFault) {
         (void)decode(junk);
     }
     EXPECT_GT(refused, 0);
+}
+
+TEST(ValueCodec, TheLongestNumbersAreTaken) {
+    struct Case {
+        Bytes bytes;
+        int64_t value;
+    };
+    const Case cases[] = {
+        {{3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}, std::numeric_limits<int64_t>::min()},
+        {{3, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}, std::numeric_limits<int64_t>::max()},
+        {{3, 0x80, 0x01}, 64},
+        {{3, 0x00}, 0},
+    };
+    for (const Case& c : cases) {
+        DecodeError e = DecodeError::OK;
+        const auto v = decode(c.bytes, &e);
+        ASSERT_TRUE(v) << ValueCodec::error_name(e);
+        EXPECT_EQ(v->as_int(), c.value);
+        EXPECT_EQ(ValueCodec::encode(*v), c.bytes);
+    }
+    const auto keys = decode({10, 4, 0, 0, 1, 'a', 0, 1, 'b', 0, 2, 0xC3, 0xA9, 0});
+    ASSERT_TRUE(keys) << "keys in increasing byte order are taken";
+}
+
+// Whatever the decoder takes is the encoder's own form: it re-encodes to the same bytes.
+TEST(ValueCodecFuzz, EveryAcceptedMessageReencodesToTheSameBytes) {
+    Random rng(30);
+    const Bytes valid = ValueCodec::encode(sample());
+    // Small values made of few tags, so that random bytes are often taken.
+    const uint8_t likely[] = {0, 1, 2, 3, 3, 5, 9, 10, 0x80, 0x81, 0xFF, 0x00, 0x01, 0x02, 'a', 'b', 0x7F};
+    int accepted = 0;
+    for (int round = 0; round < 20000; ++round) {
+        Bytes b;
+        if (round % 2 == 0) {
+            b = valid;
+            const int flips = 1 + static_cast<int>(rng.below(3));
+            for (int k = 0; k < flips; ++k) b[rng.below(static_cast<uint32_t>(b.size()))] = static_cast<uint8_t>(rng.next_u32());
+        } else {
+            b.resize(1 + rng.below(12));
+            for (auto& x : b) x = likely[rng.below(static_cast<uint32_t>(std::size(likely)))];
+        }
+        const auto v = decode(b);
+        if (!v) continue;
+        ++accepted;
+        ASSERT_EQ(ValueCodec::encode(*v), b) << "round " << round;
+    }
+    EXPECT_GT(accepted, 1000) << "enough messages are taken for the property to mean something";
 }

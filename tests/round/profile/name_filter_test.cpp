@@ -25,7 +25,9 @@ TEST(NameFilter, CleansToUpperCaseLettersDigitsAndSpaces) {
         {"\xe2\x82", "TU"},
         {"J\xc3\xb6rg", "JRG"},
         {"123456789", "12345678"},
-        {"abcdefg hij", "ABCDEFG "},
+        {"abcdefg hij", "ABCDEFG"},
+        {"Mihaela Pop", "MIHAELA"},
+        {"  ab      cd", "AB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
