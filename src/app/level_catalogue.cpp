@@ -5,6 +5,7 @@
 #include "levels/courses/canyon/level_canyon.h"
 #include "levels/courses/clock/level_clock.h"
 #include "levels/courses/cloth/level_cloth.h"
+#include "levels/courses/crystal/level_crystal.h"
 #include "levels/courses/curte/level_curte.h"
 #include "levels/courses/desert/level_desert.h"
 #include "levels/courses/halloween/level_halloween.h"
@@ -33,6 +34,7 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelDesert::ID, [] { return make_level_desert(); });
     registry.add(LevelCandy::ID, [] { return make_level_candy(); });
     registry.add(LevelCloth::ID, [] { return make_level_cloth(); });
+    registry.add(LevelCrystal::ID, [] { return make_level_crystal(); });
     registry.add(LevelPirates::ID, [] { return make_level_pirates(); });
     registry.add(LevelXmas::ID, [] { return make_level_xmas(); });
     registry.add(LevelBombs::ID, [] { return make_level_bombs(); });

@@ -39,7 +39,7 @@ public:
 };
 
 // Measured after the small course when no level is named: the dearest level and the newest courses.
-constexpr std::array<const char*, 3> DEFAULT_LEVELS = {"casino", "desert", "candy"};
+constexpr std::array<const char*, 5> DEFAULT_LEVELS = {"casino", "desert", "candy", "cloth", "crystal"};
 
 double micros_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
