@@ -160,7 +160,7 @@ private:
     // The host hears round calls only from peers both listed and seated in the show.
     [[nodiscard]] bool _seated_sender(int from) const;
 
-    // Calls of the room (net_room_calls.cpp).
+    // Calls of the room (net_calls.cpp).
     bool _on_hello(int from, const Value::Array& args);
     bool _on_refused(int from, const Value::Array& args);
     bool _on_lobby(int from, const Value::Array& args);

@@ -2,6 +2,7 @@
 
 #include "net/net_messages.h"
 #include "net/net_show.h"
+#include "round/network/snapshot.h"
 #include "round/services/session.h"
 
 namespace {
@@ -58,6 +59,9 @@ bool RoundCalls::snap(const Value::Array& args) {
     auto call = SnapCall::from_args(args);
     if (!call) return false;
     if (call->seq <= _snap_seen) return true;
+    // Checked whole on arrival: one the round would refuse must neither push out the snapshot
+    // waiting nor move the numbering on.
+    if (!Snapshot::from_value(call->data)) return false;
     _snap_seen = call->seq;
     _latest_snap = std::move(call->data);
     return true;

@@ -20,11 +20,11 @@ std::optional<int64_t> daily_days(std::string_view board) {
 }
 
 bool race_board(std::string_view board) {
-    for (const auto& c : BoardNames::COURSES) {
-        if (!board.starts_with(c.id)) continue;
-        const std::string_view rest = board.substr(c.id.size());
-        if (rest.empty() && !c.worlds) return true;
-        if (c.worlds && rest.size() == 2 && rest[0] == '_' && rest[1] >= '0' && rest[1] <= '9') return true;
+    for (const LevelRow* c : BoardNames::courses()) {
+        if (!board.starts_with(c->id)) continue;
+        const std::string_view rest = board.substr(c->id.size());
+        if (rest.empty() && !c->variant) return true;
+        if (c->variant && rest.size() == 2 && rest[0] == '_' && rest[1] >= '0' && rest[1] <= '9') return true;
     }
     return false;
 }
@@ -48,6 +48,8 @@ std::optional<BoardNames::Kind> BoardNames::kind_for_post(std::string_view board
 
 size_t BoardNames::race_board_count() {
     size_t n = 0;
-    for (const auto& c : COURSES) n += c.worlds ? WORLDS : 1;
+    for (const LevelRow* c : courses()) n += c->variant ? WORLDS : 1;
     return n;
 }
+
+std::span<const LevelRow* const> BoardNames::courses() { return board_levels(); }

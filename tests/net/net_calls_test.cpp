@@ -4,6 +4,7 @@
 
 #include "net/net.h"
 #include "net/net_messages.h"
+#include "round/network/snapshot.h"
 #include "net_fixture.h"
 
 using namespace net_test;
@@ -40,7 +41,9 @@ TEST(NetCalls, HostCallsReachEveryClientsRound) {
     host.send_event(Value(event_args()));
     host.send_results(results);
     host.send_vote(vote);
-    host.send_snap(Value(Value::Array{Value(1), Value(0.5)}));
+    Snapshot snap;
+    snap.round_no = 1;
+    host.send_snap(snap.to_value());
     room.lan.run(0.1);
     for (Machine* c : room.clients) {
         ASSERT_EQ(c->show.rounds.size(), 1u);
@@ -213,8 +216,11 @@ TEST(NetCalls, LateOrRepeatedInputsDoNotReplayPresses) {
 TEST(NetCalls, ALateSnapshotDoesNotReplaceANewerOne) {
     Room room(1);
     Machine& c = *room.clients[0];
-    room.host->net.send_snap(Value(Value::Array{Value(1)}));
-    room.host->net.send_snap(Value(Value::Array{Value(2)}));
+    Snapshot snap;
+    snap.round_no = 1;
+    room.host->net.send_snap(snap.to_value());
+    snap.round_no = 2;
+    room.host->net.send_snap(snap.to_value());
     room.lan.run(0.1);
     ASSERT_TRUE(c.net.latest_snap());
     EXPECT_EQ(c.net.latest_snap()->at(0), Value(2));

@@ -6,11 +6,11 @@
 
 TEST(BoardNames, TheCoursesAreTheFirstPoolOfTheShow) {
     const auto ids = pool_ids(LevelPool::COURSE);
-    ASSERT_EQ(ids.size(), BoardNames::COURSES.size());
+    ASSERT_EQ(ids.size(), BoardNames::courses().size());
     for (size_t i = 0; i < ids.size(); ++i) {
         SCOPED_TRACE(ids[i]);
-        EXPECT_EQ(BoardNames::COURSES[i].id, ids[i]);
-        EXPECT_EQ(BoardNames::COURSES[i].worlds, is_variant_level(ids[i]));
+        EXPECT_EQ(BoardNames::courses()[i]->id, ids[i]);
+        EXPECT_EQ(BoardNames::courses()[i]->variant, is_variant_level(ids[i]));
     }
     EXPECT_EQ(BoardNames::race_board_count(), 68u);
 }

@@ -24,7 +24,7 @@ constexpr std::array<glm::vec4, 3> PAVE_ISLAND = {{
 }  // namespace
 
 void Level::build() {
-    _fields();
+    apply_row(ID);
     // What a falling racer sees below the course.
     box({0.0f, -200.0f}, -14.0f, {120.0f, 1.0f, 480.0f}, WATER, false);
     _start();
@@ -36,15 +36,6 @@ void Level::build() {
     }
     section_starts.push_back(z);
     _story();
-}
-
-void Level::_fields() {
-    mode = LevelMode::RACE;
-    title = tr("CURSA ZIBO");
-    goal = tr("Ajungi la sosire!");
-    setup_env();
-    sky_gradient({0.33f, 0.6f, 0.98f}, {0.82f, 0.92f, 1.0f}, {1.0f, 0.95f, 0.85f}, {0.8f, 0.8f, 0.9f}, 1.05f);
-    wall_color = C_PAD;
 }
 
 void Level::_start() {

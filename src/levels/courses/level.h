@@ -84,7 +84,6 @@ public:
     [[nodiscard]] static glm::vec4 floor_color(FloorKind kind);
 
 private:
-    void _fields();
     void _start();
     // Lays a section starting at z0 and returns where it ends.
     float _section(SectionRow row, float z0);

@@ -13,6 +13,7 @@
 #include "hazards/sweeper.h"
 #include "kit/mesh_cache.h"
 #include "levels/courses/level.h"
+#include "round/level/tilted_box.h"
 
 namespace {
 
@@ -166,20 +167,7 @@ void Level::_finish_ramp(float z0) {
     const glm::vec3 face_mid{0.0f, RAMP_RISE * 0.5f, z0 - 12.2f};
     const glm::vec3 rot{angle, 0.0f, 0.0f};
     auto part = [&](glm::vec3 centre, glm::vec3 size, glm::vec4 c) {
-        auto mesh = std::make_unique<MeshInstance>(MeshCache::cube_of(context().meshes), material_for(c), "ramp_mesh");
-        mesh->set_scale(size);
-        if (!context().physics) {
-            mesh->set_position(centre);
-            mesh->set_rotation(rot);
-            add(std::move(mesh));
-            return;
-        }
-        auto* body = make_child<StaticBody>(*context().physics, "ramp");
-        body->set_collision_layer(LAYER_WORLD);
-        body->set_position(centre);
-        body->set_rotation(rot);
-        body->add_box(size * 0.5f);
-        body->add(std::move(mesh));
+        tilted_box(*this, centre, size, rot, c, "ramp");
     };
     part(face_mid - up * 0.5f, {W, 1.0f, RAMP_SLAB}, C_FLOOR2);
     for (float side : {-1.0f, 1.0f})

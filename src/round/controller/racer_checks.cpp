@@ -43,7 +43,7 @@ void RacerChecks::separate(std::span<Racer* const> racers) {
 void RacerChecks::check(Racer& r) {
     LevelBase* level = _main.level();
     if (!level || r.out) return;
-    if (r.global_position().y < level->KILL_Y) {
+    if (r.global_position().y < level->kill_y) {
         if (level->mode == LevelMode::RACE) {
             _respawn(r);
         } else {
@@ -89,7 +89,7 @@ glm::vec3 RacerChecks::respawn_point(glm::vec3 spawn, glm::vec2 offset) const {
 }
 
 std::optional<float> RacerChecks::_floor_under(glm::vec3 p) const {
-    const float bottom = _main.level() ? _main.level()->KILL_Y : p.y - 50.0f;
+    const float bottom = _main.level() ? _main.level()->kill_y : p.y - 50.0f;
     const auto hit = _main.services().physics->ray(p + glm::vec3(0.0f, FLOOR_PROBE_UP, 0.0f),
                                                    glm::vec3(p.x, bottom, p.z), LAYER_WORLD);
     if (!hit) return std::nullopt;

@@ -17,6 +17,7 @@
 #include "round/racer/racer_visual.h"
 #include "round/services/session.h"
 #include "round/services/sound_sink.h"
+#include "round/show/level_table.h"
 #include "round/show/round_plan.h"
 
 namespace {
@@ -156,8 +157,10 @@ void Main::_add_extras() {
     _step("extras");
     if (!_level || _level->mode != LevelMode::RACE) return;
     const std::string_view id = _svc.plan->level_id();
-    if (std::find(NO_EXTRAS.begin(), NO_EXTRAS.end(), id) != NO_EXTRAS.end()) return;
-    const bool gates = std::find(NO_GATES.begin(), NO_GATES.end(), id) == NO_GATES.end();
+    // The level's row says whether it takes the extras and their low gates.
+    const LevelRow* row = find_level(id);
+    if (row && !row->race_extras) return;
+    const bool gates = !row || row->low_gates;
     _svc.extras->add(*this, *_level, gates);
 }
 

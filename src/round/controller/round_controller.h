@@ -29,17 +29,10 @@ public:
     static constexpr glm::vec3 PODIUM_POS{0.0f, 60.0f, 400.0f};
     static constexpr std::array<glm::vec3, 3> PODIUM = {{{0.0f, 1.2f, 0.0f}, {-1.8f, 0.8f, 0.0f}, {1.8f, 0.5f, 0.0f}}};
     static constexpr int SNAP_EVERY = 2;
-    static constexpr int SNAP_FIELDS = 13;
-    static constexpr double INTERP_DELAY = 0.1;
-    static constexpr double OWN_LEAD = 0.05;
-    static constexpr double READY_TIMEOUT = 8.0;
     static constexpr double ONLINE_RESULTS_WAIT = 9.0;
-    static constexpr std::array<std::string_view, 6> NO_EXTRAS = {"bear", "team", "shiftmaze", "escape", "maze", "curte"};
-    static constexpr std::array<std::string_view, 2> NO_GATES = {"logs", "canyon"};
     static constexpr float RACER_DETAIL_FAR = 22.0f;
     static constexpr float SMALL_PART = 1.6f;
     static constexpr float SMALL_PART_FAR = 38.0f;
-    static constexpr double VOTE_TIME = 12.0;
     // The finish counts only above this height.
     static constexpr float FINISH_MIN_Y = 2.0f;
     // Where racers start or come back on a level without spawn points.

@@ -26,6 +26,7 @@ class Anim;
 class Brain;
 class DirectionalLight;
 class Main;
+struct LevelRow;
 class MeshInstance;
 class NetSynced;
 class Props;
@@ -66,7 +67,7 @@ public:
     double round_time = 0.0;
     glm::vec3 cam_offset = CAM_OFFSET;
     glm::vec3 cam_look = CAM_LOOK;
-    float KILL_Y = -12.0f;
+    float kill_y = -12.0f;
     int lives = 0;
     float gravity_scale = 1.0f;
     glm::vec4 dust_color{0.95f, 0.92f, 0.85f, 0.9f};
@@ -84,6 +85,12 @@ public:
     std::vector<NodeRef<Node>> sweepers;
     std::vector<NodeRef<Node>> pendulums;
     std::vector<NodeRef<Node>> door_walls;
+
+    // Takes the level's row (level_rows/): mode, texts, lives, round time, kill line, camera,
+    // environment, sky and colours. A level calls it first in its `build`; an id without a row
+    // changes nothing.
+    void apply_row(std::string_view id);
+    void apply_row(const LevelRow& row);
 
     // Every level lays itself out here, once.
     virtual void build() = 0;

@@ -9,6 +9,7 @@
 #include "kit/mesh_cache.h"
 #include "kit/props.h"
 #include "round/level/level_base.h"
+#include "round/level/tilted_box.h"
 
 namespace {
 
@@ -89,6 +90,15 @@ Node3D* LevelBase::disc(glm::vec2 center_xz, float top, float radius, float heig
                        [&](StaticBody& body) { body.add_cylinder(radius, height); });
 }
 
+Node3D* tilted_box(LevelBase& level, glm::vec3 centre, glm::vec3 size, glm::vec3 rot, glm::vec4 c,
+                   std::string name) {
+    auto mesh = std::make_unique<MeshInstance>(MeshCache::cube_of(level.context().meshes), level.material_for(c),
+                                               name + "_mesh");
+    mesh->set_scale(size);
+    return place_solid(level, level.context().physics, std::move(mesh), centre, rot, std::move(name),
+                       [&](StaticBody& body) { body.add_box(size * 0.5f); });
+}
+
 void LevelBase::platform(float z0, float z1, float width, float top, glm::vec4 c, bool walls) {
     const float zc = (z0 + z1) * 0.5f;
     const float len = std::abs(z1 - z0);
@@ -106,10 +116,7 @@ void LevelBase::ramp(float z0, float length, float width, float top, float rise,
     const glm::vec3 up{0.0f, std::cos(angle), std::sin(angle)};
     const glm::vec3 face_mid{0.0f, top + rise * 0.5f, z0 - length * 0.5f};
     auto solid_part = [&](glm::vec3 centre, glm::vec3 size, glm::vec4 col) {
-        auto mesh = std::make_unique<MeshInstance>(MeshCache::cube_of(_ctx.meshes), material_for(col), "ramp_mesh");
-        mesh->set_scale(size);
-        place_solid(*this, _ctx.physics, std::move(mesh), centre, rot, "ramp",
-                    [&](StaticBody& body) { body.add_box(size * 0.5f); });
+        tilted_box(*this, centre, size, rot, col, "ramp");
     };
     solid_part(face_mid - up * (SLAB_THICK * 0.5f), {width, SLAB_THICK, slab_len}, c);
     const float x = width * 0.5f + WALL_THICK * 0.5f;

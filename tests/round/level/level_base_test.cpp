@@ -86,7 +86,7 @@ TEST(LevelBase, TextsComeThroughTheContextsTranslator) {
 TEST(LevelBase, StartsWithTheRoundDefaults) {
     BareLevel l;
     EXPECT_EQ(l.mode, LevelMode::RACE);
-    EXPECT_FLOAT_EQ(l.KILL_Y, -12.0f);
+    EXPECT_FLOAT_EQ(l.kill_y, -12.0f);
     EXPECT_EQ(l.lives, 0);
     EXPECT_EQ(l.respawn_spread, glm::vec2(4.0f, 1.0f));
     EXPECT_EQ(l.record_key, "best");

@@ -81,9 +81,10 @@ TEST(LevelTable, CategoriesHoldTheirTitlesAndLevelsInMenuOrder) {
 }
 
 TEST(LevelTable, ThirteenVariantLevelsAreBuiltInWorlds) {
-    const std::vector<std::string_view> want = {"bear", "team",   "shiftmaze", "escape", "tag",   "potato", "hide",
-                                                "treasure", "puzzle", "lava",  "coarda", "curte", "bule"};
-    EXPECT_EQ(std::vector<std::string_view>(VARIANT_LEVELS.begin(), VARIANT_LEVELS.end()), want);
+    // In table order.
+    const std::vector<std::string_view> want = {"bear",     "tag",    "potato", "team", "hide",  "shiftmaze", "treasure",
+                                                "puzzle",   "escape", "lava",   "coarda", "curte", "bule"};
+    EXPECT_EQ(std::vector<std::string_view>(variant_levels().begin(), variant_levels().end()), want);
     for (const auto& row : LEVEL_TABLE) {
         SCOPED_TRACE(row.id);
         const bool variant = std::find(want.begin(), want.end(), row.id) != want.end();

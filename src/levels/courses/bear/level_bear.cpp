@@ -8,6 +8,7 @@
 #include "levels/courses/bear/bear_brain.h"
 #include "round/brains/brain.h"
 #include "round/controller/round_controller.h"
+#include "round/level/level_events.h"
 #include "round/racer/racer.h"
 #include "round/services/sound_sink.h"
 
@@ -135,13 +136,17 @@ void LevelBear::send_back(Racer& r) {
 }
 
 void LevelBear::net_event(const Value::Array& args) {
-    if (args.size() < 3 || !args[0].as_text() || *args[0].as_text() != "caught") return;
-    const std::optional<int64_t> seat = args[1].as_int();
-    const std::optional<int64_t> first = args[2].as_int();
-    if (!seat || *seat < 0 || *seat >= SEATS || !first || (*first != 0 && *first != 1)) return;
-    if (*first == 1) _play("growl", -2.0f);
+    static const LevelEvents<LevelBear> EVENTS(
+        ID, {{"caught",
+              {{.min = 0.0, .max = SEATS - 1.0, .whole = true}, {.min = 0.0, .max = 1.0, .whole = true}},
+              &LevelBear::_on_caught}});
+    EVENTS.dispatch(*this, args);
+}
+
+void LevelBear::_on_caught(const EventValues& e) {
+    if (e.whole(1) == 1) _play("growl", -2.0f);
     Main* m = main();
-    if (!m || !m->player() || m->player()->roster_idx != *seat) return;
+    if (!m || !m->player() || m->player()->roster_idx != e.whole(0)) return;
     _play("uhoh", 0.0f);
     m->toast(tr("Te-a vazut ursul! Inapoi la steag"));
 }
@@ -151,16 +156,16 @@ Value LevelBear::net_level() const {
 }
 
 void LevelBear::net_level_set(const Value& values) {
-    const Value::Array* a = values.as_array();
-    if (!a || a->size() < 3) return;
-    const std::optional<int64_t> s = (*a)[0].as_int();
-    const std::optional<double> t = (*a)[1].as_real();
-    const std::optional<double> len = (*a)[2].as_real();
-    if (!s || *s < SING || *s > WATCH || !t || !len || *len < 0.0 || *len > 60.0 || std::abs(*t) > 60.0) return;
-    if (*s == SING && state != SING) _note = 0;
-    state = static_cast<int>(*s);
-    state_t = *t;
-    _sing_len = *len;
+    static constexpr EventArg LEVEL[] = {{.min = SING, .max = WATCH, .whole = true},
+                                         {.min = -60.0, .max = 60.0},
+                                         {.min = 0.0, .max = 60.0}};
+    const auto n = level_events::numbers(values, LEVEL);
+    if (!n) return;
+    const int s = static_cast<int>((*n)[0]);
+    if (s == SING && state != SING) _note = 0;
+    state = s;
+    state_t = (*n)[1];
+    _sing_len = (*n)[2];
     if (state == SING) _play_due_note();
 }
 

@@ -13,6 +13,7 @@
 #include "round/level/level_base.h"
 
 class Node3D;
+class EventValues;
 class Racer;
 
 // "bear": red light, green light toward a giant bear. Whoever still moves while it watches goes
@@ -88,7 +89,8 @@ public:
     [[nodiscard]] static std::array<glm::vec4, 3> fur_of(int w);
 
 private:
-    void _fields();
+    // The world, its colours and generator, and the row.
+    void _world();
     void _start();
     void _bales();
     void _creek();
@@ -96,6 +98,7 @@ private:
     void _finish();
     void _paths();
     void _play_due_note();
+    void _on_caught(const EventValues& e);
     void _watch();
     void _play(std::string_view name, float db, float pitch = 1.0f) const;
     // Moves hives clear of the fence boards, and bales of one row clear of each other.

@@ -5,6 +5,7 @@
 
 #include "kit/prop_catalogue.h"
 #include "kit/themes.h"
+#include "round/level/level_world.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool overlap(const LevelBear::Block& a, glm::vec2 b_xz, glm::vec2 b_half, float 
 }  // namespace
 
 void LevelBear::build() {
-    _fields();
+    _world();
     _start();
     _bales();
     _creek();
@@ -45,9 +46,9 @@ void LevelBear::build() {
     state_t = FIRST_SONG;
 }
 
-void LevelBear::_fields() {
-    v = context().pick_variant ? context().pick_variant() : context().world;
-    rng.set_seed(SEED_BASE + SEED_STEP * static_cast<uint64_t>(Themes::world(v)));
+void LevelBear::_world() {
+    v = LevelWorld::choose(context());
+    LevelWorld::seed(rng, v, SEED_BASE, SEED_STEP);
     const ThemeColors& t = Themes::pick(v);
     _grass = t.floor;
     _grass2 = t.floor2;
@@ -56,13 +57,7 @@ void LevelBear::_fields() {
     _dark_wood = prop_kit::darkened(t.wood, 0.2f);
     _hay = Themes::world(v) == 0 ? HAY0 : prop_kit::lightened(t.wood, 0.3f);
     _water = t.water;
-    mode = LevelMode::RACE;
-    title = tr("URSUL SOMNOROS");
-    goal = tr(Themes::title(v)) + ": " + tr("Cand ursul se intoarce: STAI!");
-    record_key = "best_urs";
-    KILL_Y = -4.0f;
-    setup_env(glm::vec3(t.sky[1]));
-    Themes::apply_env(*this, v);
+    LevelWorld::apply(*this, ID, v);
     wall_color = _wood;
 }
 

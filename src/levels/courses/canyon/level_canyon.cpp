@@ -37,7 +37,9 @@ std::span<const float> by_lap(int h, std::span<const float> first, std::span<con
 std::unique_ptr<LevelBase> make_level_canyon() { return std::make_unique<LevelCanyon>(); }
 
 void LevelCanyon::build() {
-    _fields();
+    apply_row(ID);
+    finish_line_z = -158.0f - LAP;
+    slope_color = {0.86f, 0.6f, 0.4f, 1.0f};
     _lava();
     _canyon_walls();
     _start();
@@ -45,20 +47,6 @@ void LevelCanyon::build() {
     _lap(-LAP, 6.0f, 1);
     _finish();
     _story();
-}
-
-void LevelCanyon::_fields() {
-    mode = LevelMode::RACE;
-    title = tr("CANIONUL DE FOC");
-    goal = tr("Traverseaza canionul!");
-    record_key = "best_canion";
-    FINISH_Z = -158.0f - LAP;
-    KILL_Y = -3.0f;
-    setup_env({0.98f, 0.62f, 0.42f});
-    sky_gradient({0.45f, 0.62f, 0.9f}, {1.0f, 0.78f, 0.55f}, {1.0f, 0.88f, 0.7f}, {0.85f, 0.66f, 0.58f}, 1.1f);
-    wall_color = {0.88f, 0.62f, 0.4f, 1.0f};
-    slope_color = {0.86f, 0.6f, 0.4f, 1.0f};
-    dust_color = {0.95f, 0.8f, 0.6f, 0.9f};
 }
 
 void LevelCanyon::_lava() {
@@ -143,7 +131,7 @@ void LevelCanyon::_finish() {
     ramp(-270.0f, 9.0f, 10.0f, 12.0f, 3.0f, C_PATH);
     _floor(-279.0f, -294.0f, 10.0f, 15.0f, C_PATH, true, true);
     box({0.0f, -294.5f}, 18.0f, {10.5f, 3.0f, 1.0f}, C_STONE);
-    finish_arch(FINISH_Z, 10.0f, 15.0f);
+    finish_arch(finish_line_z, 10.0f, 15.0f);
     wp(-274.0f, 3.0f, 0.0f, 13.5f);
     wp(-281.0f, 3.0f, 0.0f, 15.0f);
     wp(-290.0f, 3.0f, 0.0f, 15.0f);

@@ -62,7 +62,6 @@ protected:
     void _story() override;
 
 private:
-    void _fields();
     void _lava();
     void _start();
     void _lap(float o, float dy, int h);

@@ -46,7 +46,7 @@ std::unique_ptr<Brain> LevelClock::make_brain(Main& main, double skill) {
 }
 
 void LevelClock::build() {
-    _fields();
+    apply_row(ID);
     // What a falling racer sees below the works; it is respawned before it gets there.
     box({0.0f, -105.0f}, -14.0f, {80.0f, 1.0f, 270.0f}, BACKDROP, false);
     _start();
@@ -55,17 +55,6 @@ void LevelClock::build() {
     _finish();
     _deco_wheels();
     _story();
-}
-
-void LevelClock::_fields() {
-    mode = LevelMode::RACE;
-    title = tr("MECANISMUL CEASULUI");
-    goal = tr("Roti dintate, limbi si pendule!");
-    record_key = "best_ceas";
-    setup_env({0.36f, 0.26f, 0.2f});
-    sky_gradient({0.22f, 0.14f, 0.12f}, {0.95f, 0.6f, 0.3f}, {1.0f, 0.84f, 0.58f}, {0.72f, 0.56f, 0.44f}, 1.15f);
-    wall_color = C_WOOD;
-    dust_color = {0.85f, 0.72f, 0.5f, 0.8f};
 }
 
 void LevelClock::_walk(float z0, float z1, float width, float top, bool walls) {

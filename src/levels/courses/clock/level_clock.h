@@ -70,7 +70,6 @@ public:
     [[nodiscard]] static std::vector<Board> plank_boards(float z0, float z1, float width);
 
 private:
-    void _fields();
     void _start();
     void _lap(float o, int h);
     void _gears(float o, int h);

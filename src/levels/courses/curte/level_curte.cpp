@@ -14,6 +14,8 @@
 #include "kit/themes.h"
 #include "levels/course_bot/bot_brain.h"
 #include "round/controller/round_controller.h"
+#include "round/level/level_world.h"
+#include "round/level/tilted_box.h"
 
 namespace {
 
@@ -48,7 +50,7 @@ bool LevelCurte::dive_spot(glm::vec3 pos) const {
 }
 
 void LevelCurte::build() {
-    _fields();
+    _world();
     _pit();
     _start();
     std::array<std::vector<Waypoint>, 3> lane_paths;
@@ -74,9 +76,9 @@ void LevelCurte::build() {
     _decor();
 }
 
-void LevelCurte::_fields() {
-    v = context().pick_variant ? context().pick_variant() : context().world;
-    rng.set_seed(SEED_BASE + SEED_STEP * static_cast<uint64_t>(Themes::world(v)));
+void LevelCurte::_world() {
+    v = LevelWorld::choose(context());
+    LevelWorld::seed(rng, v, SEED_BASE, SEED_STEP);
     if (Themes::world(v) != 0) {
         _zig_amp = static_cast<float>(rng.randf_range(1.6, 2.4));
         _zig_n = static_cast<int>(rng.randi_range(4, 6));
@@ -85,14 +87,8 @@ void LevelCurte::_fields() {
     const ThemeColors& t = Themes::pick(v);
     _asphalt = prop_kit::darkened(t.floor2, 0.15f);
     _sand = blend(SAND, t.floor, 0.15f);
-    mode = LevelMode::RACE;
-    title = tr("CURTEA SCOLII");
-    goal = tr(Themes::title(v)) + ": " + tr("Sotron, linii, melc: pana in mijloc!");
-    record_key = "best_curte";
-    KILL_Y = -3.0f;
     wp_by_dist = true;
-    setup_env(glm::vec3(t.sky[1]));
-    Themes::apply_env(*this, v);
+    LevelWorld::apply(*this, ID, v);
 }
 
 void LevelCurte::_pit() {
@@ -198,18 +194,5 @@ void LevelCurte::_beam(glm::vec3 a, glm::vec3 b, float width, float thick, float
     const glm::vec3 up = Node3D::euler_basis(rot) * glm::vec3(0.0f, 1.0f, 0.0f);
     const glm::vec3 top_mid = (a + b) * 0.5f - glm::vec3(0.0f, below, 0.0f);
     const glm::vec3 centre = top_mid - up * (thick * 0.5f);
-    auto mesh = std::make_unique<MeshInstance>(MeshCache::cube_of(context().meshes), material_for(c), "beam_mesh");
-    mesh->set_scale(size);
-    if (!context().physics) {
-        mesh->set_position(centre);
-        mesh->set_rotation(rot);
-        add(std::move(mesh));
-        return;
-    }
-    auto* body = make_child<StaticBody>(*context().physics, "beam");
-    body->set_collision_layer(LAYER_WORLD);
-    body->set_position(centre);
-    body->set_rotation(rot);
-    body->add_box(size * 0.5f);
-    body->add(std::move(mesh));
+    tilted_box(*this, centre, size, rot, c, "beam");
 }

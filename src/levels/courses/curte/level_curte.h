@@ -77,7 +77,8 @@ public:
     [[nodiscard]] static glm::vec4 square_color(int i) { return SQUARE_COLORS[static_cast<size_t>(i % 4)]; }
 
 private:
-    void _fields();
+    // The world, its colours and generator, and the row.
+    void _world();
     void _pit();
     void _start();
     void _hopscotch(int li, std::vector<Waypoint>& path);

@@ -31,28 +31,17 @@ std::span<const float> by_lap(int h, std::span<const float> first, std::span<con
 std::unique_ptr<LevelBase> make_level_halloween() { return std::make_unique<LevelHalloween>(); }
 
 void LevelHalloween::build() {
-    _fields();
+    apply_row(ID);
+    finish_line_z = -136.0f - LAP;
+    lap_start = -14.0f;
+    lap_len = LAP;
+    lap_rise = 5.0f;
+    slope_color = C_PATH;
     box({0.0f, -120.0f}, -14.0f, {120.0f, 1.0f, 320.0f}, DEEP_GREEN, false);
     _start();
     for (int h = 0; h < 2; ++h) _lap(-LAP * static_cast<float>(h), 5.0f * static_cast<float>(h), h);
     _finish();
     _story();
-}
-
-void LevelHalloween::_fields() {
-    mode = LevelMode::RACE;
-    title = tr("CASTELUL BANTUIT");
-    goal = tr("Ajunge la poarta castelului!");
-    record_key = "best_halloween";
-    FINISH_Z = -136.0f - LAP;
-    lap_start = -14.0f;
-    lap_len = LAP;
-    lap_rise = 5.0f;
-    slope_color = C_PATH;
-    wall_color = {0.38f, 0.36f, 0.44f, 1.0f};
-    dust_color = {0.82f, 0.76f, 0.92f, 0.9f};
-    setup_env({0.16f, 0.1f, 0.28f});
-    sky_gradient({0.07f, 0.04f, 0.18f}, {0.3f, 0.2f, 0.42f}, {0.7f, 0.78f, 1.0f}, {0.45f, 0.42f, 0.62f}, 0.8f);
 }
 
 void LevelHalloween::_floor(float z0, float z1, float width, float top, glm::vec4 c, bool walls, bool bridge) {
@@ -141,7 +130,7 @@ void LevelHalloween::_finish() {
     _floor(-230.0f, -248.0f, 10.0f, 13.0f, C_STONE, true);
     cp(-230.5f, {0.0f, 14.0f, -232.0f});
     box({0.0f, -248.5f}, 18.0f, {10.5f, 5.0f, 1.0f}, C_STONE);
-    finish_arch(FINISH_Z, 10.0f, 13.0f);
+    finish_arch(finish_line_z, 10.0f, 13.0f);
     wp(-225.0f, 3.0f, 0.0f, 11.0f);
     wp(-233.0f, 3.0f, 0.0f, 13.0f);
     wp(-244.0f, 3.0f, 0.0f, 13.0f);

@@ -46,7 +46,6 @@ protected:
     void _story() override;
 
 private:
-    void _fields();
     void _start();
     void _lap(float o, float dy, int h);
     void _finish();

@@ -38,28 +38,17 @@ std::unique_ptr<Brain> LevelLogs::make_brain(Main& main, double skill) {
 }
 
 void LevelLogs::build() {
-    _fields();
+    apply_row(ID);
+    slope_color = C_SLOPE;
     // Scenery far below; a racer respawns long before reaching it.
     box({0.0f, -150.0f}, -14.0f, {120.0f, 1.0f, 400.0f}, VALLEY, false);
     _start();
-    FINISH_Z = -168.0f - LOGS_LAP;
+    finish_line_z = -168.0f - LOGS_LAP;
     lap_len = LOGS_LAP;
     lap_rise = 20.0f;
     for (int h = 0; h < 2; ++h) _logs_lap(-LOGS_LAP * static_cast<float>(h), 20.0f * static_cast<float>(h), h);
     _finish();
     _story();
-}
-
-void LevelLogs::_fields() {
-    mode = LevelMode::RACE;
-    title = tr("BUSTENI LA VALE");
-    goal = tr("Urca pana sus!");
-    record_key = "best_busteni";
-    setup_env({0.55f, 0.78f, 0.98f});
-    sky_gradient({0.3f, 0.56f, 0.95f}, {0.78f, 0.9f, 1.0f}, {1.0f, 0.92f, 0.75f}, {0.8f, 0.78f, 0.72f}, 1.1f);
-    wall_color = C_TIMBER;
-    slope_color = C_SLOPE;
-    dust_color = {0.8f, 0.66f, 0.48f, 0.9f};
 }
 
 void LevelLogs::_start() {

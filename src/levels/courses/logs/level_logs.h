@@ -10,6 +10,7 @@
 
 #include "engine/core/node_ref.h"
 #include "round/level/level_base.h"
+#include "round/level/level_events.h"
 
 class Props;
 class RollingLog;
@@ -47,7 +48,7 @@ public:
 
     LevelLogs() : LevelBase("level_logs") {}
 
-    float FINISH_Z = -168.0f;
+    float finish_line_z = -168.0f;
     glm::vec4 slope_color{0.85f, 0.7f, 0.45f, 1.0f};
     float lap_start = -18.0f;
     float lap_len = 0.0f;
@@ -56,7 +57,7 @@ public:
     std::vector<NodeRef<RollingLog>> logs;
 
     void build() override;
-    [[nodiscard]] std::optional<float> finish_z() const override { return FINISH_Z; }
+    [[nodiscard]] std::optional<float> finish_z() const override { return finish_line_z; }
     [[nodiscard]] std::unique_ptr<Brain> make_brain(Main& main, double skill) override;
     void net_event(const Value::Array& args) override;
     LogHooks* log_hooks() override { return this; }
@@ -86,6 +87,9 @@ public:
     [[nodiscard]] std::vector<SpanRow> _logs_spans() const;
 
 protected:
+    // The "log" event: a slope index and four finite numbers, checked in full by `_make_log`.
+    static constexpr EventArg LOG_ARGS[] = {{.min = 0.0, .max = 1000.0, .whole = true}, {}, {}, {}, {}};
+    void _on_log(const EventValues& e);
     // The level's random draw in [a, b); the middle without a generator.
     [[nodiscard]] float _rand(float a, float b) const;
     // The checks every family member's `_make_log` applies to event values.
@@ -96,7 +100,6 @@ protected:
     virtual void _story();
 
 private:
-    void _fields();
     void _start();
     void _logs_lap(float o, float dy, int h);
     void _finish();

@@ -7,6 +7,7 @@
 #include "hazards/rolling_log.h"
 #include "kit/prop_catalogue.h"
 #include "levels/courses/logs/level_logs.h"
+#include "round/level/level_events.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ constexpr float MAX_X = 50.0f;
 constexpr float MAX_R = 5.0f;
 constexpr float MAX_HALF = 20.0f;
 constexpr float MAX_SPEED = 60.0f;
-
-std::optional<float> number(const Value& v) {
-    const std::optional<double> d = v.as_real();
-    if (!d || !std::isfinite(*d)) return std::nullopt;
-    return static_cast<float>(*d);
-}
 
 bool live(const NodeRef<RollingLog>& ref) {
     const RollingLog* log = ref.get();
@@ -89,17 +84,12 @@ void LevelLogs::_make_log(int si, float x, float r, float half, float speed) {
 }
 
 void LevelLogs::net_event(const Value::Array& args) {
-    if (args.size() < 6 || !args[0].as_text() || *args[0].as_text() != "log") return;
-    const std::optional<int64_t> si = args[1].as_int();
-    std::array<float, 4> v{};
-    for (size_t i = 0; i < v.size(); ++i) {
-        const std::optional<float> f = number(args[i + 2]);
-        if (!f) return;
-        v[i] = *f;
-    }
-    if (!si || *si < 0 || *si >= static_cast<int64_t>(slopes.size())) return;
-    _make_log(static_cast<int>(*si), v[0], v[1], v[2], v[3]);
+    static const LevelEvents<LevelLogs> EVENTS(
+        ID, {{"log", std::vector<EventArg>(std::begin(LOG_ARGS), std::end(LOG_ARGS)), &LevelLogs::_on_log}});
+    EVENTS.dispatch(*this, args);
 }
+
+void LevelLogs::_on_log(const EventValues& e) { _make_log(e.whole(0), e.num(1), e.num(2), e.num(3), e.num(4)); }
 
 bool LevelLogs::log_jump(glm::vec3 pos, float lookahead) const {
     for (const NodeRef<RollingLog>& ref : logs) {

@@ -114,7 +114,7 @@ void LevelLogs::_far(Props& p) const {
 
 void LevelLogs::_finish_decor(Props& p) const {
     const float top = 40.0f;
-    const float z = FINISH_Z;
+    const float z = finish_line_z;
     const glm::vec4 wood = darkened(C_LOG, 0.2f);
     for (float side : SIDES_BOTH) p.box({side * 6.6f, top + 2.6f, z}, {0.7f, 5.2f, 0.7f}, wood);
     p.box({0.0f, top + 5.5f, z}, {14.0f, 0.6f, 0.7f}, wood);

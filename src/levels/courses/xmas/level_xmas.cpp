@@ -31,29 +31,18 @@ std::span<const float> by_lap(int h, std::span<const float> first, std::span<con
 std::unique_ptr<LevelBase> make_level_xmas() { return std::make_unique<LevelXmas>(); }
 
 void LevelXmas::build() {
-    _fields();
+    apply_row(ID);
+    finish_line_z = -150.0f - LAP;
+    lap_start = -14.0f;
+    lap_len = LAP;
+    lap_rise = 5.0f;
+    slope_color = C_SNOW;
     // Scenery far below; a racer respawns long before reaching it.
     box({0.0f, -130.0f}, -14.0f, {120.0f, 1.0f, 340.0f}, C_PALE, false);
     _start();
     for (int h = 0; h < 2; ++h) _lap(-LAP * static_cast<float>(h), 5.0f * static_cast<float>(h), h);
     _finish();
     _story();
-}
-
-void LevelXmas::_fields() {
-    mode = LevelMode::RACE;
-    title = tr("SATUL LUI MOS CRACIUN");
-    goal = tr("Ajunge la horn!");
-    record_key = "best_craciun";
-    FINISH_Z = -150.0f - LAP;
-    lap_start = -14.0f;
-    lap_len = LAP;
-    lap_rise = 5.0f;
-    slope_color = C_SNOW;
-    wall_color = C_WOOD;
-    dust_color = WHITE;
-    setup_env({0.16f, 0.2f, 0.45f});
-    sky_gradient({0.08f, 0.12f, 0.38f}, {0.95f, 0.62f, 0.72f}, {1.0f, 0.8f, 0.6f}, {0.62f, 0.62f, 0.8f}, 0.95f);
 }
 
 void LevelXmas::_floor(SpanKind kind, float z0, float z1, float width, float top, glm::vec4 c, bool walls) {
@@ -138,7 +127,7 @@ void LevelXmas::_finish() {
     _floor(SpanKind::FINISH, -262.0f, -280.0f, 10.0f, 13.0f, C_SNOW);
     cp(-262.5f, {0.0f, 14.0f, -264.0f});
     box({0.0f, -280.5f}, 16.0f, {10.5f, 3.0f, 1.0f}, C_RED);
-    finish_arch(FINISH_Z, 10.0f, 13.0f);
+    finish_arch(finish_line_z, 10.0f, 13.0f);
     wp(-257.0f, 3.0f, 0.0f, 11.0f);
     wp(-265.0f, 3.0f, 0.0f, 13.0f);
     wp(-276.0f, 3.0f, 0.0f, 13.0f);

@@ -64,6 +64,7 @@ public:
 
     // One falling gift box onto (x, z); it lands after `delay` s. Values are checked first.
     void _gift(float x, float z, float delay, int c);
+    void _on_gift(const EventValues& e);
     // The floor height under a gift aimed at z: the first or the second drop zone.
     [[nodiscard]] static float gift_base(float z);
 
@@ -71,7 +72,6 @@ protected:
     void _story() override;
 
 private:
-    void _fields();
     void _start();
     void _lap(float o, float dy, int h);
     void _finish();

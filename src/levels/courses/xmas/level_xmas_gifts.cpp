@@ -29,12 +29,6 @@ constexpr float LAP_END = -134.0f;
 constexpr float MAX_GIFT_X = 6.0f;  // the drop floor is 12 m wide
 constexpr float MAX_GIFT_DELAY = 5.0f;
 
-std::optional<float> number(const Value& v) {
-    const std::optional<double> d = v.as_real();
-    if (!d || !std::isfinite(*d)) return std::nullopt;
-    return static_cast<float>(*d);
-}
-
 }  // namespace
 
 void LevelXmas::physics_process(double delta) {
@@ -169,18 +163,11 @@ void LevelXmas::_gift(float x, float z, float delay, int c) {
 }
 
 void LevelXmas::net_event(const Value::Array& args) {
-    if (args.empty() || !args[0].as_text() || *args[0].as_text() != "gift") {
-        LevelLogs::net_event(args);
-        return;
-    }
-    if (args.size() < 5) return;
-    std::array<float, 3> v{};
-    for (size_t i = 0; i < v.size(); ++i) {
-        const std::optional<float> f = number(args[i + 1]);
-        if (!f) return;
-        v[i] = *f;
-    }
-    const std::optional<int64_t> c = args[4].as_int();
-    if (!c || *c < 0 || *c >= static_cast<int64_t>(GIFTS.size())) return;
-    _gift(v[0], v[1], v[2], static_cast<int>(*c));
+    static constexpr EventArg GIFT[] = {{}, {}, {}, {.min = 0.0, .max = GIFTS.size() - 1.0, .whole = true}};
+    static const LevelEvents<LevelXmas> EVENTS(
+        ID, {{"gift", std::vector<EventArg>(std::begin(GIFT), std::end(GIFT)), &LevelXmas::_on_gift},
+             {"log", std::vector<EventArg>(std::begin(LOG_ARGS), std::end(LOG_ARGS)), &LevelXmas::_on_log}});
+    EVENTS.dispatch(*this, args);
 }
+
+void LevelXmas::_on_gift(const EventValues& e) { _gift(e.num(0), e.num(1), e.num(2), e.whole(3)); }

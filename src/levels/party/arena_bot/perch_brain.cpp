@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
+#include "levels/party/arena_bot/arena_walk.h"
 #include "levels/party/arena_bot/perch_arena.h"
 #include "round/controller/round_controller.h"
 #include "round/level/level_base.h"
@@ -39,39 +40,31 @@ PerchBrain* PerchBrain::of(const Racer& r) {
     return static_cast<PerchBrain*>(r.brain);
 }
 
-PerchArena* PerchBrain::_arena() const { return dynamic_cast<PerchArena*>(main.level()); }
-
 double PerchBrain::_draw(double a, double b) const {
     Random* rng = main.services().rng;
     return rng ? rng->randf_range(a, b) : (a + b) * 0.5;
 }
 
 void PerchBrain::update(Racer& racer, double delta) {
-    PerchArena* arena = _arena();
-    if (!arena) {
-        // No arena to ask: stand rather than keep running on a stale stick.
-        racer.move_input = glm::vec2(0.0f);
-        return;
-    }
     _jump_cd = std::max(0.0, _jump_cd - delta);
     _t -= delta;
     if (_t <= 0.0) {
         _t = _draw(0.4, 1.0) * std::lerp(1.6, 1.0, skill);
-        target = arena->bot_target(racer, *this);
+        target = arena.bot_target(racer, *this);
     }
     const glm::vec3 pos = racer.global_position();
     const glm::vec3 to(target.x - pos.x, 0.0f, target.z - pos.z);
     const float d = glm::length(to);
-    glm::vec3 move(0.0f);
-    if (d > STOP) move = to / d * (d > SLOW_WITHIN ? 1.0f : SLOW);
+    glm::vec3 move =
+        ArenaWalk::toward(pos, target, {.stop = STOP, .slow_within = SLOW_WITHIN, .fast = 1.0f, .slow = SLOW});
 
     _flee_notice -= delta;
     if (_flee_notice <= 0.0) {
         _flee_notice = FLEE_NOTICE;
         _sees_danger = _draw(0.0, 1.0) < std::lerp(0.55, 0.95, skill);
     }
-    if (arena->offers_flee() && _sees_danger) {
-        glm::vec3 f = arena->bot_flee(racer);
+    if (arena.offers_flee() && _sees_danger) {
+        glm::vec3 f = arena.bot_flee(racer);
         f.y = 0.0f;
         const float len = glm::length(f);
         if (std::isfinite(len) && len > FLEE_MIN) move = glm::normalize(f / len * 1.2f + move * 0.3f);
@@ -80,10 +73,10 @@ void PerchBrain::update(Racer& racer, double delta) {
     racer.move_input = glm::vec2(move.x, -move.z) * static_cast<float>(std::lerp(0.85, 1.0, skill));
 
     if (!racer.can_control || !racer.is_on_floor() || _jump_cd > 0.0) return;
-    _jumps(racer, *arena, d, delta);
+    _jumps(racer, d, delta);
 }
 
-bool PerchBrain::_jumps(Racer& racer, PerchArena& arena, float d, double delta) {
+bool PerchBrain::_jumps(Racer& racer, float d, double delta) {
     if (arena.offers_jump()) {
         _decided -= delta;
         if (_decided <= 0.0 && arena.bot_jump(racer)) {

@@ -20,9 +20,10 @@ public:
     static constexpr double FLEE_NOTICE = 0.8;
     static constexpr double STUCK_TIME = 0.7;
 
-    PerchBrain(Main& main, double skill) : main(main), skill(skill) {}
+    PerchBrain(Main& main, PerchArena& arena, double skill) : main(main), arena(arena), skill(skill) {}
 
     Main& main;
+    PerchArena& arena;
     double skill = 0.8;
     glm::vec3 target{0.0f};
     double _t = 0.0;
@@ -40,9 +41,8 @@ public:
     [[nodiscard]] static PerchBrain* of(const Racer& r);
 
 private:
-    [[nodiscard]] PerchArena* _arena() const;
     // The jump rules after the walk; true when the bot jumped.
-    bool _jumps(Racer& racer, PerchArena& arena, float d, double delta);
+    bool _jumps(Racer& racer, float d, double delta);
     [[nodiscard]] bool _gap_ahead(const Racer& racer) const;
     void _jump(Racer& racer);
     [[nodiscard]] double _draw(double a, double b) const;

@@ -23,6 +23,22 @@ void ArenaParts::spawn_circle(LevelBase& level, float radius, float y, float pha
     level.cp(0.0f, {0.0f, 1.5f, 0.0f});
 }
 
+bool ArenaParts::running(const LevelBase& level) {
+    const Main* m = level.main();
+    return m && m->running();
+}
+
+bool ArenaParts::run_clock(const LevelBase& level, double& t, double delta) {
+    if (!running(level)) return false;
+    t += delta;
+    return true;
+}
+
+bool ArenaParts::due(double& left, double delta) {
+    left -= delta;
+    return left <= 0.0;
+}
+
 double ArenaParts::ramp(double t, double round_time) {
     if (!(round_time > 0.0)) return 0.0;
     return std::clamp(t / round_time, 0.0, 1.0);
@@ -30,34 +46,3 @@ double ArenaParts::ramp(double t, double round_time) {
 
 std::vector<Racer*> ArenaParts::still_in(const Main& main) { return main._alive(); }
 
-std::vector<double> ArenaParts::numbers(const Value& v) {
-    std::vector<double> out;
-    if (const Value::Floats* f = v.as_floats()) {
-        for (float x : *f) {
-            if (!std::isfinite(x)) return {};
-            out.push_back(x);
-        }
-        return out;
-    }
-    const Value::Array* a = v.as_array();
-    if (!a) return {};
-    for (const Value& e : *a) {
-        const std::optional<double> x = e.as_real();
-        if (!x || !std::isfinite(*x)) return {};
-        out.push_back(*x);
-    }
-    return out;
-}
-
-std::optional<std::vector<double>> ArenaParts::event_numbers(const Value::Array& args, size_t from, size_t count) {
-    if (args.size() < from + count) return std::nullopt;
-    std::vector<double> out;
-    for (size_t i = from; i < from + count; ++i) {
-        const std::optional<double> x = args[i].as_real();
-        if (!x || !std::isfinite(*x)) return std::nullopt;
-        out.push_back(*x);
-    }
-    return out;
-}
-
-const std::string* ArenaParts::tag(const Value::Array& args) { return args.empty() ? nullptr : args.front().as_text(); }

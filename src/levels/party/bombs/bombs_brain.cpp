@@ -6,7 +6,7 @@
 #include "engine/core/random.h"
 #include "hazards/bomb.h"
 #include "levels/party/arena_shared/arena_parts.h"
-#include "levels/party/bombs/level_bombs.h"
+#include "levels/party/bombs/bombs_arena.h"
 #include "round/controller/round_controller.h"
 #include "round/racer/racer.h"
 
@@ -20,14 +20,7 @@ glm::vec3 flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
 
 void BombsBrain::update(Racer& r, double delta) {
     Random& rng = *main.services().rng;
-    const float radius = LevelBombs::R;
-    _home_t -= delta;
-    if (_home_t <= 0.0) {
-        const float b = static_cast<float>(rng.randf_range(0.0, TAU));
-        const float d = static_cast<float>(rng.randf_range(0.0, radius - HOME_EDGE));
-        home = {std::sin(b) * d, 0.0f, std::cos(b) * d};
-        _home_t = rng.randf_range(1.2, 3.0);
-    }
+    wander(rng, delta, {.far = arena.island_radius() - HOME_EDGE, .stay_min = 1.2, .stay_max = 3.0});
     const glm::vec3 away = _flight(r);
     if (glm::length(away) > 0.01f) {
         _flee(r, away);
@@ -47,11 +40,9 @@ bool BombsBrain::_notices(Bomb& bomb) {
 }
 
 glm::vec3 BombsBrain::_flight(const Racer& r) {
-    auto* level = dynamic_cast<LevelBombs*>(main.level());
-    if (!level) return glm::vec3(0.0f);
     const glm::vec3 pos = r.global_position();
     glm::vec3 sum{0.0f};
-    for (const NodeRef<Bomb>& ref : level->bombs) {
+    for (const NodeRef<Bomb>& ref : arena.falling_bombs()) {
         Bomb* bomb = ref.get();
         if (!bomb || !(bomb->danger(pos) > 0.0f) || !_notices(*bomb)) continue;
         const glm::vec3 off = flat(pos - bomb->global_position());
@@ -70,7 +61,7 @@ void BombsBrain::_flee(Racer& r, glm::vec3 away) const {
     glm::vec3 dir = glm::normalize(away);
     const glm::vec3 out = flat(r.global_position());
     const float from_centre = glm::length(out);
-    if (from_centre > LevelBombs::R - BEND_EDGE) {
+    if (from_centre > arena.island_radius() - BEND_EDGE) {
         const glm::vec3 bent = dir - BEND * out / from_centre;
         if (glm::length(bent) > 1e-4f) dir = glm::normalize(bent);
     }
@@ -79,12 +70,6 @@ void BombsBrain::_flee(Racer& r, glm::vec3 away) const {
 }
 
 void BombsBrain::_walk_home(Racer& r) const {
-    const glm::vec3 to = flat(home - r.global_position());
-    const float d = glm::length(to);
-    if (d <= 0.4f) {
-        r.move_input = glm::vec2(0.0f);
-        return;
-    }
-    const float strength = d > 2.0f ? 0.9f : 0.5f;
-    r.move_input = glm::vec2(to.x, -to.z) / d * strength;
+    constexpr Pace PACE{.stop = 0.4f, .slow_within = 2.0f, .fast = 0.9f, .slow = 0.5f};
+    r.move_input = stick(toward(r.global_position(), home, PACE));
 }

@@ -17,31 +17,15 @@
 namespace {
 
 constexpr float TAU = 6.2831853f;
-constexpr float FOG_BEGIN = 58.0f;
 
 }  // namespace
 
 void LevelBombs::build() {
-    _fields();
+    apply_row(ID);
     ArenaParts::sea(*this);
     _island();
     ArenaParts::spawn_circle(*this, SPAWN_R, 0.5f, 0.3f);
     _scenery();
-}
-
-void LevelBombs::_fields() {
-    mode = LevelMode::SURVIVAL;
-    lives = 2;
-    round_time = 60.0;
-    KILL_Y = ArenaParts::KILL_Y;
-    title = tr("PLOAIA DE BOMBE");
-    goal = tr("Rezista 60 s pe insula!");
-    cam_offset = {0.0f, 10.0f, 10.0f};
-    cam_look = {0.0f, 0.0f, -1.5f};
-    setup_env({0.55f, 0.78f, 0.98f});
-    sky_gradient({0.25f, 0.5f, 0.92f}, {0.72f, 0.86f, 1.0f}, {1.0f, 0.96f, 0.88f}, {0.78f, 0.8f, 0.9f}, 1.05f);
-    if (WorldEnvironment* e = env.get()) e->environment().fog_begin = FOG_BEGIN;
-    dust_color = {0.78f, 0.92f, 0.7f, 0.9f};
 }
 
 void LevelBombs::_island() {
@@ -58,11 +42,8 @@ void LevelBombs::_island() {
 bool LevelBombs::_is_client() const { return main() && main()->net_client(); }
 
 void LevelBombs::physics_process(double delta) {
-    Main* m = main();
-    if (!m || !m->running()) return;
-    _t += delta;
-    _next -= delta;
-    if (_next <= 0.0) _drop();
+    if (!ArenaParts::run_clock(*this, _t, delta)) return;
+    if (ArenaParts::due(_next, delta)) _drop();
     // A bomb that removed itself is gone even before the tree frees it.
     std::erase_if(bombs, [](const NodeRef<Bomb>& b) { return !b.get() || b.get()->is_queued_for_deletion(); });
 }
@@ -108,22 +89,22 @@ std::string LevelBombs::status_text() const {
 Value LevelBombs::net_level() const { return Value(Value::Array{Value(_t)}); }
 
 void LevelBombs::net_level_set(const Value& v) {
-    const std::vector<double> n = ArenaParts::numbers(v);
-    if (n.empty() || n[0] < 0.0 || n[0] > ArenaParts::MAX_CLOCK) return;
-    _t = n[0];
+    static constexpr EventArg LEVEL[] = {ArenaParts::CLOCK};
+    if (const auto n = level_events::numbers(v, LEVEL)) _t = (*n)[0];
 }
 
 void LevelBombs::net_event(const Value::Array& args) {
-    const std::string* tag = ArenaParts::tag(args);
-    if (!tag || *tag != "bomb") return;
-    const auto n = ArenaParts::event_numbers(args, 1, 3);
-    if (!n) return;
-    const double x = (*n)[0], z = (*n)[1], fuse = (*n)[2];
-    if (std::abs(x) > ArenaParts::MAX_COORD || std::abs(z) > ArenaParts::MAX_COORD) return;
-    if (!(fuse > 0.0) || fuse > MAX_FUSE) return;
-    make_bomb(static_cast<float>(x), static_cast<float>(z), static_cast<float>(fuse), false);
+    static const LevelEvents<LevelBombs> EVENTS(
+        ID, {{"bomb",
+              {ArenaParts::COORD, ArenaParts::COORD, {.min = 0.0, .max = MAX_FUSE, .above_min = true}},
+              &LevelBombs::_on_bomb}});
+    EVENTS.dispatch(*this, args);
 }
 
-std::unique_ptr<Brain> LevelBombs::make_brain(Main& m, double skill) { return std::make_unique<BombsBrain>(m, skill); }
+void LevelBombs::_on_bomb(const EventValues& e) { make_bomb(e.num(0), e.num(1), e.num(2), false); }
+
+std::unique_ptr<Brain> LevelBombs::make_brain(Main& m, double skill) {
+    return std::make_unique<BombsBrain>(m, *this, skill);
+}
 
 std::unique_ptr<LevelBase> make_level_bombs() { return std::make_unique<LevelBombs>(); }

@@ -8,14 +8,16 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/node_ref.h"
+#include "levels/party/bombs/bombs_arena.h"
 #include "round/level/level_base.h"
 
 class Bomb;
+class EventValues;
 class Props;
 
 // "bombs": a round grassy island in the sea under a rain of bombs that come faster and are
 // aimed at the racers more and more often.
-class LevelBombs final : public LevelBase {
+class LevelBombs final : public LevelBase, public BombsArena {
 public:
     static constexpr std::string_view ID = "bombs";
     static constexpr float R = 9.0f;
@@ -40,13 +42,16 @@ public:
     void net_event(const Value::Array& args) override;
     void physics_process(double delta) override;
 
+    [[nodiscard]] float island_radius() const override { return R; }
+    [[nodiscard]] std::span<const NodeRef<Bomb>> falling_bombs() const override { return bombs; }
+
     // The bomb of an announced or host-made drop; `host` false for a client's harmless copy.
     Bomb* make_bomb(float x, float z, float fuse, bool host);
 
 private:
-    void _fields();
     void _island();
     void _drop();
+    void _on_bomb(const EventValues& e);
     [[nodiscard]] glm::vec3 _landing_spot(double k);
     [[nodiscard]] bool _is_client() const;
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/random.h"
 #include "kit/anim.h"
+#include "kit/dressing.h"
 #include "kit/props.h"
 #include "levels/party/bombs/level_bombs.h"
 
@@ -21,7 +22,9 @@ constexpr glm::vec4 FLOWERS[3] = {{1.0f, 0.4f, 0.5f, 1.0f}, {1.0f, 0.9f, 0.3f, 1
 constexpr glm::vec4 MINE{0.2f, 0.22f, 0.25f, 1.0f};
 constexpr glm::vec4 SHIP{0.5f, 0.53f, 0.57f, 1.0f};
 
-glm::vec3 at(float bearing, float dist, float y) { return {std::sin(bearing) * dist, y, std::cos(bearing) * dist}; }
+constexpr dressing::Islet ISLET{.sand = SAND, .grass = LevelBombs::C_GRASS};
+
+glm::vec3 at(float bearing, float dist, float y) { return dressing::at_bearing(bearing, dist, y); }
 
 }  // namespace
 
@@ -67,22 +70,10 @@ void LevelBombs::_sea_decor(Props& p) const {
     for (int i = 0; i < 5; ++i) {
         const float b = TAU * static_cast<float>(i) / 5.0f + 0.4f;
         const glm::vec3 c = at(b, 22.0f, SEA_Y);
-        p.cyl(c + glm::vec3(0.0f, -0.2f, 0.0f), 4.5f, 4.0f, 0.45f, SAND, 14);
-        p.hill(c + glm::vec3(0.0f, 0.2f, 0.0f), 2.6f, 2.2f, C_GRASS);
-        p.palm(c + at(b + 1.2f, 2.4f, 0.25f), 4.0f, 0.25f, b);
+        dressing::islet(p, c, ISLET, c + at(b + 1.2f, 2.4f, 0.25f), 4.0f, b);
     }
-    for (int i = 0; i < 24; ++i) {
-        const float b = static_cast<float>(rng.randf_range(0.0, TAU));
-        const float d = static_cast<float>(rng.randf_range(12.0, 42.0));
-        const float len = static_cast<float>(rng.randf_range(1.5, 3.5));
-        p.box(at(b, d, SEA_Y + 0.02f), {len, 0.04f, 0.22f}, WAVE, {0.0f, b, 0.0f});
-    }
-    for (int i = 0; i < 7; ++i) {
-        const float b = static_cast<float>(rng.randf_range(0.0, TAU));
-        const float d = static_cast<float>(rng.randf_range(25.0, 45.0));
-        p.cloud(at(b, d, static_cast<float>(rng.randf_range(14.0, 22.0))),
-                static_cast<float>(rng.randf_range(1.6, 2.8)));
-    }
+    dressing::sea_streaks(p, &rng, {.count = 24, .near = 12.0f, .far = 42.0f, .y = SEA_Y + 0.02f, .color = WAVE});
+    dressing::cloud_scatter(p, &rng, {.count = 7});
     // The grey warship on the horizon.
     const glm::vec3 ship{-26.0f, -6.5f, -24.0f};
     p.box(ship + glm::vec3(0.0f, 0.8f, 0.0f), {12.0f, 1.6f, 3.0f}, SHIP, {0.0f, 0.5f, 0.0f});

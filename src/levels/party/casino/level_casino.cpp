@@ -37,13 +37,10 @@ constexpr double MAX_PHASE = 10.0;
 // The wheel turns less than 40 rad in a whole round; anything far beyond is hostile.
 constexpr double MAX_ANGLE = 1000.0;
 
-// A colour index 0 or 1, or -1.
-int colour_of(double c) { return c == 0.0 || c == 1.0 ? static_cast<int>(c) : -1; }
-
 }  // namespace
 
 void LevelCasino::build() {
-    _fields();
+    apply_row(ID);
     _floor_and_rim();
     _centre();
     _rings();
@@ -52,20 +49,6 @@ void LevelCasino::build() {
     _scenery();
     // The per-frame step is the client's alone (net_client switches it on).
     set_processing(false);
-}
-
-void LevelCasino::_fields() {
-    mode = LevelMode::SURVIVAL;
-    lives = 2;
-    round_time = 70.0;
-    KILL_Y = ArenaParts::KILL_Y;
-    title = tr("CAZINOUL");
-    goal = tr("Stai pe culoarea strigata!");
-    cam_offset = {0.0f, 10.5f, 10.5f};
-    cam_look = {0.0f, 0.0f, -1.0f};
-    setup_env({0.35f, 0.1f, 0.12f});
-    sky_gradient({0.16f, 0.04f, 0.1f}, {0.62f, 0.2f, 0.18f}, {1.0f, 0.82f, 0.6f}, {0.8f, 0.66f, 0.62f}, 1.0f);
-    dust_color = {1.0f, 0.85f, 0.35f, 0.9f};
 }
 
 void LevelCasino::_floor_and_rim() {
@@ -142,18 +125,14 @@ void LevelCasino::_set_angle(double a) {
 }
 
 void LevelCasino::physics_process(double delta) {
-    Main* m = main();
-    const bool running = m && m->running();
-    if (running) _t += delta;
+    const bool running = ArenaParts::run_clock(*this, _t, delta);
     _prune_chips();
     if (!running) return;
     _set_angle(angle + spin_speed() * delta);
     _carry();
     const double k = ArenaParts::ramp(_t, round_time);
     _chips(k, delta);
-    _phase_t -= delta;
-    if (_phase_t > 0.0) return;
-    _end_phase(k);
+    phase_step(delta, k);
 }
 
 void LevelCasino::_carry() {
@@ -167,9 +146,7 @@ void LevelCasino::_carry() {
 }
 
 void LevelCasino::_chips(double k, double delta) {
-    if (_t < CHIPS_FROM) return;
-    _chip_t -= delta;
-    if (_chip_t > 0.0) return;
+    if (_t < CHIPS_FROM || !ArenaParts::due(_chip_t, delta)) return;
     _chip_t = ArenaParts::lerp(4.0, 1.6, k);
     Random& rng = *context().rng;
     const std::vector<Racer*> in = ArenaParts::still_in(*main());
@@ -200,28 +177,17 @@ void LevelCasino::_prune_chips() {
     std::erase_if(chips, [](const NodeRef<Bomb>& b) { return !b.get() || b.get()->is_queued_for_deletion(); });
 }
 
-void LevelCasino::_end_phase(double k) {
-    switch (phase) {
-        case Phase::WAIT: {
-            const int c = static_cast<int>(context().rng->below(2));
-            _call(c);
-            net_emit({Value("call"), Value(c)});
-            phase = Phase::CALL;
-            _phase_t = ArenaParts::lerp(4.5, 2.6, k);
-            break;
-        }
-        case Phase::CALL:
-            _drop();
-            phase = Phase::DROP;
-            _phase_t = BACK_AFTER;
-            break;
-        case Phase::DROP:
-            _back();
-            net_emit({Value("back")});
-            phase = Phase::WAIT;
-            _phase_t = WAIT;
-            break;
-    }
+void LevelCasino::on_call() {
+    const int c = static_cast<int>(context().rng->below(2));
+    _call(c);
+    net_emit({Value("call"), Value(c)});
+}
+
+void LevelCasino::on_drop(double /*k*/) { _drop(); }
+
+void LevelCasino::on_back() {
+    _back();
+    net_emit({Value("back")});
 }
 
 void LevelCasino::_call(int c) {
@@ -298,8 +264,7 @@ glm::vec3 LevelCasino::bot_flee(Racer& r) {
 
 std::string LevelCasino::status_text() const {
     if (target >= 0 && phase == Phase::CALL) {
-        const int secs = static_cast<int>(std::ceil(std::max(0.0, _phase_t)));
-        return strf(tr("Stai pe: %s!  %d").c_str(), std::string(NAMES[target]).c_str(), secs);
+        return strf(tr("Stai pe: %s!  %d").c_str(), std::string(NAMES[target]).c_str(), call_seconds());
     }
     if (_t < 2.0) return tr("Ruleta se invarte...");
     return {};
@@ -310,33 +275,30 @@ Value LevelCasino::net_level() const {
 }
 
 void LevelCasino::net_level_set(const Value& v) {
-    const std::vector<double> n = ArenaParts::numbers(v);
-    if (n.size() < 4) return;
-    if (n[0] < 0.0 || n[0] > ArenaParts::MAX_CLOCK) return;
-    if (std::abs(n[1]) > MAX_ANGLE || std::abs(n[2]) > MAX_PHASE) return;
-    _t = n[0];
-    _set_angle(n[1]);
-    _phase_t = n[2];
-    phase = n[3] > 0.5 ? Phase::CALL : Phase::DROP;
+    static constexpr EventArg LEVEL[] = {ArenaParts::CLOCK,
+                                         {.min = -MAX_ANGLE, .max = MAX_ANGLE},
+                                         {.min = -MAX_PHASE, .max = MAX_PHASE},
+                                         ArenaParts::ANY};
+    const auto n = level_events::numbers(v, LEVEL);
+    if (!n) return;
+    _t = (*n)[0];
+    _set_angle((*n)[1]);
+    phase_mirror((*n)[2], (*n)[3] > 0.5);
 }
 
 void LevelCasino::net_event(const Value::Array& args) {
-    const std::string* tag = ArenaParts::tag(args);
-    if (!tag) return;
-    if (*tag == "call") {
-        const auto n = ArenaParts::event_numbers(args, 1, 1);
-        const int c = n ? colour_of((*n)[0]) : -1;
-        if (c >= 0) _call(c);
-    } else if (*tag == "back") {
-        _back();
-    } else if (*tag == "chip") {
-        const auto n = ArenaParts::event_numbers(args, 1, 2);
-        if (!n) return;
-        const double x = (*n)[0], z = (*n)[1];
-        if (std::abs(x) > ArenaParts::MAX_COORD || std::abs(z) > ArenaParts::MAX_COORD) return;
-        make_chip(static_cast<float>(x), static_cast<float>(z), false);
-    }
+    static const LevelEvents<LevelCasino> EVENTS(
+        ID, {{"call", {{.min = 0.0, .max = 1.0, .whole = true}}, &LevelCasino::_on_call},
+             {"back", {}, &LevelCasino::_on_back},
+             {"chip", {ArenaParts::COORD, ArenaParts::COORD}, &LevelCasino::_on_chip}});
+    EVENTS.dispatch(*this, args);
 }
+
+void LevelCasino::_on_call(const EventValues& e) { _call(e.whole(0)); }
+
+void LevelCasino::_on_back(const EventValues& /*e*/) { _back(); }
+
+void LevelCasino::_on_chip(const EventValues& e) { make_chip(e.num(0), e.num(1), false); }
 
 void LevelCasino::net_client() {
     LevelBase::net_client();
@@ -345,11 +307,12 @@ void LevelCasino::net_client() {
 
 void LevelCasino::process(double delta) {
     if (!std::isfinite(delta) || delta <= 0.0) return;
-    Main* m = main();
-    if (m && m->running()) _set_angle(angle + spin_speed() * delta);
+    if (ArenaParts::running(*this)) _set_angle(angle + spin_speed() * delta);
     _phase_t -= delta;
 }
 
-std::unique_ptr<Brain> LevelCasino::make_brain(Main& m, double skill) { return std::make_unique<PerchBrain>(m, skill); }
+std::unique_ptr<Brain> LevelCasino::make_brain(Main& m, double skill) {
+    return std::make_unique<PerchBrain>(m, *this, skill);
+}
 
 std::unique_ptr<LevelBase> make_level_casino() { return std::make_unique<LevelCasino>(); }

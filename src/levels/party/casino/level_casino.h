@@ -11,16 +11,18 @@
 #include "engine/core/node_ref.h"
 #include "engine/render/material.h"
 #include "levels/party/arena_bot/perch_arena.h"
+#include "levels/party/arena_shared/phase_cycle.h"
 #include "round/level/level_base.h"
 
 class Bomb;
+class EventValues;
 class FallingTile;
 class Props;
 
 // "casino": a roulette wheel turning ever faster over a casino floor. Red or black is called;
 // when the call runs out the tiles of the other colour fall, and come back. From 14 s on, giant
 // chips drop and flatten whoever they land on. Played by perch bots.
-class LevelCasino final : public LevelBase, public PerchArena {
+class LevelCasino final : public LevelBase, public PerchArena, public PhaseCycle {
 public:
     static constexpr std::string_view ID = "casino";
     static constexpr float R_IN = 1.9f;
@@ -53,21 +55,20 @@ public:
     static constexpr std::array<glm::vec4, 3> CHIP_COLS = {
         {{0.2f, 0.4f, 0.95f, 1.0f}, {0.95f, 0.95f, 0.95f, 1.0f}, {0.15f, 0.7f, 0.3f, 1.0f}}};
 
-    enum class Phase { WAIT, CALL, DROP };
-
     struct Tile {
         NodeRef<FallingTile> t;
         int col = 0;
     };
 
-    LevelCasino() : LevelBase("level_casino") {}
+    LevelCasino()
+        : LevelBase("level_casino"),
+          PhaseCycle({.first_call = FIRST_CALL, .wait = WAIT, .call_from = 4.5, .call_to = 2.6,
+                      .back_after = BACK_AFTER}) {}
 
     NodeRef<Node3D> wheel;
     std::vector<Tile> tiles;
     std::vector<NodeRef<Bomb>> chips;
     int target = -1;
-    Phase phase = Phase::WAIT;
-    double _phase_t = FIRST_CALL;
     double _t = 0.0;
     double _chip_t = FIRST_CHIP;
     double angle = 0.0;
@@ -98,14 +99,18 @@ public:
     [[nodiscard]] static glm::vec3 turned(glm::vec3 p, double a);
 
 private:
-    void _fields();
     void _floor_and_rim();
     void _centre();
     void _rings();
     void _sign();
     void _carry();
     void _chips(double k, double delta);
-    void _end_phase(double k);
+    void on_call() override;
+    void on_drop(double k) override;
+    void on_back() override;
+    void _on_call(const EventValues& e);
+    void _on_back(const EventValues& e);
+    void _on_chip(const EventValues& e);
     void _call(int c);
     void _drop();
     void _back();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/random.h"
+#include "kit/dressing.h"
 #include "kit/props.h"
 #include "levels/party/casino/level_casino.h"
 
@@ -25,7 +26,7 @@ constexpr glm::vec4 SLOT{0.7f, 0.1f, 0.14f, 1.0f};
 constexpr glm::vec4 STEEL{0.6f, 0.62f, 0.68f, 1.0f};
 constexpr glm::vec4 CHIP_STACKS[] = {{0.2f, 0.4f, 0.95f, 1.0f}, {0.15f, 0.7f, 0.3f, 1.0f}, {0.85f, 0.12f, 0.15f, 1.0f}};
 
-glm::vec3 at(float bearing, float dist, float y) { return {std::sin(bearing) * dist, y, std::cos(bearing) * dist}; }
+glm::vec3 at(float bearing, float dist, float y) { return dressing::at_bearing(bearing, dist, y); }
 
 }  // namespace
 

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr float FOG_BEGIN = 58.0f;
 constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 C_POST{0.45f, 0.3f, 0.2f, 1.0f};
 constexpr double MAX_PHASE = 10.0;
@@ -25,7 +24,7 @@ constexpr double MAX_PHASE = 10.0;
 }  // namespace
 
 void LevelColors::build() {
-    _fields();
+    apply_row(ID);
     ArenaParts::sea(*this);
     _tiles();
     // Drawn from the level seed on every peer, so clients show the host's first colouring.
@@ -33,21 +32,6 @@ void LevelColors::build() {
     _sign();
     ArenaParts::spawn_circle(*this, SPAWN_R, 0.5f, 0.3f);
     _scenery();
-}
-
-void LevelColors::_fields() {
-    mode = LevelMode::SURVIVAL;
-    lives = 2;
-    round_time = 70.0;
-    KILL_Y = ArenaParts::KILL_Y;
-    title = tr("CULOAREA NOROCOASA");
-    goal = tr("Stai pe culoarea strigata!");
-    cam_offset = {0.0f, 10.0f, 10.5f};
-    cam_look = {0.0f, 0.0f, -1.5f};
-    setup_env({0.98f, 0.8f, 0.62f});
-    sky_gradient({0.45f, 0.55f, 0.95f}, {1.0f, 0.82f, 0.62f}, {1.0f, 0.9f, 0.75f}, {0.85f, 0.78f, 0.8f}, 1.05f);
-    if (WorldEnvironment* e = env.get()) e->environment().fog_begin = FOG_BEGIN;
-    dust_color = {1.0f, 0.9f, 0.75f, 0.9f};
 }
 
 glm::vec3 LevelColors::tile_centre(int i) const {
@@ -106,42 +90,28 @@ void LevelColors::_recolor(const std::vector<int>& colors, bool paint) {
 }
 
 void LevelColors::physics_process(double delta) {
-    Main* m = main();
-    if (!m || !m->running()) return;
-    _t += delta;
-    _phase_t -= delta;
-    if (_phase_t > 0.0) return;
-    _end_phase();
+    if (!ArenaParts::run_clock(*this, _t, delta)) return;
+    phase_step(delta, ArenaParts::ramp(_t, round_time));
 }
 
-void LevelColors::_end_phase() {
-    const double k = ArenaParts::ramp(_t, round_time);
-    switch (phase) {
-        case Phase::WAIT:
-            _call(_pending_target);
-            net_emit({Value("call"), Value(target)});
-            phase = Phase::CALL;
-            _phase_t = ArenaParts::lerp(4.5, 2.2, k);
-            break;
-        case Phase::CALL: {
-            _drop();
-            phase = Phase::DROP;
-            _phase_t = BACK_AFTER;
-            const int g = static_cast<int>(std::lround(ArenaParts::lerp(5.0, 2.0, k)));
-            const std::vector<int> next = _random_colors(g);
-            _recolor(next, false);
-            Value::Array list;
-            for (int c : next) list.emplace_back(c);
-            net_emit({Value("colors"), Value(std::move(list))});
-            break;
-        }
-        case Phase::DROP:
-            _back();
-            net_emit({Value("back")});
-            phase = Phase::WAIT;
-            _phase_t = WAIT;
-            break;
-    }
+void LevelColors::on_call() {
+    _call(_pending_target);
+    net_emit({Value("call"), Value(target)});
+}
+
+void LevelColors::on_drop(double k) {
+    _drop();
+    const int g = static_cast<int>(std::lround(ArenaParts::lerp(5.0, 2.0, k)));
+    const std::vector<int> next = _random_colors(g);
+    _recolor(next, false);
+    Value::Array list;
+    for (int c : next) list.emplace_back(c);
+    net_emit({Value("colors"), Value(std::move(list))});
+}
+
+void LevelColors::on_back() {
+    _back();
+    net_emit({Value("back")});
 }
 
 void LevelColors::_call(int c) {
@@ -206,8 +176,7 @@ std::optional<glm::vec3> LevelColors::safe_tile_near(glm::vec3 pos) const {
 std::string LevelColors::status_text() const {
     if (target >= 0) {
         if (phase != Phase::CALL) return {};
-        const int secs = static_cast<int>(std::ceil(std::max(0.0, _phase_t)));
-        return strf(tr("Stai pe: %s!  %d").c_str(), std::string(NAMES[target]).c_str(), secs);
+        return strf(tr("Stai pe: %s!  %d").c_str(), std::string(NAMES[target]).c_str(), call_seconds());
     }
     if (_t < 2.0) return tr("Fii atent la culoarea strigata!");
     return {};
@@ -218,42 +187,30 @@ Value LevelColors::net_level() const {
 }
 
 void LevelColors::net_level_set(const Value& v) {
-    const std::vector<double> n = ArenaParts::numbers(v);
-    if (n.size() < 3) return;
-    if (n[0] < 0.0 || n[0] > ArenaParts::MAX_CLOCK || std::abs(n[1]) > MAX_PHASE) return;
-    _t = n[0];
-    _phase_t = n[1];
-    phase = n[2] > 0.5 ? Phase::CALL : Phase::DROP;
-}
-
-std::optional<std::vector<int>> LevelColors::_colors_of(const Value& list) {
-    const std::vector<double> n = ArenaParts::numbers(list);
-    if (n.size() != TILE_COUNT + 1) return std::nullopt;
-    std::vector<int> out;
-    for (double x : n) {
-        if (x != std::floor(x) || x < 0.0 || x >= COLOR_COUNT) return std::nullopt;
-        out.push_back(static_cast<int>(x));
-    }
-    return out;
+    static constexpr EventArg LEVEL[] = {ArenaParts::CLOCK, {.min = -MAX_PHASE, .max = MAX_PHASE}, ArenaParts::ANY};
+    const auto n = level_events::numbers(v, LEVEL);
+    if (!n) return;
+    _t = (*n)[0];
+    phase_mirror((*n)[1], (*n)[2] > 0.5);
 }
 
 void LevelColors::net_event(const Value::Array& args) {
-    const std::string* tag = ArenaParts::tag(args);
-    if (!tag) return;
-    if (*tag == "call") {
-        const auto n = ArenaParts::event_numbers(args, 1, 1);
-        if (!n) return;
-        const double c = (*n)[0];
-        if (c != std::floor(c) || c < 0.0 || c >= COLOR_COUNT) return;
-        _call(static_cast<int>(c));
-    } else if (*tag == "colors") {
-        if (args.size() < 2) return;
-        if (const auto colors = _colors_of(args[1])) _recolor(*colors, false);
-    } else if (*tag == "back") {
-        _back();
-    }
+    static constexpr EventArg COLOUR{.min = 0.0, .max = COLOR_COUNT - 1, .whole = true};
+    static constexpr EventArg COLOURING{.min = 0.0, .max = COLOR_COUNT - 1, .whole = true, .list = TILE_COUNT + 1};
+    static const LevelEvents<LevelColors> EVENTS(ID, {{"call", {COLOUR}, &LevelColors::_on_call},
+                                                      {"colors", {COLOURING}, &LevelColors::_on_colors},
+                                                      {"back", {}, &LevelColors::_on_back}});
+    EVENTS.dispatch(*this, args);
 }
 
-std::unique_ptr<Brain> LevelColors::make_brain(Main& m, double skill) { return std::make_unique<ColorsBrain>(m, skill); }
+void LevelColors::_on_call(const EventValues& e) { _call(e.whole(0)); }
+
+void LevelColors::_on_colors(const EventValues& e) { _recolor(e.wholes(0), false); }
+
+void LevelColors::_on_back(const EventValues& /*e*/) { _back(); }
+
+std::unique_ptr<Brain> LevelColors::make_brain(Main& m, double skill) {
+    return std::make_unique<ColorsBrain>(m, *this, skill);
+}
 
 std::unique_ptr<LevelBase> make_level_colors() { return std::make_unique<LevelColors>(); }

@@ -11,14 +11,17 @@
 
 #include "engine/core/node_ref.h"
 #include "engine/render/material.h"
+#include "levels/party/arena_shared/phase_cycle.h"
+#include "levels/party/colors/colors_arena.h"
 #include "round/level/level_base.h"
 
 class FallingTile;
+class EventValues;
 class Props;
 
 // "colors": a stage of 5 x 5 coloured tiles over the sea. A colour is called; when the call runs
 // out every tile of another colour falls, and comes back in a new colouring.
-class LevelColors final : public LevelBase {
+class LevelColors final : public LevelBase, public PhaseCycle, public ColorsArena {
 public:
     static constexpr std::string_view ID = "colors";
     static constexpr int GRID = 5;
@@ -41,16 +44,15 @@ public:
     static constexpr float SPAWN_R = 3.5f;
     static constexpr glm::vec4 C_SIGN_IDLE{1.0f, 1.0f, 1.0f, 1.0f};
 
-    enum class Phase { WAIT, CALL, DROP };
-
-    LevelColors() : LevelBase("level_colors") {}
+    LevelColors()
+        : LevelBase("level_colors"),
+          PhaseCycle({.first_call = FIRST_CALL, .wait = WAIT, .call_from = 4.5, .call_to = 2.2,
+                      .back_after = BACK_AFTER}) {}
 
     std::vector<NodeRef<FallingTile>> tiles;
     std::vector<int> tile_col;
     int target = -1;
-    Phase phase = Phase::WAIT;
     double _t = 0.0;
-    double _phase_t = FIRST_CALL;
     int _pending_target = 0;
     MaterialPtr sign_mats;
 
@@ -63,7 +65,8 @@ public:
     void physics_process(double delta) override;
 
     // A place to stand for the called colour, or none.
-    [[nodiscard]] std::optional<glm::vec3> safe_tile_near(glm::vec3 pos) const;
+    [[nodiscard]] std::optional<glm::vec3> safe_tile_near(glm::vec3 pos) const override;
+    [[nodiscard]] int called() const override { return target; }
     // A new colouring: 25 colour indices in tile order with exactly g of the next colour, then
     // the next colour.
     [[nodiscard]] std::vector<int> _random_colors(int g) const;
@@ -72,17 +75,20 @@ public:
     [[nodiscard]] glm::vec3 tile_centre(int i) const;
 
 private:
-    void _fields();
     void _tiles();
     void _sign();
-    void _end_phase();
+    void on_call() override;
+    void on_drop(double k) override;
+    void on_back() override;
+    void _on_call(const EventValues& e);
+    void _on_colors(const EventValues& e);
+    void _on_back(const EventValues& e);
     void _call(int c);
     void _drop();
     void _back();
     void _paint_all();
     void _sign_color(glm::vec4 c);
     void _play(std::string_view name, float db, float pitch) const;
-    [[nodiscard]] static std::optional<std::vector<int>> _colors_of(const Value& list);
 
     // Scenery.
     void _scenery();

@@ -4,6 +4,7 @@
 
 #include "engine/core/node3d.h"
 #include "engine/core/random.h"
+#include "kit/dressing.h"
 #include "kit/props.h"
 #include "levels/party/colors/level_colors.h"
 
@@ -21,7 +22,7 @@ constexpr glm::vec4 FOAM{0.93f, 0.97f, 1.0f, 1.0f};
 constexpr glm::vec4 WAVE{0.55f, 0.78f, 0.95f, 1.0f};
 constexpr glm::vec4 STEEL{0.35f, 0.36f, 0.4f, 1.0f};
 
-glm::vec3 at(float bearing, float dist, float y) { return {std::sin(bearing) * dist, y, std::cos(bearing) * dist}; }
+glm::vec3 at(float bearing, float dist, float y) { return dressing::at_bearing(bearing, dist, y); }
 
 }  // namespace
 
@@ -110,11 +111,6 @@ void LevelColors::_paint_props(Props& p) const {
 }
 
 void LevelColors::_sea_decor(Props& p) const {
-    Random& rng = *context().rng;
-    for (int i = 0; i < 22; ++i) {
-        const float b = static_cast<float>(rng.randf_range(0.0, TAU));
-        const float d = static_cast<float>(rng.randf_range(14.0, 42.0));
-        const float len = static_cast<float>(rng.randf_range(1.5, 3.5));
-        p.box(at(b, d, SEA_Y + 0.02f), {len, 0.04f, 0.22f}, WAVE, {0.0f, b, 0.0f});
-    }
+    dressing::sea_streaks(p, context().rng,
+                          {.count = 22, .near = 14.0f, .far = 42.0f, .y = SEA_Y + 0.02f, .color = WAVE});
 }

@@ -7,7 +7,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 #include "hazards/falling_tile.h"
-#include "levels/party/final/level_final.h"
+#include "levels/party/final/final_arena.h"
 #include "round/controller/round_controller.h"
 #include "round/racer/racer.h"
 
@@ -25,18 +25,13 @@ float flat_dist(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b
 
 // The stick toward `to` with that strength, or zero within `stop`.
 glm::vec2 stick_to(glm::vec3 from, glm::vec3 to, float strength, float stop = 0.0f) {
-    const glm::vec2 d(to.x - from.x, to.z - from.z);
-    const float len = glm::length(d);
-    if (len <= stop || len < 1e-5f) return glm::vec2(0.0f);
-    const glm::vec2 v = d / len * strength;
-    return {v.x, -v.y};
+    return ArenaWalk::stick(ArenaWalk::toward(from, to, {.stop = stop, .slow_within = 0.0f, .fast = strength}));
 }
 
 }  // namespace
 
-FinalBrain::FinalBrain(Main& main, double skill) : main(main), skill(skill), _leave_at(std::lerp(0.1, 0.55, skill)) {}
-
-LevelFinal* FinalBrain::_level() const { return dynamic_cast<LevelFinal*>(main.level()); }
+FinalBrain::FinalBrain(Main& main, const FinalArena& arena, double skill)
+    : main(main), arena(arena), skill(skill), _leave_at(std::lerp(0.1, 0.55, skill)) {}
 
 bool FinalBrain::_holds(const FallingTile& t) const {
     return t.state == FallingTile::State::SOLID ||
@@ -45,17 +40,15 @@ bool FinalBrain::_holds(const FallingTile& t) const {
 
 void FinalBrain::_pick(const Racer& racer, const FallingTile* current) {
     target = nullptr;
-    const LevelFinal* level = _level();
-    if (!level) return;
     Random* rng = main.services().rng;
     const glm::vec3 pos = racer.global_position();
     double best = -std::numeric_limits<double>::infinity();
     FallingTile* chosen = nullptr;
-    for (const auto& ref : level->layers[static_cast<size_t>(LevelFinal::layer_of(pos))]) {
+    for (const auto& ref : arena.floor_of(pos)) {
         FallingTile* t = ref.get();
         if (!t || t == current || t->state != FallingTile::State::SOLID) continue;
         const glm::vec3 c = t->global_position();
-        double s = -std::abs(flat_dist(pos, c) - LevelFinal::STEP) * 1.5 - glm::length(glm::vec2(c.x, c.z)) * 0.2;
+        double s = -std::abs(flat_dist(pos, c) - arena.tile_step()) * 1.5 - glm::length(glm::vec2(c.x, c.z)) * 0.2;
         for (const Racer* other : main.racers()) {
             if (other == &racer || other->out) continue;
             if (flat_dist(other->global_position(), c) < CROWD_NEAR) s -= 3.0;
@@ -70,11 +63,9 @@ void FinalBrain::_pick(const Racer& racer, const FallingTile* current) {
 }
 
 void FinalBrain::update(Racer& racer, double delta) {
-    LevelFinal* level = _level();
-    if (!level) return;
-    _jump_cd = std::max(0.0, _jump_cd - delta);
+    cool_jump(delta);
     const glm::vec3 pos = racer.global_position();
-    FallingTile* current = racer.is_on_floor() ? level->tile_at(pos) : nullptr;
+    FallingTile* current = racer.is_on_floor() ? arena.tile_at(pos) : nullptr;
     bool stay = current && _holds(*current) && current != target.get();
     if (current && current == target.get()) {
         target = nullptr;
@@ -97,7 +88,7 @@ void FinalBrain::update(Racer& racer, double delta) {
 }
 
 void FinalBrain::_gap_jump(Racer& racer) {
-    if (!racer.can_control || !racer.is_on_floor() || _jump_cd > 0.0) return;
+    if (!racer.can_control || !racer.is_on_floor() || !jump_ready()) return;
     const glm::vec3 vel = racer.velocity;
     const float speed = glm::length(glm::vec2(vel.x, vel.z));
     PhysicsWorld* world = main.services().physics;
@@ -108,5 +99,5 @@ void FinalBrain::_gap_jump(Racer& racer) {
         return;
     Random* rng = main.services().rng;
     if ((rng ? rng->randf() : 0.5) < std::lerp(0.7, 0.98, skill)) racer.want_jump = true;
-    _jump_cd = JUMP_CD;
+    jumped(JUMP_CD);
 }

@@ -1,26 +1,27 @@
 #pragma once
 
 #include "engine/core/node_ref.h"
+#include "levels/party/arena_bot/arena_walk.h"
 #include "round/brains/brain.h"
 
 class FallingTile;
-class LevelFinal;
+class FinalArena;
 class Main;
 class Racer;
 
 // The final bot: hops from tile to neighbouring tile before its own falls, prefers the middle and
 // free tiles, and jumps the gaps it runs at.
-class FinalBrain final : public Brain {
+class FinalBrain final : public Brain, public ArenaWalk {
 public:
     static constexpr double JUMP_CD = 0.4;
 
-    FinalBrain(Main& main, double skill);
+    FinalBrain(Main& main, const FinalArena& arena, double skill);
 
     Main& main;
+    const FinalArena& arena;
     double skill;
     NodeRef<FallingTile> target;
     double _leave_at;
-    double _jump_cd = 0.0;
 
     void update(Racer& racer, double delta) override;
 
@@ -28,7 +29,6 @@ public:
     void _pick(const Racer& racer, const FallingTile* current);
 
 private:
-    [[nodiscard]] LevelFinal* _level() const;
     [[nodiscard]] bool _holds(const FallingTile& t) const;
     void _gap_jump(Racer& racer);
 };

@@ -6,6 +6,7 @@
 #include "engine/render/material.h"
 #include "hazards/falling_tile.h"
 #include "hazards/hazard_env.h"
+#include "levels/party/arena_shared/arena_parts.h"
 #include "levels/party/final/final_brain.h"
 #include "round/controller/round_controller.h"
 
@@ -20,11 +21,11 @@ constexpr float REACH = LevelFinal::TILE * 0.5f + 0.1f;
 std::unique_ptr<LevelBase> make_level_final() { return std::make_unique<LevelFinal>(); }
 
 std::unique_ptr<Brain> LevelFinal::make_brain(Main& main, double skill) {
-    return std::make_unique<FinalBrain>(main, skill);
+    return std::make_unique<FinalBrain>(main, *this, skill);
 }
 
 void LevelFinal::build() {
-    _settings();
+    apply_row(ID);
     // Far below: the kill line at -6 comes first.
     box({0.0f, 0.0f}, -10.0f, {90.0f, 1.0f, 90.0f}, GROUND, false);
     _floors();
@@ -32,20 +33,6 @@ void LevelFinal::build() {
     // By convention an arena holds one checkpoint; nothing reads it.
     cp(0.0f, {0.0f, LAYER_Y[0] + 1.0f, 0.0f});
     _scenery();
-}
-
-void LevelFinal::_settings() {
-    mode = LevelMode::FINAL;
-    lives = 0;
-    round_time = 120.0;
-    KILL_Y = -6.0f;
-    title = tr("PODEAUA DE JELEU");
-    goal = tr("Ultimul ramas castiga!");
-    cam_offset = {0.0f, 7.5f, 8.5f};
-    cam_look = {0.0f, -0.5f, -1.0f};
-    setup_env();
-    sky_gradient({0.5f, 0.32f, 0.78f}, {1.0f, 0.7f, 0.85f}, {1.0f, 0.92f, 0.95f}, {0.85f, 0.75f, 0.9f}, 1.0f);
-    dust_color = {1.0f, 0.85f, 0.92f, 0.9f};
 }
 
 glm::vec3 LevelFinal::tile_centre(int layer, int row, int col) {
@@ -82,9 +69,7 @@ void LevelFinal::_spawns() {
 }
 
 void LevelFinal::physics_process(double /*delta*/) {
-    if (_armed) return;
-    Main* m = main();
-    if (!m || !m->running()) return;
+    if (_armed || !ArenaParts::running(*this)) return;
     _armed = true;
     for (auto& layer : layers) {
         for (const auto& ref : layer) {

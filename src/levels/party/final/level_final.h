@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/node_ref.h"
+#include "levels/party/final/final_arena.h"
 #include "round/level/level_base.h"
 
 class FallingTile;
@@ -15,7 +16,7 @@ class Props;
 
 // "final": three stacked floors of jelly tiles in a candy sky. A touched tile shakes for a
 // second and falls for good; whoever drops through the lowest floor is out, the last one wins.
-class LevelFinal : public LevelBase {
+class LevelFinal : public LevelBase, public FinalArena {
 public:
     static constexpr std::string_view ID = "final";
     static constexpr int GRID = 6;
@@ -41,13 +42,16 @@ public:
     // Queries for the bots.
     [[nodiscard]] static int layer_of(glm::vec3 pos);
     // The solid or shaking tile of pos's floor within reach of pos along x and z; null for none.
-    [[nodiscard]] FallingTile* tile_at(glm::vec3 pos) const;
+    [[nodiscard]] FallingTile* tile_at(glm::vec3 pos) const override;
+    [[nodiscard]] float tile_step() const override { return STEP; }
+    [[nodiscard]] std::span<const NodeRef<FallingTile>> floor_of(glm::vec3 pos) const override {
+        return layers[static_cast<size_t>(layer_of(pos))];
+    }
     [[nodiscard]] bool armed() const { return _armed; }
     // The centre of a tile of the grid.
     [[nodiscard]] static glm::vec3 tile_centre(int layer, int row, int col);
 
 private:
-    void _settings();
     void _floors();
     void _spawns();
 

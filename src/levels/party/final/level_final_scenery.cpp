@@ -6,12 +6,15 @@
 
 #include "engine/core/random.h"
 #include "kit/anim.h"
+#include "kit/dressing.h"
 #include "kit/prop_catalogue.h"
 #include "kit/props.h"
 #include "levels/party/final/level_final.h"
 
 namespace {
 
+using dressing::at_bearing;
+using dressing::rnd;
 using prop_kit::darkened;
 using prop_kit::lightened;
 using prop_kit::PI;
@@ -37,14 +40,6 @@ constexpr float POLE_TOP = 15.0f;
 constexpr int SPRINKLE_COUNT = 260;
 constexpr int CLOUDS = 10;
 constexpr int DONUTS = 3;
-
-float rnd(Random* rng, float a, float b) {
-    return rng ? static_cast<float>(rng->randf_range(a, b)) : (a + b) * 0.5f;
-}
-
-glm::vec3 at_bearing(float bearing, float radius, float y) {
-    return {std::sin(bearing) * radius, y, std::cos(bearing) * radius};
-}
 
 }  // namespace
 
@@ -95,11 +90,9 @@ void LevelFinal::_ground_sweets(Props& p) {
         p.box(at_bearing(b, d, GROUND_TOP + 0.06f), {0.5f, 0.12f, 0.14f}, SPRINKLES[static_cast<size_t>(i) % 6],
               {0.0f, yaw, 0.0f});
     }
-    for (int i = 0; i < CLOUDS; ++i) {
-        const float b = TAU * static_cast<float>(i) / CLOUDS + rnd(rng, -0.25f, 0.25f);
-        p.cloud(at_bearing(b, rnd(rng, 32.0f, 45.0f), rnd(rng, 4.0f, 18.0f)), rnd(rng, 2.0f, 3.5f),
-                i % 2 == 0 ? PINK_CLOUD : WHITE);
-    }
+    dressing::cloud_ring(p, rng,
+                         {.count = CLOUDS, .jitter = 0.25f, .near = 32.0f, .far = 45.0f, .low = 4.0f, .high = 18.0f,
+                          .even = PINK_CLOUD, .odd = WHITE});
     for (int i = 0; i < 4; ++i) {
         const float b = TAU * static_cast<float>(i) / 4.0f + PI / 4.0f;
         p.jelly(at_bearing(b, 18.0f, GROUND_TOP), GUMMIES[static_cast<size_t>(i)], 2.2f, b + PI);

@@ -12,6 +12,7 @@
 #include "hazards/hazard_env.h"
 #include "hazards/sweeper.h"
 #include "levels/party/arena_bot/perch_brain.h"
+#include "levels/party/arena_shared/arena_parts.h"
 #include "round/controller/round_controller.h"
 #include "round/racer/racer.h"
 #include "round/services/sound_sink.h"
@@ -33,12 +34,6 @@ constexpr float GUN_KICK = 0.3f;
 
 double lerp(double a, double b, double t) { return a + (b - a) * t; }
 
-std::optional<float> number(const Value& v) {
-    const std::optional<double> d = v.as_real();
-    if (!d || !std::isfinite(*d)) return std::nullopt;
-    return static_cast<float>(*d);
-}
-
 bool live(const NodeRef<Bomb>& ref) {
     const Bomb* b = ref.get();
     return b && !b->is_queued_for_deletion();
@@ -49,11 +44,11 @@ bool live(const NodeRef<Bomb>& ref) {
 std::unique_ptr<LevelBase> make_level_pirates() { return std::make_unique<LevelPirates>(); }
 
 std::unique_ptr<Brain> LevelPirates::make_brain(Main& main, double skill) {
-    return std::make_unique<PerchBrain>(main, skill);
+    return std::make_unique<PerchBrain>(main, *this, skill);
 }
 
 void LevelPirates::build() {
-    _settings();
+    apply_row(ID);
     // Not solid: whoever leaves the deck falls past the kill line, 2 m above the sea.
     deco({0.0f, -6.5f, 0.0f}, {110.0f, 1.0f, 110.0f}, glow(SEA));
     _deck();
@@ -62,20 +57,6 @@ void LevelPirates::build() {
     // By convention an arena holds one checkpoint; nothing reads it.
     cp(0.0f, {0.0f, 1.0f, 0.0f});
     _scenery();
-}
-
-void LevelPirates::_settings() {
-    mode = LevelMode::SURVIVAL;
-    lives = 2;
-    round_time = ROUND_TIME;
-    KILL_Y = -4.0f;
-    title = tr("CORABIA PIRATILOR");
-    goal = tr("Nu cadea in mare!");
-    cam_offset = {0.0f, 10.0f, 11.0f};
-    cam_look = {0.0f, 0.0f, -1.5f};
-    setup_env({0.6f, 0.82f, 0.98f});
-    sky_gradient({0.25f, 0.5f, 0.9f}, {0.95f, 0.97f, 1.0f}, {1.0f, 0.96f, 0.88f}, {0.78f, 0.82f, 0.92f}, 1.1f);
-    dust_color = {0.85f, 0.7f, 0.5f, 0.8f};
 }
 
 void LevelPirates::_deck() {
@@ -120,9 +101,7 @@ bool LevelPirates::_is_client() const {
 }
 
 void LevelPirates::physics_process(double delta) {
-    Main* m = main();
-    if (!m || !m->running()) return;
-    _t += delta;
+    if (!ArenaParts::run_clock(*this, _t, delta)) return;
     const double k = ramp();
     for (size_t i = 0; i < booms.size(); ++i) {
         Sweeper* s = booms[i].get();
@@ -144,8 +123,7 @@ void LevelPirates::_roll() {
 }
 
 void LevelPirates::_cannon(double delta) {
-    _shot_t -= delta;
-    if (_shot_t > 0.0) return;
+    if (!ArenaParts::due(_shot_t, delta)) return;
     const double k = ramp();
     _shot_t = lerp(1.6, 0.6, k) * _rand(0.8f, 1.2f);
     float x = _rand(-HALF_W, HALF_W);
@@ -170,9 +148,7 @@ void LevelPirates::_cannon(double delta) {
 }
 
 void LevelPirates::_barrels(double delta) {
-    if (_t < BARREL_AT) return;
-    _barrel_t -= delta;
-    if (_barrel_t > 0.0) return;
+    if (_t < BARREL_AT || !ArenaParts::due(_barrel_t, delta)) return;
     _barrel_t = lerp(3.0, 1.4, ramp());
     const float x = _rand(-(HALF_W - 1.0f), HALF_W - 1.0f);
     const float z = _rand(-(HALF_L - 1.0f), HALF_L - 1.0f);
@@ -244,30 +220,21 @@ std::string LevelPirates::status_text() const {
 Value LevelPirates::net_level() const { return Value(Value::Array{Value(_t)}); }
 
 void LevelPirates::net_level_set(const Value& v) {
-    const Value::Array* a = v.as_array();
-    if (!a || a->empty()) return;
-    const std::optional<double> t = (*a)[0].as_real();
-    if (!t || !std::isfinite(*t) || *t < 0.0 || *t > NET_T_MAX) return;
-    _t = *t;
+    static constexpr EventArg LEVEL[] = {{.min = 0.0, .max = NET_T_MAX}};
+    if (const auto n = level_events::numbers(v, LEVEL)) _t = (*n)[0];
 }
 
 void LevelPirates::net_event(const Value::Array& args) {
-    if (args.empty() || !args[0].as_text()) return;
-    const std::string_view tag = *args[0].as_text();
-    const size_t want = tag == "shot" ? 4 : tag == "barrel" ? 3 : 0;
-    if (want == 0 || args.size() < want) return;
-    std::vector<float> v;
-    for (size_t i = 1; i < want; ++i) {
-        const std::optional<float> f = number(args[i]);
-        if (!f) return;
-        v.push_back(*f);
-    }
-    if (tag == "shot") {
-        fire(v[0], v[1], v[2]);
-    } else {
-        drop_barrel(v[0], v[1]);
-    }
+    // Where and when are checked again where the object is placed, for the host's own too.
+    static const LevelEvents<LevelPirates> EVENTS(
+        ID, {{"shot", {ArenaParts::ANY, ArenaParts::ANY, ArenaParts::ANY}, &LevelPirates::_on_shot},
+             {"barrel", {ArenaParts::ANY, ArenaParts::ANY}, &LevelPirates::_on_barrel}});
+    EVENTS.dispatch(*this, args);
 }
+
+void LevelPirates::_on_shot(const EventValues& e) { fire(e.num(0), e.num(1), e.num(2)); }
+
+void LevelPirates::_on_barrel(const EventValues& e) { drop_barrel(e.num(0), e.num(1)); }
 
 glm::vec3 LevelPirates::bot_target(Racer& r, PerchBrain& brain) {
     const float p = roll_push();

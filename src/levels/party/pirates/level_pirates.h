@@ -12,6 +12,7 @@
 #include "round/level/level_base.h"
 
 class Bomb;
+class EventValues;
 class Props;
 class Sweeper;
 
@@ -71,7 +72,6 @@ public:
     void drop_barrel(float x, float z);
 
 private:
-    void _settings();
     void _deck();
     void _booms();
     void _spawns();
@@ -79,6 +79,8 @@ private:
     void _cannon(double delta);
     void _barrels(double delta);
     [[nodiscard]] Bomb* _place(float x, float z, float delay);
+    void _on_shot(const EventValues& e);
+    void _on_barrel(const EventValues& e);
     [[nodiscard]] float _rand(float a, float b) const;
     [[nodiscard]] bool _is_client() const;
 

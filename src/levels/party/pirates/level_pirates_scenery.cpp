@@ -7,12 +7,14 @@
 
 #include "engine/core/random.h"
 #include "kit/anim.h"
+#include "kit/dressing.h"
 #include "kit/prop_catalogue.h"
 #include "kit/props.h"
 #include "levels/party/pirates/level_pirates.h"
 
 namespace {
 
+using dressing::rnd;
 using prop_kit::darkened;
 using prop_kit::lightened;
 using prop_kit::PI;
@@ -50,10 +52,6 @@ constexpr float MAST_H = 20.5f;
 constexpr int FOAM_RING = 40;
 constexpr int STREAKS = 50;
 constexpr int GULLS = 3;
-
-float rnd(Random* rng, float a, float b) {
-    return rng ? static_cast<float>(rng->randf_range(a, b)) : (a + b) * 0.5f;
-}
 
 }  // namespace
 
@@ -160,12 +158,9 @@ void LevelPirates::_sea_decor(Props& p, Props& glow) {
         p.box({A * std::sin(th), SEA_TOP + 0.03f, B * std::cos(th) - 1.0f}, {2.2f, 0.05f, 0.45f}, FOAM,
               {0.0f, yaw, 0.0f});
     }
-    for (int i = 0; i < STREAKS; ++i) {
-        const float b = rnd(rng, 0.0f, TAU);
-        const float d = rnd(rng, 18.0f, 45.0f);
-        const float len = rnd(rng, 1.2f, 3.2f);
-        p.box({std::sin(b) * d, SEA_TOP + 0.03f, std::cos(b) * d}, {len, 0.04f, 0.25f}, FOAM, {0.0f, b, 0.0f});
-    }
+    dressing::sea_streaks(p, rng,
+                          {.count = STREAKS, .near = 18.0f, .far = 45.0f, .len_min = 1.2f, .len_max = 3.2f,
+                           .y = SEA_TOP + 0.03f, .width = 0.25f, .color = FOAM});
     // The treasure island 28 m to port.
     const glm::vec3 isle{-28.0f, SEA_TOP, -6.0f};
     p.cyl(isle + glm::vec3(0.0f, -0.3f, 0.0f), 6.0f, 4.6f, 0.9f, SAND, 18);

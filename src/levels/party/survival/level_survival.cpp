@@ -9,6 +9,7 @@
 #include "hazards/hazard_env.h"
 #include "hazards/sweeper.h"
 #include "kit/props.h"
+#include "levels/party/arena_shared/arena_parts.h"
 #include "levels/party/survival/survival_brain.h"
 #include "round/controller/round_controller.h"
 #include "round/services/sound_sink.h"
@@ -35,11 +36,11 @@ constexpr float STRIPE_CELL = 0.9f;
 std::unique_ptr<LevelBase> make_level_survival() { return std::make_unique<LevelSurvival>(); }
 
 std::unique_ptr<Brain> LevelSurvival::make_brain(Main& main, double skill) {
-    return std::make_unique<SurvivalBrain>(main, skill);
+    return std::make_unique<SurvivalBrain>(main, *this, skill);
 }
 
 void LevelSurvival::build() {
-    _settings();
+    apply_row(ID);
     _sea();
     _centre();
     _ring();
@@ -56,20 +57,6 @@ void LevelSurvival::build() {
     // By convention an arena holds one checkpoint; nothing reads it.
     cp(0.0f, {0.0f, 1.0f, 0.0f});
     _scenery();
-}
-
-void LevelSurvival::_settings() {
-    mode = LevelMode::SURVIVAL;
-    lives = 2;
-    round_time = 60.0;
-    KILL_Y = -8.0f;
-    title = tr("INSULA");
-    goal = tr("Rezista 60 s pe insula!");
-    cam_offset = {0.0f, 7.0f, 9.0f};
-    cam_look = {0.0f, 0.5f, -1.5f};
-    setup_env();
-    sky_gradient({0.36f, 0.58f, 0.92f}, {1.0f, 0.86f, 0.66f}, {1.0f, 0.9f, 0.72f}, {0.85f, 0.78f, 0.72f}, 1.1f);
-    dust_color = {0.96f, 0.9f, 0.74f, 0.9f};
 }
 
 void LevelSurvival::_sea() {
@@ -131,12 +118,14 @@ void LevelSurvival::_spawns() {
     }
 }
 
+const Sweeper* LevelSurvival::low_sweeper() const { return low_bar.get(); }
+
+const Sweeper* LevelSurvival::high_sweeper() const { return high_bar.get(); }
+
 float LevelSurvival::safe_radius() const { return (_warned || shrunk) ? R_INNER - 1.2f : R_OUTER - 1.5f; }
 
 void LevelSurvival::physics_process(double delta) {
-    Main* m = main();
-    if (!m || !m->running()) return;
-    _t += delta;
+    if (!ArenaParts::run_clock(*this, _t, delta)) return;
     const float k = static_cast<float>(std::clamp(_t / round_time, 0.0, 1.0));
     if (Sweeper* low = low_bar.get()) low->speed = std::lerp(1.0f, 2.4f, k);
     if (!_high_on && _t >= HIGH_BAR_AT) {
@@ -176,11 +165,10 @@ std::string LevelSurvival::status_text() const {
 Value LevelSurvival::net_level() const { return Value(Value::Array{Value(_t)}); }
 
 void LevelSurvival::net_level_set(const Value& v) {
-    const Value::Array* a = v.as_array();
-    if (!a || a->empty()) return;
-    const std::optional<double> t = (*a)[0].as_real();
-    if (!t || !std::isfinite(*t) || *t < 0.0 || *t > NET_T_MAX) return;
-    _t = *t;
+    static constexpr EventArg LEVEL[] = {{.min = 0.0, .max = NET_T_MAX}};
+    const auto n = level_events::numbers(v, LEVEL);
+    if (!n) return;
+    _t = (*n)[0];
     if (!_high_on && _t >= HIGH_BAR_AT) _start_high_bar();
     if (!_warned && _t >= SHRINK_AT - SHRINK_WARN) {
         _warned = true;

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/node_ref.h"
+#include "levels/party/survival/survival_arena.h"
 #include "round/level/level_base.h"
 
 class FallingTile;
@@ -16,7 +17,7 @@ class Sweeper;
 
 // "survival": a round wooden island in the sea with a stone ring. A low bar sweeps from the build
 // on, a higher bar turns the other way from 15 s, and at 30 s the ring falls away.
-class LevelSurvival : public LevelBase {
+class LevelSurvival : public LevelBase, public SurvivalArena {
 public:
     static constexpr std::string_view ID = "survival";
     static constexpr float R_INNER = 6.5f;
@@ -43,13 +44,14 @@ public:
     void physics_process(double delta) override;
 
     // Queries for the bots.
-    [[nodiscard]] float safe_radius() const;
-    [[nodiscard]] bool high_bar_on() const { return _high_on; }
+    [[nodiscard]] float safe_radius() const override;
+    [[nodiscard]] bool high_bar_on() const override { return _high_on; }
+    [[nodiscard]] const Sweeper* low_sweeper() const override;
+    [[nodiscard]] const Sweeper* high_sweeper() const override;
     [[nodiscard]] bool warned() const { return _warned; }
     [[nodiscard]] double clock() const { return _t; }
 
 private:
-    void _settings();
     void _sea();
     void _centre();
     void _ring();

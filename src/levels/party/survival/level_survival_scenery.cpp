@@ -6,12 +6,15 @@
 
 #include "engine/core/random.h"
 #include "kit/anim.h"
+#include "kit/dressing.h"
 #include "kit/prop_catalogue.h"
 #include "kit/props.h"
 #include "levels/party/survival/level_survival.h"
 
 namespace {
 
+using dressing::at_bearing;
+using dressing::rnd;
 using prop_kit::darkened;
 using prop_kit::lightened;
 using prop_kit::PI;
@@ -31,20 +34,15 @@ constexpr std::array<glm::vec4, 3> HULLS = {{
     {0.85f, 0.3f, 0.25f, 1.0f}, {0.25f, 0.45f, 0.8f, 1.0f}, {0.95f, 0.75f, 0.25f, 1.0f},
 }};
 
+constexpr dressing::Islet BEACH{.r_bot = 4.5f, .r_top = 3.6f, .hill_at = {0.8f, 0.2f, 0.6f}, .hill_r = 2.2f,
+                                .hill_h = 1.6f, .sand = SAND, .grass = GRASS};
+
 constexpr float SEA_TOP = -6.0f;
 constexpr int BEACHES = 5;
 constexpr int WAVES = 26;
 constexpr int ROCKS = 6;
 constexpr int CLOUDS = 7;
 constexpr int BOATS = 3;
-
-float rnd(Random* rng, float a, float b) {
-    return rng ? static_cast<float>(rng->randf_range(a, b)) : (a + b) * 0.5f;
-}
-
-glm::vec3 at_bearing(float bearing, float radius, float y) {
-    return {std::sin(bearing) * radius, y, std::cos(bearing) * radius};
-}
 
 }  // namespace
 
@@ -89,9 +87,7 @@ void LevelSurvival::_far_decor(Props& p, Props& glow_builder) {
     for (int i = 0; i < BEACHES; ++i) {
         const float b = TAU * static_cast<float>(i) / BEACHES + rnd(rng, -0.3f, 0.3f);
         const glm::vec3 c = at_bearing(b, 24.0f, SEA_TOP);
-        p.cyl(c + glm::vec3(0.0f, -0.2f, 0.0f), 4.5f, 3.6f, 0.45f, SAND, 14);
-        p.hill(c + glm::vec3(0.8f, 0.2f, 0.6f), 2.2f, 1.6f, GRASS);
-        p.palm(c + glm::vec3(-1.2f, 0.25f, -0.8f), rnd(rng, 3.5f, 5.0f), 0.25f, rnd(rng, 0.0f, TAU));
+        dressing::islet(p, c, BEACH, c + glm::vec3(-1.2f, 0.25f, -0.8f), rnd(rng, 3.5f, 5.0f), rnd(rng, 0.0f, TAU));
     }
     p.hill({-20.0f, -4.5f - 1.5f, -22.0f}, 5.0f, 2.0f, GRASS);
     p.lighthouse({-20.0f, -4.0f, -22.0f}, 14.0f, &glow_builder);
@@ -112,12 +108,9 @@ void LevelSurvival::_far_decor(Props& p, Props& glow_builder) {
               WATERFALL);
     }
     p.cyl({cliff.x - 1.5f, SEA_TOP - 0.05f, cliff.z + 5.4f}, 1.8f, 1.6f, 0.15f, FOAM, 12);
-    for (int i = 0; i < WAVES; ++i) {
-        const float b = rnd(rng, 0.0f, TAU);
-        const float d = rnd(rng, 9.5f, 40.0f);
-        const float len = rnd(rng, 1.2f, 3.0f);
-        p.box(at_bearing(b, d, SEA_TOP + 0.03f), {len, 0.04f, 0.25f}, WAVE, {0.0f, b + PI * 0.5f, 0.0f});
-    }
+    dressing::sea_streaks(p, rng,
+                          {.count = WAVES, .near = 9.5f, .far = 40.0f, .len_min = 1.2f, .len_max = 3.0f,
+                           .y = SEA_TOP + 0.03f, .width = 0.25f, .color = WAVE, .turn = PI * 0.5f});
     for (int i = 0; i < ROCKS; ++i) {
         const float b = rnd(rng, 0.0f, TAU);
         const glm::vec3 c = at_bearing(b, rnd(rng, 13.0f, 17.0f), SEA_TOP);
@@ -125,10 +118,7 @@ void LevelSurvival::_far_decor(Props& p, Props& glow_builder) {
         p.sphere(c, r, darkened(ROCK, 0.1f), 8, 5, {1.0f, 0.8f, 1.0f});
         p.cyl(c + glm::vec3(0.0f, -0.04f, 0.0f), r + 0.5f, r + 0.3f, 0.1f, FOAM, 12);
     }
-    for (int i = 0; i < CLOUDS; ++i) {
-        const float b = TAU * static_cast<float>(i) / CLOUDS + rnd(rng, -0.3f, 0.3f);
-        p.cloud(at_bearing(b, rnd(rng, 40.0f, 60.0f), rnd(rng, 14.0f, 22.0f)), rnd(rng, 2.0f, 3.5f));
-    }
+    dressing::cloud_ring(p, rng, {.count = CLOUDS});
 }
 
 void LevelSurvival::_boats() {

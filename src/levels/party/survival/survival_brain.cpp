@@ -5,7 +5,7 @@
 
 #include "engine/core/random.h"
 #include "hazards/sweeper.h"
-#include "levels/party/survival/level_survival.h"
+#include "levels/party/survival/survival_arena.h"
 #include "round/controller/round_controller.h"
 #include "round/racer/racer.h"
 
@@ -22,12 +22,9 @@ bool chance(Random* rng, double p) { return draw(rng, 0.0, 1.0) < p; }
 
 }  // namespace
 
-LevelSurvival* SurvivalBrain::_level() const { return dynamic_cast<LevelSurvival*>(main.level()); }
-
 void SurvivalBrain::_pick_home() {
-    const LevelSurvival* level = _level();
     Random* rng = main.services().rng;
-    const double safe = level ? level->safe_radius() : 1.8;
+    const double safe = arena.safe_radius();
     const double radius = draw(rng, 1.8, safe);
     const double bearing = draw(rng, 0.0, 2.0 * std::numbers::pi);
     home = {static_cast<float>(std::sin(bearing) * radius), 0.0f, static_cast<float>(std::cos(bearing) * radius)};
@@ -35,27 +32,19 @@ void SurvivalBrain::_pick_home() {
 }
 
 void SurvivalBrain::update(Racer& racer, double delta) {
-    LevelSurvival* level = _level();
-    if (!level) return;
     _home_t -= delta;
-    if (_home_t <= 0.0 || glm::length(glm::vec2(home.x, home.z)) > level->safe_radius()) _pick_home();
+    if (_home_t <= 0.0 || glm::length(glm::vec2(home.x, home.z)) > arena.safe_radius()) _pick_home();
 
     const glm::vec3 pos = racer.global_position();
-    const glm::vec2 to_home(home.x - pos.x, home.z - pos.z);
-    const float d = glm::length(to_home);
-    if (d > NEAR_HOME) {
-        const glm::vec2 dir = to_home / d * (d > FAR_HOME ? 0.9f : 0.5f);
-        racer.move_input = {dir.x, -dir.y};
-    } else {
-        racer.move_input = glm::vec2(0.0f);
-    }
+    constexpr Pace PACE{.stop = NEAR_HOME, .slow_within = FAR_HOME, .fast = 0.9f, .slow = 0.5f};
+    racer.move_input = stick(toward(pos, home, PACE));
 
     if (!racer.can_control || !racer.is_on_floor()) return;
-    const Sweeper* high = level->high_bar.get();
-    const bool high_soon = level->high_bar_on() && high && high->threat(pos, static_cast<float>(HIGH_LOOKAHEAD));
+    const Sweeper* high = arena.high_sweeper();
+    const bool high_soon = arena.high_bar_on() && high && high->threat(pos, static_cast<float>(HIGH_LOOKAHEAD));
     _decided -= delta;
     if (_decided > 0.0) return;
-    const Sweeper* low = level->low_bar.get();
+    const Sweeper* low = arena.low_sweeper();
     if (!low || !low->threat(pos, static_cast<float>(LOW_LOOKAHEAD))) return;
     _decided = LOW_PAUSE;
     Random* rng = main.services().rng;

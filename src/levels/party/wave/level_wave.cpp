@@ -15,39 +15,20 @@
 
 namespace {
 
-constexpr float FOG_BEGIN = 58.0f;
 
 }  // namespace
 
 void LevelWave::build() {
-    _fields();
+    apply_row(ID);
     ArenaParts::sea(*this);
     box({0.0f, 0.0f}, 0.0f, {2.0f * HALF, 1.0f, 2.0f * HALF}, C_SAND);
     ArenaParts::spawn_circle(*this, 3.0f, 0.5f, 0.3f);
     _scenery();
 }
 
-void LevelWave::_fields() {
-    mode = LevelMode::SURVIVAL;
-    lives = 2;
-    round_time = 60.0;
-    KILL_Y = ArenaParts::KILL_Y;
-    title = tr("VALUL DE BLOCURI");
-    goal = tr("Rezista 60 s pe arena!");
-    cam_offset = {0.0f, 9.0f, 10.5f};
-    cam_look = {0.0f, 0.0f, -1.5f};
-    setup_env({0.55f, 0.78f, 0.98f});
-    sky_gradient({0.22f, 0.48f, 0.9f}, {0.7f, 0.86f, 1.0f}, {1.0f, 0.96f, 0.88f}, {0.78f, 0.8f, 0.9f}, 1.05f);
-    if (WorldEnvironment* e = env.get()) e->environment().fog_begin = FOG_BEGIN;
-    dust_color = {0.95f, 0.88f, 0.7f, 0.9f};
-}
-
 void LevelWave::physics_process(double delta) {
-    Main* m = main();
-    if (!m || !m->running()) return;
-    _t += delta;
-    _next -= delta;
-    if (_next <= 0.0) {
+    if (!ArenaParts::run_clock(*this, _t, delta)) return;
+    if (ArenaParts::due(_next, delta)) {
         const double k = ArenaParts::ramp(_t, round_time);
         _next = ArenaParts::lerp(4.0, 2.4, k);
         _new_wave();
@@ -109,27 +90,24 @@ std::string LevelWave::status_text() const {
 Value LevelWave::net_level() const { return Value(Value::Array{Value(_t)}); }
 
 void LevelWave::net_level_set(const Value& v) {
-    const std::vector<double> n = ArenaParts::numbers(v);
-    if (n.empty() || n[0] < 0.0 || n[0] > ArenaParts::MAX_CLOCK) return;
-    _t = n[0];
+    static constexpr EventArg LEVEL[] = {ArenaParts::CLOCK};
+    if (const auto n = level_events::numbers(v, LEVEL)) _t = (*n)[0];
 }
 
 void LevelWave::net_event(const Value::Array& args) {
-    const std::string* tag = ArenaParts::tag(args);
-    if (!tag || *tag != "wave" || args.size() < 4) return;
-    const auto d = args[1].as_int();
-    const auto speed = args[3].as_real();
-    if (!d || *d < 0 || *d > 3 || !speed || *speed < MIN_SPEED || *speed > MAX_SPEED) return;
-    const std::vector<double> codes = ArenaParts::numbers(args[2]);
-    if (codes.size() != LANES) return;
-    std::vector<int> types;
-    for (double c : codes) {
-        if (c != std::floor(c) || c < BlockWave::OPEN || c > BlockWave::HIGH) return;
-        types.push_back(static_cast<int>(c));
-    }
-    make_wave(static_cast<int>(*d), types, static_cast<float>(*speed));
+    static const LevelEvents<LevelWave> EVENTS(
+        ID, {{"wave",
+              {{.min = 0.0, .max = 3.0, .whole = true},
+               {.min = BlockWave::OPEN, .max = BlockWave::HIGH, .whole = true, .list = LANES},
+               {.min = MIN_SPEED, .max = MAX_SPEED}},
+              &LevelWave::_on_wave}});
+    EVENTS.dispatch(*this, args);
 }
 
-std::unique_ptr<Brain> LevelWave::make_brain(Main& m, double skill) { return std::make_unique<WaveBrain>(m, skill); }
+void LevelWave::_on_wave(const EventValues& e) { make_wave(e.whole(0), e.wholes(1), e.num(2)); }
+
+std::unique_ptr<Brain> LevelWave::make_brain(Main& m, double skill) {
+    return std::make_unique<WaveBrain>(m, *this, skill);
+}
 
 std::unique_ptr<LevelBase> make_level_wave() { return std::make_unique<LevelWave>(); }

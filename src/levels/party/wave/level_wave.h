@@ -9,14 +9,16 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/node_ref.h"
+#include "levels/party/wave/wave_arena.h"
 #include "round/level/level_base.h"
 
 class BlockWave;
+class EventValues;
 class Props;
 
 // "wave": a square sandstone arena in the sea swept by waves of low and high blocks from its
 // four sides, faster and more often as the round goes on.
-class LevelWave final : public LevelBase {
+class LevelWave final : public LevelBase, public WaveArena {
 public:
     static constexpr std::string_view ID = "wave";
     static constexpr float HALF = 9.0f;
@@ -42,14 +44,16 @@ public:
     void net_event(const Value::Array& args) override;
     void physics_process(double delta) override;
 
+    [[nodiscard]] std::span<const NodeRef<BlockWave>> crossing_waves() const override { return waves; }
+
     // The lane codes of a new wave at ramp k (host draws).
     [[nodiscard]] std::vector<int> _lane_types(double k);
     // The wave of a host-made or announced wave.
     BlockWave* make_wave(int d, const std::vector<int>& types, float speed);
 
 private:
-    void _fields();
     void _new_wave();
+    void _on_wave(const EventValues& e);
     void _play(std::string_view name, float db, float pitch) const;
 
     // Scenery.

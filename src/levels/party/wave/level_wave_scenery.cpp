@@ -4,6 +4,7 @@
 
 #include "engine/core/random.h"
 #include "kit/anim.h"
+#include "kit/dressing.h"
 #include "kit/props.h"
 #include "levels/party/wave/level_wave.h"
 
@@ -28,7 +29,7 @@ constexpr glm::vec4 RED{0.9f, 0.2f, 0.18f, 1.0f};
 constexpr glm::vec4 WOOD{0.75f, 0.6f, 0.4f, 1.0f};
 constexpr glm::vec4 WHALE{0.3f, 0.38f, 0.52f, 1.0f};
 
-glm::vec3 at(float bearing, float dist, float y) { return {std::sin(bearing) * dist, y, std::cos(bearing) * dist}; }
+glm::vec3 at(float bearing, float dist, float y) { return dressing::at_bearing(bearing, dist, y); }
 
 }  // namespace
 
@@ -69,24 +70,14 @@ void LevelWave::_arena_decor(Props& p) const {
 
 void LevelWave::_sea_decor(Props& p) const {
     Random& rng = *context().rng;
-    for (int i = 0; i < 26; ++i) {
-        const float b = static_cast<float>(rng.randf_range(0.0, TAU));
-        const float d = static_cast<float>(rng.randf_range(15.0, 42.0));
-        const float len = static_cast<float>(rng.randf_range(1.5, 3.5));
-        p.box(at(b, d, SEA_Y + 0.02f), {len, 0.04f, 0.22f}, WAVE_C, {0.0f, b, 0.0f});
-    }
+    dressing::sea_streaks(p, &rng, {.count = 26, .near = 15.0f, .far = 42.0f, .y = SEA_Y + 0.02f, .color = WAVE_C});
     for (int i = 0; i < 8; ++i) {
         const float b = TAU * static_cast<float>(i) / 8.0f + static_cast<float>(rng.randf_range(-0.3, 0.3));
         const float d = static_cast<float>(rng.randf_range(20.0, 26.0));
         const float s = static_cast<float>(rng.randf_range(1.0, 2.2));
         p.sphere(at(b, d, SEA_Y), s, ROCK, 7, 4, {1.2f, 0.8f, 1.0f}, {0.0f, b, 0.0f});
     }
-    for (int i = 0; i < 7; ++i) {
-        const float b = static_cast<float>(rng.randf_range(0.0, TAU));
-        const float d = static_cast<float>(rng.randf_range(25.0, 45.0));
-        p.cloud(at(b, d, static_cast<float>(rng.randf_range(14.0, 22.0))),
-                static_cast<float>(rng.randf_range(1.6, 2.8)));
-    }
+    dressing::cloud_scatter(p, &rng, {.count = 7});
 }
 
 void LevelWave::_tower(Props& p) const {

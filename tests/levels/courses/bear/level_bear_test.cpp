@@ -50,7 +50,7 @@ TEST(LevelBear, WorldZeroLaysTheCheckpointsSpawnsAndWaypointsOfTheCourse) {
     const LevelBear& l = *b.level;
     EXPECT_EQ(l.mode, LevelMode::RACE);
     EXPECT_EQ(l.record_key, "best_urs");
-    EXPECT_EQ(l.KILL_Y, -4.0f);
+    EXPECT_EQ(l.kill_y, -4.0f);
     EXPECT_EQ(l.finish_z(), std::optional<float>(-150.0f));
     struct Cp {
         float trigger, spawn_z;

@@ -25,9 +25,9 @@ TEST(LevelCanyon, HasTheFieldsOfTheCourse) {
     const LevelCanyon& l = *b.level;
     EXPECT_EQ(l.mode, LevelMode::RACE);
     EXPECT_EQ(l.record_key, "best_canion");
-    EXPECT_FLOAT_EQ(l.FINISH_Z, -286.0f);
+    EXPECT_FLOAT_EQ(l.finish_line_z, -286.0f);
     EXPECT_EQ(l.finish_z(), -286.0f);
-    EXPECT_FLOAT_EQ(l.KILL_Y, -3.0f);
+    EXPECT_FLOAT_EQ(l.kill_y, -3.0f);
     EXPECT_EQ(l.wall_color, glm::vec4(0.88f, 0.62f, 0.4f, 1.0f));
     EXPECT_EQ(l.slope_color, glm::vec4(0.86f, 0.6f, 0.4f, 1.0f));
 }

@@ -37,7 +37,7 @@ TEST(LevelClock, HasTheFieldsOfTheCourse) {
     EXPECT_EQ(l.record_key, "best_ceas");
     EXPECT_FLOAT_EQ(LevelClock::FINISH_Z, -221.5f);
     EXPECT_EQ(l.finish_z(), std::optional<float>(-221.5f));
-    EXPECT_FLOAT_EQ(l.KILL_Y, -12.0f);
+    EXPECT_FLOAT_EQ(l.kill_y, -12.0f);
     EXPECT_EQ(l.wall_color, glm::vec4(0.5f, 0.3f, 0.17f, 1.0f));
     EXPECT_EQ(l.dust_color, glm::vec4(0.85f, 0.72f, 0.5f, 0.8f));
     EXPECT_EQ(l.arch_post_color(), glm::vec4(0.5f * 0.85f, 0.3f * 0.85f, 0.17f * 0.85f, 1.0f));

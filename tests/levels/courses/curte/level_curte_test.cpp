@@ -48,7 +48,7 @@ TEST(LevelCurte, LaysTheStartCheckpointsAndRaceFields) {
     const LevelCurte& l = *y.level;
     EXPECT_EQ(l.mode, LevelMode::RACE);
     EXPECT_EQ(l.record_key, "best_curte");
-    EXPECT_EQ(l.KILL_Y, -3.0f);
+    EXPECT_EQ(l.kill_y, -3.0f);
     EXPECT_TRUE(l.wp_by_dist);
     EXPECT_EQ(l.finish_z(), std::optional<float>(-102.0f));
     struct Cp {

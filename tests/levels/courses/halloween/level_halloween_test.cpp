@@ -27,9 +27,9 @@ TEST(LevelHalloween, HasTheFieldsOfTheCourse) {
     const LevelHalloween& l = *b.level;
     EXPECT_EQ(l.mode, LevelMode::RACE);
     EXPECT_EQ(l.record_key, "best_halloween");
-    EXPECT_FLOAT_EQ(l.FINISH_Z, -240.0f);
+    EXPECT_FLOAT_EQ(l.finish_line_z, -240.0f);
     EXPECT_EQ(l.finish_z(), -240.0f);
-    EXPECT_FLOAT_EQ(l.KILL_Y, -12.0f);
+    EXPECT_FLOAT_EQ(l.kill_y, -12.0f);
     EXPECT_FLOAT_EQ(l.lap_start, -14.0f);
     EXPECT_FLOAT_EQ(l.lap_len, 104.0f);
     EXPECT_FLOAT_EQ(l.lap_rise, 5.0f);

@@ -31,9 +31,9 @@ TEST(LevelLogs, HasTheFieldsOfTheCourse) {
     const LevelLogs& l = *b.level;
     EXPECT_EQ(l.mode, LevelMode::RACE);
     EXPECT_EQ(l.record_key, "best_busteni");
-    EXPECT_FLOAT_EQ(l.FINISH_Z, -310.0f);
+    EXPECT_FLOAT_EQ(l.finish_line_z, -310.0f);
     EXPECT_EQ(l.finish_z(), -310.0f);
-    EXPECT_FLOAT_EQ(l.KILL_Y, -12.0f);
+    EXPECT_FLOAT_EQ(l.kill_y, -12.0f);
     EXPECT_EQ(l.lives, 0);
     EXPECT_EQ(l.round_time, 0.0);
     EXPECT_FLOAT_EQ(l.lap_len, 142.0f);

@@ -42,9 +42,9 @@ TEST(LevelXmas, HasTheFieldsOfTheCourse) {
     EXPECT_EQ(l.title, "SATUL LUI MOS CRACIUN");
     EXPECT_EQ(l.goal, "Ajunge la horn!");
     EXPECT_EQ(l.record_key, "best_craciun");
-    EXPECT_FLOAT_EQ(l.FINISH_Z, -270.0f);
+    EXPECT_FLOAT_EQ(l.finish_line_z, -270.0f);
     EXPECT_EQ(l.finish_z(), -270.0f);
-    EXPECT_FLOAT_EQ(l.KILL_Y, -12.0f);
+    EXPECT_FLOAT_EQ(l.kill_y, -12.0f);
     EXPECT_EQ(l.lives, 0);
     EXPECT_EQ(l.round_time, 0.0);
     EXPECT_EQ(l.respawn_spread, glm::vec2(4.0f, 1.0f));

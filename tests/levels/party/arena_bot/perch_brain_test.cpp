@@ -3,6 +3,8 @@
 #include <limits>
 #include <memory>
 
+#include <type_traits>
+
 #include <gtest/gtest.h>
 
 #include "levels/party/arena_bot/perch_arena.h"
@@ -12,7 +14,7 @@
 
 namespace {
 
-using party_test::ArenaRound;
+using arena_test::ArenaRound;
 
 constexpr double DT = 1.0 / 60.0;
 
@@ -28,7 +30,7 @@ public:
         cp(0.0f, {0.0f, 1.0f, 0.0f});
     }
     std::unique_ptr<Brain> make_brain(Main& main, double skill) override {
-        return std::make_unique<PerchBrain>(main, skill);
+        return std::make_unique<PerchBrain>(main, *this, skill);
     }
     glm::vec3 bot_target(Racer& /*r*/, PerchBrain& /*brain*/) override {
         ++targets;
@@ -102,7 +104,7 @@ TEST(PerchBrain, WalksAtFullStrengthFarSlowerNearAndStopsOnTheGoal) {
                         {0.99, 3.0f, 0.9985f}, {0.7, 1.0f, 0.55f * 0.955f}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.d);
-        PerchBrain brain(rig.a.main(), row.skill);
+        PerchBrain brain(rig.a.main(), rig.arena(), row.skill);
         rig.arena().goal = {row.d, 0.0f, 0.0f};
         brain.update(r, DT);
         EXPECT_NEAR(glm::length(r.move_input), row.strength, 1e-4);
@@ -112,7 +114,7 @@ TEST(PerchBrain, WalksAtFullStrengthFarSlowerNearAndStopsOnTheGoal) {
     }
     // Below skill 0.7 the bot drifts sideways even on its goal.
     rig.arena().goal = glm::vec3(0.0f);
-    PerchBrain clumsy(rig.a.main(), 0.2);
+    PerchBrain clumsy(rig.a.main(), rig.arena(), 0.2);
     float drift = 0.0f;
     for (int i = 0; i < 20; ++i) {
         clumsy.update(r, DT);
@@ -126,7 +128,7 @@ TEST(PerchBrain, WalksAtFullStrengthFarSlowerNearAndStopsOnTheGoal) {
 TEST(PerchBrain, AsksForATargetFirstThenWhenItsTimerRunsOutAndAfterARevive) {
     Rig rig;
     Racer& r = rig.ready();
-    PerchBrain brain(rig.a.main(), 1.0);
+    PerchBrain brain(rig.a.main(), rig.arena(), 1.0);
     rig.arena().targets = 0;
     brain.update(r, DT);
     EXPECT_EQ(rig.arena().targets, 1);
@@ -148,7 +150,7 @@ TEST(PerchBrain, FleesAtFullStrengthOnlyFromAVectorLongerThanOneCentimetre) {
     Racer& r = rig.ready();
     rig.arena().flee_on = true;
     rig.arena().goal = {0.3f, 0.0f, 0.0f};  // on the goal: no walk
-    PerchBrain brain(rig.a.main(), 0.8);
+    PerchBrain brain(rig.a.main(), rig.arena(), 0.8);
     brain._flee_notice = 100.0;
     brain._sees_danger = true;
     brain._t = 100.0;
@@ -172,7 +174,7 @@ TEST(PerchBrain, AFleeVectorThatIsNotANumberCountsAsNoThreat) {
     Racer& r = rig.ready();
     rig.arena().flee_on = true;
     rig.arena().goal = {0.3f, 0.0f, 0.0f};
-    PerchBrain brain(rig.a.main(), 0.8);
+    PerchBrain brain(rig.a.main(), rig.arena(), 0.8);
     brain._flee_notice = 100.0;
     brain._sees_danger = true;
     brain._t = 100.0;
@@ -187,30 +189,11 @@ TEST(PerchBrain, AFleeVectorThatIsNotANumberCountsAsNoThreat) {
     }
 }
 
-// A level that makes perch bots but offers them nothing to ask.
-class BareArena final : public LevelBase {
-public:
-    void build() override {
-        mode = LevelMode::SURVIVAL;
-        round_time = 60.0;
-        box({0.0f, 0.0f}, 0.0f, {20.0f, 1.0f, 20.0f}, glm::vec4(0.8f, 0.7f, 0.5f, 1.0f));
-        for (int i = 0; i < 8; ++i) spawn_points.push_back({-3.5f + static_cast<float>(i), 0.5f, 0.0f});
-    }
-    std::unique_ptr<Brain> make_brain(Main& main, double skill) override {
-        return std::make_unique<PerchBrain>(main, skill);
-    }
-};
-
-TEST(PerchBrain, StandsStillOnALevelThatIsNoPerchArena) {
-    ArenaRound a("bare", [] { return std::make_unique<BareArena>(); }, 5);
-    Racer& r = *a.main().racers().front();
-    PerchBrain brain(a.main(), 0.2);
-    r.move_input = {1.0f, 0.0f};
-    r.can_control = true;
-    r.set_mirrored_floor(true);
-    brain.update(r, DT);
-    EXPECT_EQ(r.move_input, glm::vec2(0.0f));
-    EXPECT_FALSE(r.want_jump);
+// The arena is handed over when the bot is made: a level with nothing to tell it cannot make one.
+TEST(PerchBrain, IsMadeOnlyWithAnArenaToAsk) {
+    EXPECT_FALSE((std::is_constructible_v<PerchBrain, Main&, double>));
+    EXPECT_FALSE((std::is_constructible_v<PerchBrain, Main&, LevelBase&, double>));
+    EXPECT_TRUE((std::is_constructible_v<PerchBrain, Main&, PerchArena&, double>));
 }
 
 TEST(PerchBrain, TheLevelsJumpIsAskedOncePerHalfSecondAndAFailedRollFallsThrough) {
@@ -219,7 +202,7 @@ TEST(PerchBrain, TheLevelsJumpIsAskedOncePerHalfSecondAndAFailedRollFallsThrough
     rig.arena().jump_on = true;
     rig.arena().jump_answer = true;
     rig.arena().goal = glm::vec3(0.0f);
-    PerchBrain brain(rig.a.main(), 0.0);  // jumps on the word half the time
+    PerchBrain brain(rig.a.main(), rig.arena(), 0.0);  // jumps on the word half the time
     int jumps = 0;
     for (int trial = 0; trial < 200; ++trial) {
         brain._decided = 0.0;
@@ -255,7 +238,7 @@ TEST(PerchBrain, NeverJumpsInTheAirWithoutControlOrWithinTheCooldown) {
     Rig rig;
     Racer& r = rig.ready();
     rig.arena().goal = {1.0f, 2.0f, 0.0f};  // a climb, were it allowed
-    PerchBrain brain(rig.a.main(), 0.8);
+    PerchBrain brain(rig.a.main(), rig.arena(), 0.8);
     struct Row {
         bool control, floor;
         double cd;
@@ -281,7 +264,7 @@ TEST(PerchBrain, AStillBotFarFromItsGoalJumpsAfterALittleOverSevenTenthsOfASecon
     Rig rig;
     Racer& r = rig.ready();
     rig.arena().goal = {3.0f, 0.0f, 0.0f};
-    PerchBrain brain(rig.a.main(), 0.99);
+    PerchBrain brain(rig.a.main(), rig.arena(), 0.99);
     int steps = 0;
     while (!r.want_jump && steps < 200) {
         brain.update(r, DT);
@@ -298,7 +281,7 @@ TEST(PerchBrain, JumpsAGapAheadWhenRunningAtItsGoal) {
     Racer& r = rig.ready();
     rig.a.h.world.sync();
     rig.arena().goal = {20.0f, 0.0f, 0.0f};
-    PerchBrain brain(rig.a.main(), 0.99);
+    PerchBrain brain(rig.a.main(), rig.arena(), 0.99);
     int jumps = 0;
     for (int trial = 0; trial < 50; ++trial) {
         brain._jump_cd = 0.0;

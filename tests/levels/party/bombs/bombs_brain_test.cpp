@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "hazards/bomb.h"
-#include "levels/party/arena_shared/arena_round.h"
+#include "levels/party/arena_round.h"
 #include "levels/party/bombs/bombs_brain.h"
 #include "levels/party/bombs/level_bombs.h"
 
@@ -33,7 +33,7 @@ TEST_F(BombsBot, IsMadeByTheLevelWithItsKindTag) {
 TEST_F(BombsBot, RunsStraightAwayFromANoticedBomb) {
     racer->set_global_position({1.0f, 0.5f, 0.0f});
     level().make_bomb(0.0f, 0.0f, 1.5f, true);
-    BombsBrain b(a.main(), 0.9);
+    BombsBrain b(a.main(), level(), 0.9);
     b._noticed.emplace_back(level().bombs.back(), true);
     b._home_t = 10.0;
     b.update(*racer, 1.0 / 60.0);
@@ -45,7 +45,7 @@ TEST_F(BombsBot, BendsItsFlightInwardNearTheEdge) {
     // 7 m out with the bomb on the inside: away is outward, the bend turns it back.
     racer->set_global_position({7.0f, 0.5f, 0.0f});
     level().make_bomb(5.5f, 1.0f, 1.5f, true);
-    BombsBrain b(a.main(), 0.9);
+    BombsBrain b(a.main(), level(), 0.9);
     b._noticed.emplace_back(level().bombs.back(), true);
     b._home_t = 10.0;
     b.update(*racer, 1.0 / 60.0);
@@ -59,7 +59,7 @@ TEST_F(BombsBot, BendsItsFlightInwardNearTheEdge) {
 TEST_F(BombsBot, ABotThatMissedTheBombWalksHomeInsideTheCircle) {
     racer->set_global_position({0.5f, 0.5f, 0.0f});
     level().make_bomb(0.0f, 0.0f, 1.5f, true);
-    BombsBrain b(a.main(), 0.9);
+    BombsBrain b(a.main(), level(), 0.9);
     b._noticed.emplace_back(level().bombs.back(), false);
     b.home = {0.5f, 0.0f, -5.0f};
     b._home_t = 10.0;
@@ -80,7 +80,7 @@ TEST_F(BombsBot, DecidesOncePerBombWhetherItNoticedIt) {
     constexpr int N = 200;
     for (int i = 0; i < N; ++i) {
         Bomb* bomb = level().make_bomb(0.0f, 0.0f, 1.5f, false);
-        BombsBrain b(a.main(), 0.0);
+        BombsBrain b(a.main(), level(), 0.0);
         b._home_t = 10.0;
         b.update(*racer, 1.0 / 60.0);
         const bool first = glm::length(racer->move_input) > 0.95f;
@@ -101,7 +101,7 @@ TEST_F(BombsBot, DecidesOncePerBombWhetherItNoticedIt) {
 TEST_F(BombsBot, AFarBombIsNoThreat) {
     racer->set_global_position({3.4f, 0.5f, 0.0f});
     level().make_bomb(0.0f, 0.0f, 1.5f, true);
-    BombsBrain b(a.main(), 0.99);
+    BombsBrain b(a.main(), level(), 0.99);
     b.home = racer->global_position();
     b._home_t = 10.0;
     b.update(*racer, 1.0 / 60.0);

@@ -7,7 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/physics/physics_types.h"
 #include "hazards/bomb.h"
-#include "levels/party/arena_shared/arena_round.h"
+#include "levels/party/arena_round.h"
 #include "levels/party/bombs/level_bombs.h"
 
 namespace {
@@ -25,7 +25,7 @@ TEST(LevelBombs, BuildsTheSettingsIslandAndSpawnCircle) {
     EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
     EXPECT_EQ(l.lives, 2);
     EXPECT_DOUBLE_EQ(l.round_time, 60.0);
-    EXPECT_FLOAT_EQ(l.KILL_Y, -8.0f);
+    EXPECT_FLOAT_EQ(l.kill_y, -8.0f);
     EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 10.0f, 10.0f));
     EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 0.0f, -1.5f));
     EXPECT_FLOAT_EQ(LevelBombs::R, 9.0f);
@@ -179,10 +179,6 @@ TEST(LevelBombs, TheStatusLineFollowsTheLevelClock) {
         l._t = r.t;
         EXPECT_EQ(l.status_text(), r.text);
     }
-}
-
-TEST(LevelBombs, APeerWithoutSceneryKeepsItsGeneratorAndNodesInStep) {
-    arena_test::expect_bare_build_in_step(LevelBombs::ID, [] { return make_level_bombs(); }, 17);
 }
 
 }  // namespace

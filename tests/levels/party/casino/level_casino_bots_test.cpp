@@ -8,7 +8,7 @@
 #include "hazards/bomb.h"
 #include "hazards/falling_tile.h"
 #include "levels/party/arena_bot/perch_brain.h"
-#include "levels/party/arena_shared/arena_round.h"
+#include "levels/party/arena_round.h"
 #include "levels/party/casino/level_casino.h"
 
 namespace {
@@ -122,7 +122,7 @@ TEST(LevelCasino, BetweenCallsBotsHeadForTheInnerRingNearTheirBearing) {
     ArenaRound a = round_of(13);
     auto& l = a.as<LevelCasino>();
     Racer& r = *a.main().racers().front();
-    PerchBrain brain(a.main(), 0.5);
+    PerchBrain brain(a.main(), a.as<LevelCasino>(), 0.5);
     for (const glm::vec3 p : {glm::vec3(5.0f, 0.0f, 0.0f), glm::vec3(-2.0f, 0.0f, -6.0f), glm::vec3(0.0f, 0.0f, 7.0f)}) {
         r.set_global_position(p);
         for (int k = 0; k < 30; ++k) {
@@ -146,7 +146,7 @@ TEST(LevelCasino, DuringACallBotsHeadForWhereACalledTileWillBeOrForTheGoldCentre
     const double ahead = l.spin_speed() * 0.6;
     for (double skill : {0.0, 0.9}) {
         SCOPED_TRACE(skill);
-        PerchBrain brain(a.main(), skill);
+        PerchBrain brain(a.main(), a.as<LevelCasino>(), skill);
         int centre = 0;
         constexpr int N = 400;
         for (int k = 0; k < N; ++k) {
@@ -171,7 +171,7 @@ TEST(LevelCasino, DuringACallBotsHeadForWhereACalledTileWillBeOrForTheGoldCentre
     // With no solid tile of the called colour left: the centre itself.
     for (const LevelCasino::Tile& t : l.tiles)
         if (t.col == 1) t.t.get()->drop();
-    PerchBrain brain(a.main(), 0.0);
+    PerchBrain brain(a.main(), a.as<LevelCasino>(), 0.0);
     for (int k = 0; k < 50; ++k) {
         const glm::vec3 t = l.bot_target(r, brain);
         EXPECT_LE(std::abs(t.x), 0.8f);

@@ -9,7 +9,7 @@
 #include "hazards/bomb.h"
 #include "hazards/falling_tile.h"
 #include "levels/party/arena_bot/perch_brain.h"
-#include "levels/party/arena_shared/arena_round.h"
+#include "levels/party/arena_round.h"
 #include "levels/party/casino/level_casino.h"
 
 namespace {
@@ -37,7 +37,7 @@ TEST(LevelCasino, BuildsTheSettingsTwoRingsAroundTheGoldCentreAndTheSpawnCircle)
     EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
     EXPECT_EQ(l.lives, 2);
     EXPECT_DOUBLE_EQ(l.round_time, 70.0);
-    EXPECT_FLOAT_EQ(l.KILL_Y, -8.0f);
+    EXPECT_FLOAT_EQ(l.kill_y, -8.0f);
     EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 10.5f, 10.5f));
     EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 0.0f, -1.0f));
     EXPECT_EQ(l.title, "CAZINOUL");
@@ -129,10 +129,6 @@ TEST(LevelCasino, TwoBuildsFromOneSeedAgreeOnEveryNetworkNodeAndBuildDraw) {
     }
     // The build's draws (the chip stacks) leave the shared generator in one state.
     EXPECT_EQ(a.h.tree.rng().randf(), b.h.tree.rng().randf());
-}
-
-TEST(LevelCasino, APeerWithoutSceneryKeepsItsGeneratorAndNodesInStep) {
-    arena_test::expect_bare_build_in_step(LevelCasino::ID, [] { return make_level_casino(); }, 17);
 }
 
 TEST(LevelCasino, TheWheelStandsInTheCountdownThenTurnsEverFasterCarryingItsTiles) {

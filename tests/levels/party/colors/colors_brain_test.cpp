@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "hazards/falling_tile.h"
-#include "levels/party/arena_shared/arena_round.h"
+#include "levels/party/arena_round.h"
 #include "levels/party/colors/colors_brain.h"
 #include "levels/party/colors/level_colors.h"
 
@@ -30,7 +30,7 @@ TEST_F(ColorsBot, IsMadeByTheLevelWithItsKindTag) {
 }
 
 TEST_F(ColorsBot, HeadsForACalledTileAfterItsReaction) {
-    ColorsBrain b(a.main(), 0.99);
+    ColorsBrain b(a.main(), level(), 0.99);
     b._home_t = 100.0;
     level().target = level().tile_col[12];
     b.update(*racer, 1.0 / 60.0);
@@ -61,7 +61,7 @@ TEST_F(ColorsBot, MissesAQuarterOfTheCallsAtSkillZero) {
     int missed = 0;
     constexpr int N = 400;
     for (int k = 0; k < N; ++k) {
-        ColorsBrain b(a.main(), 0.0);
+        ColorsBrain b(a.main(), level(), 0.0);
         level().target = 1;
         b.update(*racer, 1.0 / 60.0);
         missed += b._react > 50.0 ? 1 : 0;
@@ -71,7 +71,7 @@ TEST_F(ColorsBot, MissesAQuarterOfTheCallsAtSkillZero) {
 }
 
 TEST_F(ColorsBot, WalksHomeAtFullOrHalfStrength) {
-    ColorsBrain b(a.main(), 0.5);
+    ColorsBrain b(a.main(), level(), 0.5);
     b._home_t = 100.0;
     struct Row {
         float dz;
@@ -86,7 +86,7 @@ TEST_F(ColorsBot, WalksHomeAtFullOrHalfStrength) {
 }
 
 TEST_F(ColorsBot, AGoalIsWalkedToAtFullStrengthEvenWhenNear) {
-    ColorsBrain b(a.main(), 0.5);
+    ColorsBrain b(a.main(), level(), 0.5);
     b._home_t = 100.0;
     level().target = 0;
     b._seen_target = 0;

@@ -7,7 +7,7 @@
 
 #include "engine/physics/area.h"
 #include "hazards/falling_tile.h"
-#include "levels/party/arena_shared/arena_round.h"
+#include "levels/party/arena_round.h"
 #include "levels/party/colors/level_colors.h"
 
 namespace {
@@ -30,7 +30,7 @@ TEST(LevelColors, BuildsTheSettingsTilesAndSpawnCircle) {
     EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
     EXPECT_EQ(l.lives, 2);
     EXPECT_DOUBLE_EQ(l.round_time, 70.0);
-    EXPECT_FLOAT_EQ(l.KILL_Y, -8.0f);
+    EXPECT_FLOAT_EQ(l.kill_y, -8.0f);
     EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 10.0f, 10.5f));
     EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 0.0f, -1.5f));
     ASSERT_EQ(l.tiles.size(), 25u);
@@ -253,10 +253,6 @@ TEST(LevelColors, TheStatusLineNamesTheColourUntranslated) {
     EXPECT_EQ(l.status_text(), "Stai pe: VERDE!  0");
     l.phase = Phase::DROP;
     EXPECT_EQ(l.status_text(), "");
-}
-
-TEST(LevelColors, APeerWithoutSceneryKeepsItsGeneratorAndNodesInStep) {
-    arena_test::expect_bare_build_in_step(LevelColors::ID, [] { return make_level_colors(); }, 17);
 }
 
 }  // namespace

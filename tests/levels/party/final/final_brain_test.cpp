@@ -9,7 +9,7 @@
 
 namespace {
 
-using party_test::ArenaRound;
+using arena_test::ArenaRound;
 
 constexpr double DT = 1.0 / 60.0;
 
@@ -35,13 +35,13 @@ TEST(FinalBrain, LeavesEarlierWithMoreSkill) {
     Rig rig;
     for (double skill : {0.0, 0.5, 1.0}) {
         SCOPED_TRACE(skill);
-        EXPECT_NEAR(FinalBrain(rig.a.main(), skill)._leave_at, 0.1 + 0.45 * skill, 1e-12);
+        EXPECT_NEAR(FinalBrain(rig.a.main(), rig.level(), skill)._leave_at, 0.1 + 0.45 * skill, 1e-12);
     }
 }
 
 TEST(FinalBrain, PicksANeighbourNearTheMiddleAwayFromOthers) {
     Rig rig;
-    FinalBrain brain(rig.a.main(), 1.0);  // no randomness
+    FinalBrain brain(rig.a.main(), rig.level(), 1.0);  // no randomness
     brain._pick(rig.racer(), rig.tile(0, 2, 2));
     EXPECT_EQ(brain.target.get(), rig.tile(0, 2, 3));  // equal to (3, 2), earlier in row-major order
     Racer& other = *rig.a.main().racers()[1];
@@ -59,7 +59,7 @@ TEST(FinalBrain, PicksANeighbourNearTheMiddleAwayFromOthers) {
 TEST(FinalBrain, StaysOnItsTileUntilTheShakeRunsDownToItsLeaveTime) {
     Rig rig;
     Racer& r = rig.racer();
-    FinalBrain brain(rig.a.main(), 0.0);  // leaves at 0.1 s
+    FinalBrain brain(rig.a.main(), rig.level(), 0.0);  // leaves at 0.1 s
     FallingTile* own = rig.tile(0, 2, 2);
     r.set_global_position(own->global_position() + glm::vec3(0.8f, 0.05f, 0.0f));
     own->drop();
@@ -81,7 +81,7 @@ TEST(FinalBrain, StaysOnItsTileUntilTheShakeRunsDownToItsLeaveTime) {
 TEST(FinalBrain, ArrivingOnItsTargetClearsItAndStays) {
     Rig rig;
     Racer& r = rig.racer();
-    FinalBrain brain(rig.a.main(), 1.0);
+    FinalBrain brain(rig.a.main(), rig.level(), 1.0);
     brain.target = rig.tile(0, 2, 2);
     brain.update(r, DT);
     EXPECT_EQ(brain.target.get(), nullptr);
@@ -94,7 +94,7 @@ TEST(FinalBrain, WalksSlowlyTowardMinusZWhenItsFloorHasNoOtherSolidTile) {
     for (const auto& t : rig.level().layers[0]) {
         if (t.get() != rig.tile(0, 2, 2)) t.get()->net_set(2.0f);
     }
-    FinalBrain brain(rig.a.main(), 0.5);
+    FinalBrain brain(rig.a.main(), rig.level(), 0.5);
     FallingTile* own = rig.tile(0, 2, 2);
     own->drop();
     own->timer = 0.1f;
@@ -107,7 +107,7 @@ TEST(FinalBrain, JumpsAGapAheadOnlyOnTheFloorAndNotAgainWithinItsCooldown) {
     Rig rig(false);
     ASSERT_TRUE(rig.a.to_running());
     Racer& r = rig.racer();
-    FinalBrain brain(rig.a.main(), 1.0);
+    FinalBrain brain(rig.a.main(), rig.level(), 1.0);
     brain.target = rig.tile(0, 2, 4);
     // At the edge of (2, 2) running toward +x: 1.2 m ahead lies the gap past (2, 3) once it is gone.
     rig.tile(0, 2, 3)->net_set(2.0f);

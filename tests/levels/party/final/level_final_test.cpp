@@ -28,7 +28,7 @@ TEST(LevelFinal, SetsTheFinalSettings) {
     EXPECT_EQ(l.mode, LevelMode::FINAL);
     EXPECT_EQ(l.lives, 0);
     EXPECT_EQ(l.round_time, 120.0);
-    EXPECT_EQ(l.KILL_Y, -6.0f);
+    EXPECT_EQ(l.kill_y, -6.0f);
     EXPECT_EQ(l.title, "PODEAUA DE JELEU");
     EXPECT_EQ(l.goal, "Ultimul ramas castiga!");
     EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 7.5f, 8.5f));

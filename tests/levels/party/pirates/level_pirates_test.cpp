@@ -30,7 +30,7 @@ TEST(LevelPirates, SetsTheArenaSettings) {
     EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
     EXPECT_EQ(l.lives, 2);
     EXPECT_EQ(l.round_time, 60.0);
-    EXPECT_EQ(l.KILL_Y, -4.0f);
+    EXPECT_EQ(l.kill_y, -4.0f);
     EXPECT_EQ(l.title, "CORABIA PIRATILOR");
     EXPECT_EQ(l.goal, "Nu cadea in mare!");
     EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 10.0f, 11.0f));

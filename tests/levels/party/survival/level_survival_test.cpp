@@ -30,7 +30,7 @@ TEST(LevelSurvival, SetsTheArenaSettings) {
     EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
     EXPECT_EQ(l.lives, 2);
     EXPECT_EQ(l.round_time, 60.0);
-    EXPECT_EQ(l.KILL_Y, -8.0f);
+    EXPECT_EQ(l.kill_y, -8.0f);
     EXPECT_EQ(l.title, "INSULA");
     EXPECT_EQ(l.goal, "Rezista 60 s pe insula!");
     EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 7.0f, 9.0f));

@@ -11,7 +11,7 @@
 
 namespace {
 
-using party_test::ArenaRound;
+using arena_test::ArenaRound;
 
 constexpr double DT = 1.0 / 60.0;
 
@@ -25,7 +25,7 @@ struct Rig {
 TEST(SurvivalBrain, WalksHomeFastWhenFarSlowlyWhenNearAndStopsOnIt) {
     Rig rig;
     Racer& r = rig.racer();
-    SurvivalBrain brain(rig.a.main(), 0.5);
+    SurvivalBrain brain(rig.a.main(), rig.level(), 0.5);
     brain._home_t = 100.0;
     struct Row {
         glm::vec3 home;
@@ -50,7 +50,7 @@ TEST(SurvivalBrain, WalksHomeFastWhenFarSlowlyWhenNearAndStopsOnIt) {
 TEST(SurvivalBrain, HomePointsStayInsideTheSafeRadiusAndAreRedrawnAfterTheDrop) {
     Rig rig;
     Racer& r = rig.racer();
-    SurvivalBrain brain(rig.a.main(), 0.5);
+    SurvivalBrain brain(rig.a.main(), rig.level(), 0.5);
     for (int i = 0; i < 200; ++i) {
         brain._pick_home();
         const float d = glm::length(glm::vec2(brain.home.x, brain.home.z));
@@ -72,7 +72,7 @@ TEST(SurvivalBrain, HomePointsStayInsideTheSafeRadiusAndAreRedrawnAfterTheDrop) 
 TEST(SurvivalBrain, NeverJumpsDuringTheCountdownOrInTheAir) {
     Rig rig;
     Racer& r = rig.racer();
-    SurvivalBrain brain(rig.a.main(), 0.99);
+    SurvivalBrain brain(rig.a.main(), rig.level(), 0.99);
     // Countdown: the bar sweeps over the spawn but the racer may not move.
     for (int i = 0; i < 60 * 2; ++i) {
         rig.a.h.step();
@@ -99,7 +99,7 @@ TEST(SurvivalBrain, JudgesTheLowBarOncePerHalfSecondAndMostlyJumpsIt) {
     r.set_mirrored_floor(true);
     int judged = 0, jumps = 0;
     for (int trial = 0; trial < 400; ++trial) {
-        SurvivalBrain brain(rig.a.main(), 0.99);
+        SurvivalBrain brain(rig.a.main(), rig.level(), 0.99);
         brain._home_t = 100.0;
         brain.home = r.global_position();
         const glm::vec3 p = r.global_position();

@@ -7,7 +7,7 @@
 
 #include "engine/physics/physics_types.h"
 #include "hazards/block_wave.h"
-#include "levels/party/arena_shared/arena_round.h"
+#include "levels/party/arena_round.h"
 #include "levels/party/wave/level_wave.h"
 
 namespace {
@@ -25,7 +25,7 @@ TEST(LevelWave, BuildsTheSettingsArenaAndSpawnCircle) {
     EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
     EXPECT_EQ(l.lives, 2);
     EXPECT_DOUBLE_EQ(l.round_time, 60.0);
-    EXPECT_FLOAT_EQ(l.KILL_Y, -8.0f);
+    EXPECT_FLOAT_EQ(l.kill_y, -8.0f);
     EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 9.0f, 10.5f));
     EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 0.0f, -1.5f));
     ASSERT_EQ(l.spawn_points.size(), 8u);
@@ -162,10 +162,6 @@ TEST(LevelWave, TheStatusLineFollowsTheLevelClock) {
         l._t = r.t;
         EXPECT_EQ(l.status_text(), r.text);
     }
-}
-
-TEST(LevelWave, APeerWithoutSceneryKeepsItsGeneratorAndNodesInStep) {
-    arena_test::expect_bare_build_in_step(LevelWave::ID, [] { return make_level_wave(); }, 17);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "hazards/block_wave.h"
-#include "levels/party/arena_shared/arena_round.h"
+#include "levels/party/arena_round.h"
 #include "levels/party/wave/level_wave.h"
 #include "levels/party/wave/wave_brain.h"
 
@@ -35,7 +35,7 @@ TEST_F(WaveBot, StepsAsideIntoASafeLaneBeforeAHighBlock) {
     // Lane 4 is the centre (lat 0); the nearest safe lane is 5, at lat 2 along `side`.
     const glm::vec3 start = w->side * 0.2f + glm::vec3(0.0f, 0.5f, 0.0f) + w->dir * -2.0f;
     racer->set_global_position(start);
-    WaveBrain b(a.main(), 0.9);
+    WaveBrain b(a.main(), level(), 0.9);
     b._plan.emplace_back(w, true);
     b._home_t = 100.0;
     b.update(*racer, 1.0 / 60.0);
@@ -50,7 +50,7 @@ TEST_F(WaveBot, StepsAsideIntoASafeLaneBeforeAHighBlock) {
 TEST_F(WaveBot, WithoutAPlanItMeetsTheHighBlockOnItsWayHome) {
     BlockWave* w = wave({2, 2, 2, 2, 2, 0, 2, 2, 2});
     racer->set_global_position(w->side * 0.2f + glm::vec3(0.0f, 0.5f, 0.0f) + w->dir * -2.0f);
-    WaveBrain b(a.main(), 0.9);
+    WaveBrain b(a.main(), level(), 0.9);
     b._plan.emplace_back(w, false);
     b.home = racer->global_position();
     b._home_t = 100.0;
@@ -60,7 +60,7 @@ TEST_F(WaveBot, WithoutAPlanItMeetsTheHighBlockOnItsWayHome) {
 
 TEST_F(WaveBot, JumpsALowBlockInTheLastTenthOfASecond) {
     BlockWave* w = wave({1, 1, 1, 1, 1, 1, 1, 1, 1});
-    WaveBrain b(a.main(), 0.9);
+    WaveBrain b(a.main(), level(), 0.9);
     b._plan.emplace_back(w, true);
     b._home_t = 100.0;
     // The front starts 10.5 m behind the centre; place the racer so it arrives in 0.3 s, then 0.05 s.
@@ -87,7 +87,7 @@ TEST_F(WaveBot, DecidesOncePerWaveWhetherItPlans) {
     racer->set_global_position({0.0f, 0.5f, 0.0f});
     for (int i = 0; i < N; ++i) {
         BlockWave* w = wave({0, 0, 0, 0, 0, 0, 0, 0, 0});
-        WaveBrain b(a.main(), 0.0);
+        WaveBrain b(a.main(), level(), 0.0);
         // 10.5 m away at 5 m/s: within 2.2 s once it has come 0.5 m closer.
         w->pos = -1.0f - 0.42f - 5.0f * 1.0f;
         b.update(*racer, 1.0 / 60.0);

@@ -1,0 +1,75 @@
+#include "level_rows/level_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool in(const std::vector<std::string_view>& ids, std::string_view id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+TEST(LevelRows, FifteenBuiltLevelsSayHowTheyPlay) {
+    std::set<std::string_view> built;
+    for (const LevelRow& row : LEVEL_TABLE) {
+        SCOPED_TRACE(row.id);
+        if (!row.built) continue;
+        built.insert(row.id);
+        EXPECT_FALSE(row.title_key.empty());
+        EXPECT_FALSE(row.goal_key.empty());
+        EXPECT_FALSE(row.record_key.empty());
+        EXPECT_LT(row.kill_y, 0.0f);
+        EXPECT_EQ(row.mode == LevelMode::SURVIVAL, row.lives == 2);
+    }
+    const std::set<std::string_view> want = {"race",   "logs",      "canyon",  "survival", "wave",
+                                             "colors", "bombs",     "final",   "clock",    "casino",
+                                             "xmas",   "halloween", "pirates", "bear",     "curte"};
+    EXPECT_EQ(built, want);
+}
+
+TEST(LevelRows, TheRaceExtrasAndTheirLowGatesStayOffWhereTheRowsSay) {
+    const std::vector<std::string_view> no_extras = {"bear", "team", "shiftmaze", "escape", "maze", "curte"};
+    const std::vector<std::string_view> no_gates = {"logs", "canyon"};
+    for (const LevelRow& row : LEVEL_TABLE) {
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(row.race_extras, !in(no_extras, row.id));
+        EXPECT_EQ(row.low_gates, !in(no_gates, row.id));
+    }
+}
+
+TEST(LevelRows, EveryCourseHasItsBoardsAndNothingElseHas) {
+    ASSERT_EQ(board_levels().size(), 23u);
+    size_t boards = 0;
+    for (const LevelRow* row : board_levels()) {
+        SCOPED_TRACE(row->id);
+        EXPECT_EQ(row->pool, LevelPool::COURSE);
+        boards += row->variant ? 10 : 1;
+    }
+    EXPECT_EQ(boards, 68u);
+    EXPECT_EQ(board_levels().front()->id, "race");
+    EXPECT_EQ(board_levels().back()->id, "curte");
+}
+
+TEST(LevelRows, WorldLevelsAreListedFromTheirRows) {
+    ASSERT_EQ(variant_levels().size(), 13u);
+    for (std::string_view id : variant_levels()) {
+        ASSERT_NE(find_level(id), nullptr) << id;
+        EXPECT_TRUE(find_level(id)->variant) << id;
+    }
+    EXPECT_TRUE(is_variant_level("bear"));
+    EXPECT_FALSE(is_variant_level("race"));
+    EXPECT_FALSE(is_variant_level(""));
+}
+
+TEST(LevelRows, TheFinalClosesItsCategory) {
+    const auto ids = category_ids(1);
+    ASSERT_FALSE(ids.empty());
+    EXPECT_EQ(ids.back(), "final");
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "final"), 1);
+}
+
+}  // namespace
