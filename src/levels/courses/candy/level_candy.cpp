@@ -54,7 +54,7 @@ glm::vec4 LevelCandy::pad_color(int k, float x) {
 }
 
 void LevelCandy::build() {
-    _fields();
+    apply_row(ID);
     // The chocolate sea, below the fall line; glossy, and shared with the conveyor's belt.
     box({0.0f, -110.0f}, -14.0f, {120.0f, 1.0f, 300.0f}, C_CHOC, false);
     Material& choc = *material_for(C_CHOC);
@@ -65,17 +65,6 @@ void LevelCandy::build() {
     _lap(-LAP, 1);
     _finish();
     _story();
-}
-
-void LevelCandy::_fields() {
-    mode = LevelMode::RACE;
-    title = tr("TARA DULCIURILOR");
-    goal = tr("Urca pe tort!");
-    record_key = "best_dulciuri";
-    setup_env({1.0f, 0.82f, 0.9f});
-    sky_gradient({0.62f, 0.74f, 1.0f}, {1.0f, 0.86f, 0.92f}, {1.0f, 0.95f, 0.9f}, {0.92f, 0.82f, 0.88f}, 1.0f);
-    wall_color = C_FROST;
-    dust_color = {1.0f, 0.92f, 0.96f, 0.9f};
 }
 
 void LevelCandy::_walled_floor(float z0, float z1, float width, float top, glm::vec4 c) {

@@ -57,7 +57,6 @@ public:
     [[nodiscard]] static glm::vec4 pad_color(int k, float x);
 
 private:
-    void _fields();
     void _start();
     void _lap(float o, int h);
     void _walled_floor(float z0, float z1, float width, float top, glm::vec4 c);

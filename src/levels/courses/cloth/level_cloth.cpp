@@ -50,7 +50,7 @@ float LevelCloth::spin_speed(int k, int h) {
 int LevelCloth::gingham(int i, int j) { return i % 2 == 0 ? (i + j) % 2 : 2 - 2 * (j % 2); }
 
 void LevelCloth::build() {
-    _fields();
+    apply_row(ID);
     // Below the fall line, so a falling racer is respawned before it gets there.
     box({0.0f, -100.0f}, -14.0f, {110.0f, 1.0f, 260.0f}, BACKDROP, false);
     _start();
@@ -59,16 +59,6 @@ void LevelCloth::build() {
     _finish();
     _story();
     if (_art) _art->commit(*this);
-}
-
-void LevelCloth::_fields() {
-    mode = LevelMode::RACE;
-    title = tr("LUMEA DE PANZA");
-    goal = tr("Nasturi, foarfece si fermoar!");
-    record_key = "best_panza";
-    setup_env({0.98f, 0.84f, 0.88f});
-    sky_gradient({0.6f, 0.72f, 0.98f}, {1.0f, 0.86f, 0.88f}, {1.0f, 0.95f, 0.92f}, {0.9f, 0.8f, 0.88f}, 1.0f);
-    dust_color = {1.0f, 0.95f, 0.98f, 0.9f};
 }
 
 Props& LevelCloth::_artp() {

@@ -52,7 +52,6 @@ public:
     [[nodiscard]] static int gingham(int i, int j);
 
 private:
-    void _fields();
     void _start();
     void _lap(float o, int h);
     void _buttons(float o, int h);

@@ -38,7 +38,7 @@ std::unique_ptr<Brain> LevelCrystal::make_brain(Main& main, double skill) {
 }
 
 void LevelCrystal::build() {
-    _fields();
+    apply_row(ID);
     // No backdrop box: below the course there is only the drop. The towers draw before the laps.
     _towers();
     _start();
@@ -46,17 +46,6 @@ void LevelCrystal::build() {
     _lap(-LAP, 1);
     _finish();
     _story();
-}
-
-void LevelCrystal::_fields() {
-    mode = LevelMode::RACE;
-    title = tr("METROPOLA DE CRISTAL");
-    goal = tr("Dale care crapa si tepi!");
-    record_key = "best_cristal";
-    setup_env({0.78f, 0.74f, 0.96f});
-    sky_gradient({0.36f, 0.4f, 0.88f}, {1.0f, 0.8f, 0.88f}, {1.0f, 0.92f, 0.95f}, {0.78f, 0.74f, 0.92f}, 1.05f);
-    wall_color = {0.62f, 0.56f, 0.92f, 1.0f};
-    dust_color = {0.9f, 0.85f, 1.0f, 0.8f};
 }
 
 void LevelCrystal::_start() {
@@ -88,7 +77,8 @@ void LevelCrystal::_tiles(float o, int h) {
         }
     }
     cp(o - 12.0f, {0.0f, 1.0f, o - 10.0f});
-    for (float z : {-16.0f, -24.0f, -32.0f, -37.0f}) wp(o + z, 4.0f);
+    // The last one stands on the far edge of the last row, not over the jump to the vents.
+    for (float z : {-16.0f, -24.0f, -32.0f, -36.0f}) wp(o + z, 4.0f);
 }
 
 void LevelCrystal::_vents(float o, int h) {

@@ -49,7 +49,6 @@ public:
     [[nodiscard]] std::unique_ptr<Brain> make_brain(Main& main, double skill) override;
 
 private:
-    void _fields();
     void _start();
     void _lap(float o, int h);
     void _tiles(float o, int h);

@@ -48,24 +48,13 @@ float LevelDesert::glass_end(float o, int rows) {
 }
 
 void LevelDesert::build() {
-    _fields();
+    apply_row(ID);
     // Below the fall line, so a falling racer is respawned before it gets there.
     box({0.0f, -100.0f}, -14.0f, {120.0f, 1.0f, 280.0f}, C_SAND2, false);
     _start();
     _lap(0.0f, 0);
     _finish(_lap(-LAP, 1));
     _story();
-}
-
-void LevelDesert::_fields() {
-    mode = LevelMode::RACE;
-    title = tr("DESERTUL DE STICLA");
-    goal = tr("Doar un geam e adevarat!");
-    record_key = "best_desert";
-    setup_env({0.98f, 0.8f, 0.55f});
-    sky_gradient({0.42f, 0.65f, 0.95f}, {1.0f, 0.87f, 0.62f}, {1.0f, 0.92f, 0.75f}, {0.85f, 0.75f, 0.62f}, 1.1f);
-    wall_color = {0.86f, 0.66f, 0.42f, 1.0f};
-    dust_color = {0.97f, 0.85f, 0.6f, 0.9f};
 }
 
 void LevelDesert::_start() {

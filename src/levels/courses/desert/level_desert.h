@@ -87,7 +87,6 @@ public:
     [[nodiscard]] bool is_client() const { return _client; }
 
 private:
-    void _fields();
     void _start();
     float _lap(float o, int h);
     void _dunes(float o, int h);

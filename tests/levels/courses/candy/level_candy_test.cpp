@@ -48,7 +48,7 @@ TEST(LevelCandy, HasTheFieldsOfTheCourse) {
     EXPECT_EQ(l.record_key, "best_dulciuri");
     EXPECT_FLOAT_EQ(LevelCandy::FINISH_Z, -237.0f);
     EXPECT_EQ(l.finish_z(), std::optional<float>(-237.0f));
-    EXPECT_FLOAT_EQ(l.KILL_Y, -12.0f);
+    EXPECT_FLOAT_EQ(l.kill_y, -12.0f);
     EXPECT_EQ(l.wall_color, glm::vec4(1.0f, 0.72f, 0.82f, 1.0f));
     EXPECT_EQ(l.dust_color, glm::vec4(1.0f, 0.92f, 0.96f, 0.9f));
     EXPECT_EQ(l.arch_post_color(), glm::vec4(0.85f, 0.72f * 0.85f, 0.82f * 0.85f, 1.0f));

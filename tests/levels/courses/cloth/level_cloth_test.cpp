@@ -32,7 +32,7 @@ TEST(LevelCloth, HasTheFieldsOfTheCourse) {
     EXPECT_EQ(l.record_key, "best_panza");
     EXPECT_FLOAT_EQ(LevelCloth::FINISH_Z, -192.0f);
     EXPECT_EQ(l.finish_z(), std::optional<float>(-192.0f));
-    EXPECT_FLOAT_EQ(l.KILL_Y, -12.0f);
+    EXPECT_FLOAT_EQ(l.kill_y, -12.0f);
     EXPECT_EQ(l.dust_color, glm::vec4(1.0f, 0.95f, 0.98f, 0.9f));
     EXPECT_EQ(l.arch_post_color(), glm::vec4(0.5f, 0.33f, 0.2f, 1.0f));
 }

@@ -45,7 +45,7 @@ TEST(LevelCrystal, HasTheFieldsOfTheCourse) {
     EXPECT_EQ(l.record_key, "best_cristal");
     EXPECT_FLOAT_EQ(LevelCrystal::FINISH_Z, -196.0f);
     EXPECT_EQ(l.finish_z(), std::optional<float>(-196.0f));
-    EXPECT_FLOAT_EQ(l.KILL_Y, -12.0f);
+    EXPECT_FLOAT_EQ(l.kill_y, -12.0f);
     EXPECT_EQ(l.respawn_spread, glm::vec2(4.0f, 1.0f));
     EXPECT_EQ(l.wall_color, glm::vec4(0.62f, 0.56f, 0.92f, 1.0f));
     EXPECT_EQ(l.dust_color, glm::vec4(0.9f, 0.85f, 1.0f, 0.8f));
@@ -86,7 +86,7 @@ TEST(LevelCrystal, LaysTheWaypointsOfBothLapsAndTheFinish) {
     };
     std::vector<Row> rows = {{-10, 3, 0, 0}};
     for (float o : {0.0f, -74.0f}) {
-        const Row lap[] = {{-16, 4, 0, 0},  {-24, 4, 0, 0},     {-32, 4, 0, 0},      {-37, 4, 0, 0},
+        const Row lap[] = {{-16, 4, 0, 0},  {-24, 4, 0, 0},     {-32, 4, 0, 0},      {-36, 4, 0, 0},
                            {-41, 4, 0, 0},  {-48, 4, 0, 0},     {-55, 4, 0, 0},      {-62, 4, 0, 0},
                            {-66, 1.5f, 0, 0}, {-71, 3, 2.5f, 0}, {-77, 3, -2.5f, 0}, {-80, 1.5f, 0, 0},
                            {-84, 2, 0, 0}};

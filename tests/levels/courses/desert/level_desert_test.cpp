@@ -37,7 +37,7 @@ TEST(LevelDesert, HasTheFieldsOfTheCourse) {
     EXPECT_EQ(l.record_key, "best_desert");
     EXPECT_NEAR(LevelDesert::FINISH_Z, -200.34f, 1e-4);
     EXPECT_NEAR(*l.finish_z(), -200.34f, 1e-4);
-    EXPECT_FLOAT_EQ(l.KILL_Y, -12.0f);
+    EXPECT_FLOAT_EQ(l.kill_y, -12.0f);
     EXPECT_EQ(l.wall_color, glm::vec4(0.86f, 0.66f, 0.42f, 1.0f));
     EXPECT_EQ(l.dust_color, glm::vec4(0.97f, 0.85f, 0.6f, 0.9f));
     EXPECT_EQ(l.arch_post_color(), glm::vec4(0.86f * 0.85f, 0.66f * 0.85f, 0.42f * 0.85f, 1.0f));
