@@ -1,9 +1,13 @@
 #include "app/level_catalogue.h"
 
 #include "levels/courses/bear/level_bear.h"
+#include "levels/courses/candy/level_candy.h"
 #include "levels/courses/canyon/level_canyon.h"
 #include "levels/courses/clock/level_clock.h"
+#include "levels/courses/cloth/level_cloth.h"
+#include "levels/courses/crystal/level_crystal.h"
 #include "levels/courses/curte/level_curte.h"
+#include "levels/courses/desert/level_desert.h"
 #include "levels/courses/halloween/level_halloween.h"
 #include "levels/courses/level.h"
 #include "levels/courses/logs/level_logs.h"
@@ -27,6 +31,10 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelBear::ID, [] { return make_level_bear(); });
     registry.add(LevelCurte::ID, [] { return make_level_curte(); });
     registry.add(LevelClock::ID, [] { return make_level_clock(); });
+    registry.add(LevelDesert::ID, [] { return make_level_desert(); });
+    registry.add(LevelCandy::ID, [] { return make_level_candy(); });
+    registry.add(LevelCloth::ID, [] { return make_level_cloth(); });
+    registry.add(LevelCrystal::ID, [] { return make_level_crystal(); });
     registry.add(LevelPirates::ID, [] { return make_level_pirates(); });
     registry.add(LevelXmas::ID, [] { return make_level_xmas(); });
     registry.add(LevelBombs::ID, [] { return make_level_bombs(); });

@@ -1,6 +1,7 @@
 // Cost of the round controller's fixed step with eight racers, and of the whole tree step
 // (controller, level, racers) around it: on a small course with runners, or on the levels named
 // on the command line with their own bots.
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -36,6 +37,9 @@ public:
     std::optional<float> finish_z() const override { return -390.0f; }
     std::unique_ptr<Brain> make_brain(Main& /*main*/, double /*skill*/) override { return std::make_unique<RunBrain>(); }
 };
+
+// Measured after the small course when no level is named: the dearest level and the newest courses.
+constexpr std::array<const char*, 5> DEFAULT_LEVELS = {"casino", "desert", "candy", "cloth", "crystal"};
 
 double micros_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
@@ -81,30 +85,38 @@ void measure(round_test::RoundHarness& h, const std::string& label) {
     std::printf("  whole physics frame:     %8.2f us (budget 16667 us at 60 Hz)\n", (controller_us + total_us) / steps);
 }
 
+// One registered level played by its own bots; false for an unknown id.
+bool measure_level(const std::string& id) {
+    round_test::RoundHarness h;
+    register_levels(h.levels);
+    if (!h.levels.has(id)) return false;
+    h.plan.level = id;
+    h.plan.seed = 1;
+    measure(h, id);
+    return true;
+}
+
 }  // namespace
 
-// No arguments: a small course with runners. Otherwise each argument is a level id, played by
-// its own bots.
+// No arguments: a small course with runners, then DEFAULT_LEVELS. Otherwise each argument is a
+// level id, played by its own bots.
 int main(int argc, char** argv) {
     if (argc < 2) {
-        round_test::RoundHarness h;
-        h.levels.add("bench", [] { return std::make_unique<BenchLevel>(); });
-        h.plan.level = "bench";
-        h.plan.seed = 1;
-        measure(h, "bench");
+        {
+            round_test::RoundHarness h;
+            h.levels.add("bench", [] { return std::make_unique<BenchLevel>(); });
+            h.plan.level = "bench";
+            h.plan.seed = 1;
+            measure(h, "bench");
+        }
+        for (const char* id : DEFAULT_LEVELS) measure_level(id);
         return 0;
     }
     for (int i = 1; i < argc; ++i) {
-        round_test::RoundHarness h;
-        register_levels(h.levels);
-        const std::string id = argv[i];
-        if (!h.levels.has(id)) {
-            std::fprintf(stderr, "unknown level %s\n", id.c_str());
+        if (!measure_level(argv[i])) {
+            std::fprintf(stderr, "unknown level %s\n", argv[i]);
             return 1;
         }
-        h.plan.level = id;
-        h.plan.seed = 1;
-        measure(h, id);
     }
     return 0;
 }

@@ -2,10 +2,11 @@
 # Plays one unattended LAN show with a host and two clients, each its own zibo process on
 # 127.0.0.1, and checks that all three print the same results of the first round.
 # Run it inside a network namespace of its own (tools: netns-run), so no datagram leaves the machine.
-# Usage: tools/checks/lan_play.sh <zibo binary> <source root>
+# Usage: tools/checks/lan_play.sh <zibo binary> <source root> [level id, "race" by default]
 set -uo pipefail
 zibo=$1
 root=$2
+level=${3:-race}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export ZIBO_ROOT=$root ALSOFT_DRIVERS=null
@@ -18,7 +19,7 @@ run() {  # name, switches...
   XDG_DATA_HOME=$work/$name HOME=$work/$name timeout 280 "$zibo" --autotest "$@" >"$work/$name.log" 2>&1 &
 }
 
-run host --host --clients=2 --only=race
+run host --host --clients=2 --only="$level"
 host=$!
 # The clients dial once the host listens.
 for _ in $(seq 50); do grep -q "^NET host pe " "$work/host.log" 2>/dev/null && break; sleep 0.1; done
