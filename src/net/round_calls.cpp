@@ -2,7 +2,7 @@
 
 #include "net/net_messages.h"
 #include "net/net_show.h"
-#include "round/network/snapshot.h"
+#include "round/network/snap_coder.h"
 #include "round/services/session.h"
 
 namespace {
@@ -67,7 +67,11 @@ bool RoundCalls::snap(const Value::Array& args) {
     if (call->seq <= _snap_seen) return true;
     // Checked whole on arrival: one the round would refuse must neither push out the snapshot
     // waiting nor move the numbering on.
-    if (!Snapshot::from_value(call->data)) return false;
+    // A whole one is decoded here; one coded against a base is asked of the round, which holds it.
+    const auto base = SnapCoder::base_of(call->data);
+    if (!base) return false;
+    if (*base < 0 && !SnapCoder::decode(call->data, nullptr)) return false;
+    if (_receiver && !_receiver->accepts_snap(call->data)) return false;
     _snap_seen = call->seq;
     _latest_snap = std::move(call->data);
     return true;

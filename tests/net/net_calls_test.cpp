@@ -9,12 +9,20 @@
 #include "engine/core/log.h"
 #include "net/net.h"
 #include "net/net_messages.h"
+#include "round/network/snap_coder.h"
 #include "round/network/snapshot.h"
 #include "net_fixture.h"
 
 using namespace net_test;
 
 namespace {
+
+// A whole snapshot in its wire form, numbered `seq`.
+Value whole_snap(int64_t seq) {
+    Snapshot snap;
+    snap.round_no = 1;
+    return SnapCoder::encode(SnapCoder::quantise(snap, seq), nullptr);
+}
 
 struct Room {
     explicit Room(int n) {
@@ -59,9 +67,7 @@ TEST(NetCalls, HostCallsReachEveryClientsRound) {
     host.send_event(Value(event_args()));
     host.send_results(results);
     host.send_vote(vote);
-    Snapshot snap;
-    snap.round_no = 1;
-    host.send_snap(snap.to_value());
+    host.send_snap(whole_snap(1));
     room.lan.run(0.1);
     for (Machine* c : room.clients) {
         ASSERT_EQ(c->show.rounds.size(), 1u);
@@ -297,11 +303,8 @@ TEST(NetCalls, LateOrRepeatedInputsDoNotReplayPresses) {
 TEST(NetCalls, ALateSnapshotDoesNotReplaceANewerOne) {
     Room room(1);
     Machine& c = *room.clients[0];
-    Snapshot snap;
-    snap.round_no = 1;
-    room.host->net.send_snap(snap.to_value());
-    snap.round_no = 2;
-    room.host->net.send_snap(snap.to_value());
+    room.host->net.send_snap(whole_snap(1));
+    room.host->net.send_snap(whole_snap(2));
     room.lan.run(0.1);
     ASSERT_TRUE(c.net.latest_snap());
     EXPECT_EQ(c.net.latest_snap()->at(0), Value(2));
@@ -431,7 +434,7 @@ TEST(NetCalls, EachClientGetsTheSnapshotCodedForWhatItAcknowledged) {
     std::vector<int64_t> asked;
     host.send_snaps([&](int64_t ack) {
         asked.push_back(ack);
-        return Value(Value::Array{Value(ack)});
+        return whole_snap(ack < 0 ? 0 : ack);
     });
     room.lan.run(0.1);
     std::sort(asked.begin(), asked.end());
@@ -439,7 +442,7 @@ TEST(NetCalls, EachClientGetsTheSnapshotCodedForWhatItAcknowledged) {
     ASSERT_TRUE(room.clients[0]->net.latest_snap());
     EXPECT_EQ(room.clients[0]->net.latest_snap()->at(0), Value(5));
     ASSERT_TRUE(room.clients[1]->net.latest_snap());
-    EXPECT_EQ(room.clients[1]->net.latest_snap()->at(0), Value(-1));
+    EXPECT_EQ(room.clients[1]->net.latest_snap()->at(0), Value(0));
     host.send_round(Value(Value::Dict{{"mode", "show"}}));
     EXPECT_EQ(host.round_calls_for_tests().snap_ack(2), -1) << "a new round's snapshots are numbered afresh";
 }

@@ -1,4 +1,4 @@
-// A client's round calls from the host: snapshots are checked whole where they arrive.
+// A client's round calls from the host: snapshots are checked whole where they arrive, in their wire form.
 #include "net/round_calls.h"
 
 #include <cmath>
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "net/net_messages.h"
+#include "round/network/snap_coder.h"
 #include "round/network/snapshot.h"
 
 namespace {
@@ -20,7 +21,7 @@ Value snapshot(int64_t round_no, float net_value) {
     r.pos = {1.0f, 0.5f, -4.0f};
     s.racers.push_back(r);
     s.net_state = {net_value};
-    return s.to_value();
+    return SnapCoder::encode(SnapCoder::quantise(s, 0), nullptr);
 }
 
 Value::Array snap_call(int64_t seq, Value data) { return SnapCall{seq, std::move(data)}.to_args(); }

@@ -69,6 +69,11 @@ void NetRound::client_tick(Main& main, double delta) {
     _mirror.smooth(main, delta, _now(main));
 }
 
+bool NetRound::accepts_snap(const Value& wire) const {
+    const auto base = SnapCoder::base_of(wire);
+    return base && SnapCoder::decode(wire, _book.find(*base)).has_value();
+}
+
 void NetRound::send_client_ready(int64_t round_no) { _net.send_client_ready(round_no); }
 
 void NetRound::frame(Main& main, double delta) {

@@ -40,6 +40,7 @@ public:
     void net_vote(const Value& data) override;
     void net_event(const Value& args) override;
     void vote_from(int peer, int option) override;
+    [[nodiscard]] bool accepts_snap(const Value& wire) const override;
 
     [[nodiscard]] bool clients_ready() const { return _ready; }
     [[nodiscard]] double waited() const { return _waited; }

@@ -25,6 +25,9 @@ public:
     virtual void net_event(const Value& args) = 0;
     // Host: a seated client's vote for option `option`.
     virtual void vote_from(int peer, int option) = 0;
+    // Client: whether a snapshot's wire form decodes whole against what this round holds, asked
+    // before it may push out the one waiting or move the numbering on.
+    [[nodiscard]] virtual bool accepts_snap(const Value& /*wire*/) const { return true; }
 };
 
 // The network session as the round engine sees it. The network layer implements it; with no
