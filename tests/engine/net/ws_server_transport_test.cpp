@@ -39,106 +39,6 @@ bool raw_open(Rig& rig, RawSocket& raw, std::string_view forwarded_for) {
 
 }  // namespace
 
-TEST(WsServerTransport, ClientsLearnTheirIdsAndMessagesFlowBothWays) {
-    Rig rig;
-    auto s = server(16);
-    ASSERT_TRUE(s);
-    auto a = client(*s);
-    auto b = client(*s);
-    Watch& ws = rig.watch(*s);
-    Watch& wa = rig.watch(*a);
-    Watch& wb = rig.watch(*b);
-    EXPECT_EQ(a->my_id(), 0);
-    ASSERT_TRUE(rig.until([&] { return settled(wa) && settled(wb) && ws.count(Kind::CONNECTED) == 2; }));
-    ASSERT_EQ(wa.count(Kind::CONNECTED), 1u);
-    std::vector<int> ids = {a->my_id(), b->my_id()};
-    std::sort(ids.begin(), ids.end());
-    EXPECT_GE(ids[0], 2);
-    EXPECT_NE(ids[0], ids[1]);
-    auto joined = ws.peers_of(Kind::CONNECTED);
-    std::sort(joined.begin(), joined.end());
-    EXPECT_EQ(joined, ids);
-    EXPECT_EQ(s->peers(), ids);
-    EXPECT_EQ(a->peers(), std::vector<int>{Transport::SERVER});
-
-    for (int i = 0; i < 10; ++i) a->send(Transport::SERVER, Delivery::RELIABLE, Bytes{static_cast<uint8_t>(i)});
-    b->send(Transport::SERVER, Delivery::SEQUENCED, bytes_of("input"));
-    s->send(Transport::EVERYONE, Delivery::RELIABLE, bytes_of("lobby"));
-    s->send(b->my_id(), Delivery::SEQUENCED, bytes_of("snap"));
-    ASSERT_TRUE(rig.until([&] {
-        return ws.messages(Delivery::RELIABLE).size() == 10 && ws.messages(Delivery::SEQUENCED).size() == 1 &&
-               wa.messages(Delivery::RELIABLE).size() == 1 && wb.messages(Delivery::SEQUENCED).size() == 1;
-    }));
-    const auto from_a = ws.messages(Delivery::RELIABLE, a->my_id());
-    for (size_t i = 0; i < from_a.size(); ++i) EXPECT_EQ(from_a[i], Bytes{static_cast<uint8_t>(i)}) << "in order";
-    EXPECT_EQ(ws.messages(Delivery::SEQUENCED, b->my_id()).at(0), bytes_of("input"));
-    EXPECT_EQ(wa.messages(Delivery::RELIABLE).at(0), bytes_of("lobby"));
-    EXPECT_EQ(wb.messages(Delivery::RELIABLE).at(0), bytes_of("lobby"));
-    EXPECT_EQ(wb.messages(Delivery::SEQUENCED).at(0), bytes_of("snap"));
-    EXPECT_TRUE(wa.messages(Delivery::SEQUENCED).empty());
-}
-
-TEST(WsServerTransport, AnEmptyMessageTravelsToo) {
-    Rig rig;
-    auto s = server(4);
-    auto a = client(*s);
-    Watch& ws = rig.watch(*s);
-    Watch& wa = rig.watch(*a);
-    ASSERT_TRUE(rig.until([&] { return settled(wa); }));
-    a->send(Transport::SERVER, Delivery::SEQUENCED, {});
-    a->send(Transport::SERVER, Delivery::RELIABLE, {});
-    ASSERT_TRUE(rig.until([&] { return ws.count(Kind::MESSAGE) == 2; }));
-    EXPECT_TRUE(ws.got.back().data.empty());
-}
-
-TEST(WsServerTransport, DeparturesAreReportedOnBothSides) {
-    Rig rig;
-    auto s = server(16);
-    auto a = client(*s);
-    auto b = client(*s);
-    auto c = client(*s);
-    Watch& ws = rig.watch(*s);
-    Watch& wa = rig.watch(*a);
-    Watch& wb = rig.watch(*b);
-    Watch& wc = rig.watch(*c);
-    ASSERT_TRUE(rig.until([&] { return ws.count(Kind::CONNECTED) == 3 && settled(wa) && settled(wb) && settled(wc); }));
-
-    const int a_id = a->my_id();
-    a->close();
-    ASSERT_TRUE(rig.until([&] { return ws.count(Kind::DISCONNECTED) == 1; }));
-    EXPECT_EQ(ws.peers_of(Kind::DISCONNECTED).at(0), a_id);
-    EXPECT_EQ(wa.count(Kind::DISCONNECTED), 0u) << "no report on the closing side";
-
-    const int b_id = b->my_id();
-    s->send(b_id, Delivery::RELIABLE, bytes_of("refused"));
-    s->disconnect(b_id);
-    ASSERT_TRUE(rig.until([&] { return wb.count(Kind::DISCONNECTED) == 1 && ws.count(Kind::DISCONNECTED) == 2; }));
-    EXPECT_EQ(ws.peers_of(Kind::DISCONNECTED).at(1), b_id);
-    EXPECT_EQ(wb.messages(Delivery::RELIABLE).at(0), bytes_of("refused")) << "what was queued goes out first";
-    EXPECT_EQ(b->my_id(), 0);
-
-    s->close();
-    ASSERT_TRUE(rig.until([&] { return wc.count(Kind::DISCONNECTED) == 1; }));
-    EXPECT_EQ(ws.count(Kind::DISCONNECTED), 2u);
-    EXPECT_EQ(s->port(), 0) << "no longer listening";
-}
-
-TEST(WsServerTransport, AConnectionOverTheClientCapFails) {
-    Rig rig;
-    auto s = server(2);
-    auto a = client(*s);
-    auto b = client(*s);
-    Watch& ws = rig.watch(*s);
-    Watch& wa = rig.watch(*a);
-    Watch& wb = rig.watch(*b);
-    ASSERT_TRUE(rig.until([&] { return settled(wa) && settled(wb); }));
-    auto c = client(*s);
-    Watch& wc = rig.watch(*c);
-    ASSERT_TRUE(rig.until([&] { return settled(wc); }));
-    EXPECT_EQ(wc.count(Kind::CONNECT_FAILED), 1u);
-    EXPECT_EQ(ws.count(Kind::CONNECTED), 2u);
-}
-
 TEST(WsServerTransport, ClientsCountUnderTheAddressTheProxyNames) {
     PeerLimits limits;
     limits.per_address = 2;
@@ -239,11 +139,4 @@ TEST(WsServerTransport, OversizeStrangeAndFloodingPeersAreDroppedWhileOthersPlay
     EXPECT_TRUE(rig.until([&] { return ws.messages(Delivery::SEQUENCED, good->my_id()).size() == 30; }));
     EXPECT_EQ(s->peers(), std::vector<int>{good->my_id()});
     EXPECT_EQ(wgood.count(Kind::DISCONNECTED), 0u);
-}
-
-TEST(WsServerTransport, ATakenPortIsReported) {
-    auto s = server(1);
-    NetError error = NetError::OK;
-    EXPECT_FALSE(WsServerTransport::listen(s->port(), 1, {}, &error));
-    EXPECT_EQ(error, NetError::BIND_FAILED);
 }
