@@ -10,7 +10,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/translator.h"
 #include "frontend/lobby_screen.h"
-#include "frontend/screen_rig.h"
+#include "screen_rig.h"
 #include "net/net_fixture.h"
 #include "round/show/show.h"
 

@@ -9,7 +9,7 @@
 #include "engine/audio/null_audio.h"
 #include "engine/files/resources.h"
 #include "engine/input/input.h"
-#include "frontend/screen_rig.h"
+#include "screen_rig.h"
 #include "lang/lang.h"
 #include "net/net_fixture.h"
 #include "round/services/gfx.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/translator.h"
-#include "frontend/screen_rig.h"
+#include "screen_rig.h"
 #include "frontend/top_model.h"
 #include "net/net_fixture.h"
 #include "round/show/show.h"

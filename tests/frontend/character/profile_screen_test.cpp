@@ -12,7 +12,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/translator.h"
-#include "frontend/screen_rig.h"
+#include "screen_rig.h"
 #include "round/racer/racer.h"
 #include "round/racer_test_fixture.h"
 #include "round/services/offline_session.h"
