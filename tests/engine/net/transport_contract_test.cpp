@@ -19,6 +19,9 @@ using Kind = NetEvent::Kind;
 
 struct EnetNet {
     static constexpr bool port_closes = false;  // the port stays readable after close
+    static constexpr bool frame_cap = false;
+    static constexpr Delivery flood = Delivery::SEQUENCED;
+    static constexpr size_t good_inputs = 25;  // of 30 unreliable ones over UDP
     static std::unique_ptr<EnetTransport> listen(uint16_t port, int max_clients, const PeerLimits& limits, NetError* error) {
         return EnetTransport::listen(port, max_clients, limits, error);
     }
@@ -42,6 +45,9 @@ struct EnetNet {
 
 struct WsNet {
     static constexpr bool port_closes = true;
+    static constexpr bool frame_cap = true;  // a message over the frame cap is cut before it is read
+    static constexpr Delivery flood = Delivery::RELIABLE;
+    static constexpr size_t good_inputs = 30;  // over TCP every one arrives
     static std::unique_ptr<WsServerTransport> listen(uint16_t port, int max_clients, const PeerLimits& limits, NetError* error) {
         return WsServerTransport::listen(port, max_clients, limits, error);
     }
@@ -226,6 +232,65 @@ TYPED_TEST(SocketTransport, ATakenPortIsReported) {
     NetError error = NetError::OK;
     EXPECT_FALSE(TypeParam::listen(s->port(), 1, {}, &error));
     EXPECT_EQ(error, NetError::BIND_FAILED);
+}
+
+TYPED_TEST(SocketTransport, OversizeAndFloodingPeersAreDroppedWhileOthersPlayOn) {
+    PeerLimits limits;
+    limits.max_message = 1000;
+    limits.rate = 50.0;
+    limits.burst = 100.0;
+    PeerLimits loose = limits;
+    loose.max_message = 100000;
+    Rig& rig = this->rig;
+    auto s = this->server(16, limits);
+    auto big = this->net.client(*s, loose);
+    auto flood = this->net.client(*s, loose);
+    auto good = this->net.client(*s);
+    auto huge = TypeParam::frame_cap ? this->net.client(*s, loose) : nullptr;
+    Watch& ws = rig.watch(*s);
+    std::vector<Watch*> bad = {&rig.watch(*big), &rig.watch(*flood)};
+    if (huge) bad.push_back(&rig.watch(*huge));
+    Watch& wgood = rig.watch(*good);
+    ASSERT_TRUE(rig.until([&] {
+        bool all = ws.count(Kind::CONNECTED) == bad.size() + 1 && this->settled(wgood);
+        for (const Watch* w : bad) all = all && this->settled(*w);
+        return all;
+    }));
+    const int big_id = big->my_id();
+    const int flood_id = flood->my_id();
+    std::vector<int> dropped = {big_id, flood_id};
+    if (huge) dropped.push_back(huge->my_id());
+    std::sort(dropped.begin(), dropped.end());
+
+    big->send(Transport::SERVER, Delivery::RELIABLE, Bytes(1000, 1));
+    big->send(Transport::SERVER, Delivery::RELIABLE, Bytes(1001, 2));
+    if (huge) huge->send(Transport::SERVER, Delivery::RELIABLE, Bytes(50000, 2));
+    for (int i = 0; i < 300; ++i) flood->send(Transport::SERVER, TypeParam::flood, Bytes{3});
+    ASSERT_TRUE(rig.until([&] { return ws.count(Kind::DISCONNECTED) == dropped.size(); }));
+    auto gone = ws.peers_of(Kind::DISCONNECTED);
+    std::sort(gone.begin(), gone.end());
+    EXPECT_EQ(gone, dropped);
+    EXPECT_EQ(ws.messages(Delivery::RELIABLE, big_id).size(), 1u) << "the message at the cap passed";
+    // At most the burst; a reliable stream is read whole, so also what the rate refilled meanwhile.
+    const double refill = TypeParam::flood == Delivery::RELIABLE ? limits.rate * rig.now : 0.0;
+    EXPECT_LE(static_cast<double>(ws.messages(TypeParam::flood, flood_id).size()), 100.0 + refill);
+    EXPECT_TRUE(rig.until([&] {
+        size_t n = 0;
+        for (const Watch* w : bad) n += w->count(Kind::DISCONNECTED);
+        return n == bad.size();
+    }));
+
+    // The good client keeps sending at the rate and keeps hearing the server.
+    for (int step = 0; step < 30; ++step) {
+        good->send(Transport::SERVER, Delivery::SEQUENCED, Bytes{static_cast<uint8_t>(step)});
+        s->send(Transport::EVERYONE, Delivery::RELIABLE, Bytes{static_cast<uint8_t>(step)});
+        rig.rounds(20);
+    }
+    EXPECT_TRUE(rig.until([&] { return wgood.messages(Delivery::RELIABLE).size() == 30; }));
+    EXPECT_TRUE(rig.until([&] { return ws.messages(Delivery::SEQUENCED, good->my_id()).size() >= TypeParam::good_inputs; }));
+    EXPECT_LE(ws.messages(Delivery::SEQUENCED, good->my_id()).size(), 30u);
+    EXPECT_EQ(s->peers(), std::vector<int>{good->my_id()});
+    EXPECT_EQ(wgood.count(Kind::DISCONNECTED), 0u);
 }
 
 // The attempt ends after the handshake time, on the loop clock, and is reported once.
