@@ -10,11 +10,9 @@
 #include "bubble/ball_meshes.h"
 #include "bubble/bubble.h"
 #include "bubble/bubble_seams.h"
-#include "engine/core/clock.h"
-#include "engine/core/os.h"
-#include "engine/core/scene_tree.h"
 #include "engine/files/data_dir.h"
 #include "engine/input/input.h"
+#include "screen_rig.h"
 
 // The bubble screen headless on a virtual clock, with recording seams. Header-only.
 namespace bubble_test {
@@ -89,24 +87,18 @@ struct FakeGfx : BubbleGfx {
     glm::vec2 canvas_size() const override { return size; }
 };
 
-struct Screen {
-    std::string folder;
-    Os os;
-    DataDir data;
-    VirtualClock clock;
-    Input input;
+struct Screen : screen_test::ScreenRig {
     BallMeshes meshes;
     FakeProfile profile;
     FakeServer server;
     FakeGfx gfx;
     FakeTouch touch;
-    SceneTree tree;
     Bubble* bubble = nullptr;
     int left_for_menu = 0;
     std::vector<std::string> shots;
 
     explicit Screen(std::vector<std::string> args, const std::string& name = "screen", bool with_touch = false)
-        : folder(temp_folder(name)), os(std::move(args), {}, "Linux"), data(folder) {
+        : ScreenRig("", std::move(args), temp_folder(name)) {
         tree.rng().set_seed(5);
         BubbleServices s{input, os, data, clock, meshes};
         s.profile = &profile;
@@ -124,9 +116,9 @@ struct Screen {
         tree.root().add_child(std::move(screen));
     }
     ~Screen() {
-        while (tree.root().child_count() > 0) tree.root().remove_child(tree.root().child(0));
+        close();
         std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
+        std::filesystem::remove_all(dir, ec);
     }
 
     BubbleGame& game() { return bubble->game(); }

@@ -7,43 +7,26 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/null_audio.h"
-#include "engine/core/clock.h"
-#include "engine/core/os.h"
-#include "engine/core/scene_tree.h"
-#include "engine/files/data_dir.h"
 #include "engine/files/resources.h"
 #include "engine/input/input.h"
+#include "screen_rig.h"
 #include "lang/lang.h"
 #include "net/net_fixture.h"
 #include "round/services/gfx.h"
 #include "round/services/sfx.h"
 #include "round/show/roster_tables.h"
 #include "round/show/show.h"
-#include "round/show/show_router.h"
 
 using namespace net_test;
 
 namespace {
 
-struct Router final : ShowRouter {
-    int rounds = 0;
-    int menus = 0;
-    void to_round() override { ++rounds; }
-    void to_menu() override { ++menus; }
-};
-
 // A start menu over real services in a data folder of its own; the screens it opens are counted.
-struct MenuRig {
+struct MenuRig : screen_test::ScreenRig {
     // Without `tables` every text shows as its source text.
     explicit MenuRig(std::vector<std::string> args = {}, std::filesystem::path folder = {}, bool tables = false)
-        : machine(lan.add()),
-          dir(folder.empty() ? std::filesystem::temp_directory_path() /
-                                   ("zibo_menu_" + std::to_string(::getpid()) + "_" +
-                                    std::to_string(reinterpret_cast<uintptr_t>(this)))
-                             : folder),
-          own_dir(folder.empty()),
-          data(dir.string()),
-          os(std::move(args), {}),
+        : ScreenRig("zibo_menu", std::move(args), std::move(folder)),
+          machine(lan.add()),
           resources(Resources::locate(os)),
           lang(data),
           show(data, rng, clock, os, machine.net, router, lang) {
@@ -51,9 +34,7 @@ struct MenuRig {
         sfx = std::make_unique<Sfx>(audio, resources, data, os, clock);
         gfx = std::make_unique<Gfx>(os, data);
     }
-    ~MenuRig() {
-        if (own_dir) std::filesystem::remove_all(dir);
-    }
+    ~MenuRig() { close(); }
     MenuScreen::Services services() {
         MenuScreen::Services s{input, show, os, lang};
         s.sfx = sfx.get();
@@ -77,17 +58,6 @@ struct MenuRig {
         tree.end_frame();  // the routing runs at the end of the opening frame
         return *menu;
     }
-    void frame(double dt = 1.0 / 60.0) {
-        tree.frame_update(dt);
-        tree.end_frame();
-        input.begin_frame();
-    }
-    void tap(std::string_view action) {
-        input.press(action);
-        frame();
-        input.release(action);
-        frame();
-    }
     const MenuScreen::Shown& shown() const { return menu->shown(); }
     std::string selected_text() const { return shown().lines[static_cast<size_t>(shown().selected_line)]; }
     // Moves down to the row with `id` in the list on screen; false when it has none.
@@ -101,21 +71,12 @@ struct MenuRig {
 
     Lan lan;
     Machine& machine;
-    std::filesystem::path dir;
-    bool own_dir;
-    DataDir data;
-    Os os;
     Resources resources;
-    Random rng{5};
-    VirtualClock clock;
-    Router router;
     Lang lang;
     Show show;
     NullAudio audio;
     std::unique_ptr<Sfx> sfx;
     std::unique_ptr<Gfx> gfx;
-    Input input;
-    SceneTree tree;
     MenuScreen* menu = nullptr;
     std::set<std::string> built;  // empty: every level is built
     bool with_leaderboard = false;

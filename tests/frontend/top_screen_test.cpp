@@ -1,70 +1,43 @@
 #include "frontend/top_screen.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/clock.h"
-#include "engine/core/random.h"
-#include "engine/core/scene_tree.h"
-#include "engine/files/data_dir.h"
-#include "engine/input/input.h"
 #include "engine/ui/translator.h"
+#include "screen_rig.h"
 #include "frontend/top_model.h"
 #include "net/net_fixture.h"
 #include "round/show/show.h"
-#include "round/show/show_router.h"
 
 using namespace net_test;
 
 namespace {
 
-struct Router final : ShowRouter {
-    void to_round() override {}
-    void to_menu() override {}
-};
-
 // A leaderboard screen over a machine of the test network, its requests answered by nobody.
-struct Rig {
+struct Rig : screen_test::ScreenRig {
     explicit Rig(Lan& lan)
-        : machine(lan.add()), dir(std::filesystem::temp_directory_path() / ("zibo_top_" + std::to_string(::getpid()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)))),
-          data(dir.string()), os({}, {}),
+        : ScreenRig("zibo_top", {}), machine(lan.add()),
           show(data, rng, clock, os, machine.net, router, PASS_THROUGH_TRANSLATOR) {}
-    ~Rig() { std::filesystem::remove_all(dir); }
+    ~Rig() { close(); }
     TopScreen& open(bool touch_on) {
         TopScreen::Services s{input, show, machine.net, os, PASS_THROUGH_TRANSLATOR, nullptr, [this] { ++backs; }, {}};
         s.touch_on = touch_on;
-        s.pulse = [this](std::string_view action) {
-            pulses.emplace_back(action);
-            input.press(action);
-        };
+        s.pulse = pulser();
         top = tree.root().make_child<TopScreen>(std::move(s));
         return *top;
     }
     void frame() {
-        tree.frame_update(1.0 / 60.0);
-        tree.end_frame();
-        input.begin_frame();
+        ScreenRig::frame();
         for (const std::string& a : pulses) input.release(a);
     }
 
     Machine& machine;
-    std::filesystem::path dir;
-    DataDir data;
-    Os os;
-    Random rng{5};
-    VirtualClock clock;
-    Router router;
     Show show;
-    Input input;
-    SceneTree tree;
     TopScreen* top = nullptr;
-    std::vector<std::string> pulses;
     int backs = 0;
 };
 

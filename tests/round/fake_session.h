@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/core/value.h"
-#include "round/services/score_listeners.h"
 #include "round/services/session.h"
 
 namespace round_test {
@@ -17,19 +16,12 @@ public:
     bool is_client() const override { return client; }
     int my_id() const override { return id; }
     bool is_dedicated() const override { return dedicated; }
-    std::vector<int> seated_players() const override { return {}; }
-    const PeerProfile* peer_profile(int /*peer*/) const override { return nullptr; }
-    void set_accepting(bool /*on*/) override {}
     void send_round(const Value& data) override { rounds.push_back(data); }
     void send_event(const Value& args) override { events.push_back(args); }
     void send_results(const Value& data) override { results.push_back(data); }
     void back_to_lobby() override { ++lobbies; }
     void send_vote(const Value& data) override { votes.push_back(data); }
     void cast_vote(int option) override { cast.push_back(option); }
-    void close() override {}
-    void post_score(std::string_view /*level*/, double /*time*/) override { _listeners.emit(ScoreReply{}); }
-    int connect_score_posted(ScoreListener listener) override { return _listeners.connect(std::move(listener)); }
-    void disconnect_score_posted(int handle) override { _listeners.disconnect(handle); }
 
     // The host (peer 1) of a network game.
     void play_host() {
@@ -55,9 +47,6 @@ public:
     int lobbies = 0;
     std::vector<Value> votes;
     std::vector<int> cast;
-
-private:
-    ScoreListeners _listeners;
 };
 
 }  // namespace round_test

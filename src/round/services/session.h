@@ -30,40 +30,46 @@ public:
     [[nodiscard]] virtual bool accepts_snap(const Value& /*wire*/) const { return true; }
 };
 
-// The network session as the round engine sees it. The network layer implements it; with no
-// game open every query answers offline and every send is dropped. The round calls have offline
-// defaults, so a session that carries no round need not name them.
+class ScoreListeners;
+
+// The network session as the round engine sees it. The network layer implements it; every call
+// has the offline answer as its default (no game open: every query answers offline, every send
+// is dropped, a score post is answered at once with an empty reply), so a session names only
+// what it does otherwise.
 class Session {
 public:
     using ScoreListener = std::function<void(const ScoreReply&)>;
 
-    virtual ~Session() = default;
+    Session();
+    virtual ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     // A game exists: any role, also while a client still connects.
-    [[nodiscard]] virtual bool active() const = 0;
-    [[nodiscard]] virtual bool is_host() const = 0;
+    [[nodiscard]] virtual bool active() const { return false; }
+    [[nodiscard]] virtual bool is_host() const { return false; }
     // Not the host, connected or still connecting.
-    [[nodiscard]] virtual bool is_client() const = 0;
-    [[nodiscard]] virtual int my_id() const = 0;
-    [[nodiscard]] virtual bool is_dedicated() const = 0;
+    [[nodiscard]] virtual bool is_client() const { return false; }
+    [[nodiscard]] virtual int my_id() const { return 1; }
+    [[nodiscard]] virtual bool is_dedicated() const { return false; }
 
     // Seated peers in seat order, and the cleaned profile of one (null when unknown).
-    [[nodiscard]] virtual std::vector<int> seated_players() const = 0;
-    [[nodiscard]] virtual const PeerProfile* peer_profile(int peer) const = 0;
+    [[nodiscard]] virtual std::vector<int> seated_players() const { return {}; }
+    [[nodiscard]] virtual const PeerProfile* peer_profile(int /*peer*/) const { return nullptr; }
 
-    virtual void set_accepting(bool on) = 0;
-    virtual void send_round(const Value& data) = 0;
-    virtual void send_event(const Value& args) = 0;
-    virtual void send_results(const Value& data) = 0;
-    virtual void back_to_lobby() = 0;
+    virtual void set_accepting(bool /*on*/) {}
+    virtual void send_round(const Value& /*data*/) {}
+    virtual void send_event(const Value& /*args*/) {}
+    virtual void send_results(const Value& /*data*/) {}
+    virtual void back_to_lobby() {}
     // Ends any network game; safe to call when there is none.
-    virtual void close() = 0;
+    virtual void close() {}
 
     // Answers exactly once through the `score_posted` listeners.
-    virtual void post_score(std::string_view level, double time) = 0;
+    virtual void post_score(std::string_view level, double time);
     // Returns a handle for `disconnect_score_posted`.
-    virtual int connect_score_posted(ScoreListener listener) = 0;
-    virtual void disconnect_score_posted(int handle) = 0;
+    virtual int connect_score_posted(ScoreListener listener);
+    virtual void disconnect_score_posted(int handle);
 
     // The round calls. Host: every seated client reported ready for exactly this round.
     [[nodiscard]] virtual bool all_ready(int64_t /*round_no*/) const { return true; }
@@ -91,4 +97,11 @@ public:
     // The round on screen, or null; the round clears it when it goes.
     virtual void set_round_receiver(RoundReceiver* /*receiver*/) {}
     [[nodiscard]] virtual RoundReceiver* round_receiver() const { return nullptr; }
+
+protected:
+    // Answers the listeners kept here.
+    void emit_score_posted(const ScoreReply& reply);
+
+private:
+    std::unique_ptr<ScoreListeners> _score_listeners;
 };

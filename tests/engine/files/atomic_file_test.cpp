@@ -9,11 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/files/hostile_paths.h"
+#include "engine/files/hostile_files.h"
 
 namespace fs = std::filesystem;
-using files_test::read_bytes;
-using files_test::write_bytes;
+using hostile_test::read_bytes;
+using hostile_test::write_bytes;
 
 namespace {
 
@@ -58,7 +58,7 @@ private:
 }  // namespace
 
 TEST(AtomicFile, ANewFileGetsTheUsualModeInANewFolder) {
-    const fs::path dir = files_test::scratch("atomic_new");
+    const fs::path dir = hostile_test::scratch("atomic_new");
     const fs::path target = dir / "deep" / "er" / "p.cfg";
     ASSERT_TRUE(write_file_atomically(target.string(), "[a]\nb=1\n"));
     EXPECT_EQ(read_bytes(target.string()), "[a]\nb=1\n");
@@ -68,7 +68,7 @@ TEST(AtomicFile, ANewFileGetsTheUsualModeInANewFolder) {
 }
 
 TEST(AtomicFile, ReplacingKeepsTheModeOfTheOldFile) {
-    const fs::path dir = files_test::scratch("atomic_mode");
+    const fs::path dir = hostile_test::scratch("atomic_mode");
     const fs::path target = dir / "p.cfg";
     for (const mode_t mode : {0600, 0640, 0444, 0755}) {
         SCOPED_TRACE(mode);
@@ -83,7 +83,7 @@ TEST(AtomicFile, ReplacingKeepsTheModeOfTheOldFile) {
 }
 
 TEST(AtomicFile, AFailedSaveLeavesTheOldFileWhole) {
-    const fs::path dir = files_test::scratch("atomic_fail");
+    const fs::path dir = hostile_test::scratch("atomic_fail");
     const fs::path target = dir / "p.cfg";
     write_bytes(target.string(), "[a]\nb=1\n");
     {
@@ -102,7 +102,7 @@ TEST(AtomicFile, AFailedSaveLeavesTheOldFileWhole) {
 }
 
 TEST(AtomicFile, TemporariesOfDeadRunsAreRemovedAtTheNextSave) {
-    const fs::path dir = files_test::scratch("atomic_stale");
+    const fs::path dir = hostile_test::scratch("atomic_stale");
     const std::string own = std::to_string(::getpid());
     // Pids past the kernel's largest are never alive; pid 1 always is.
     const std::set<std::string> stale = {"p.cfg.tmp-999999999-1", "p.cfg.tmp-999999998-42", "p.cfg.tmp-" + own + "-7"};
@@ -119,7 +119,7 @@ TEST(AtomicFile, TemporariesOfDeadRunsAreRemovedAtTheNextSave) {
 }
 
 TEST(AtomicFile, ASymbolicLinkStaysAndTheFileItNamesIsReplaced) {
-    const fs::path dir = files_test::scratch("atomic_link");
+    const fs::path dir = hostile_test::scratch("atomic_link");
     fs::create_directories(dir / "real");
     write_bytes((dir / "real" / "p.cfg").string(), "old");
     ::chmod((dir / "real" / "p.cfg").c_str(), 0600);

@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/files/hostile_paths.h"
+#include "engine/files/hostile_files.h"
 
 namespace fs = std::filesystem;
-using files_test::write_bytes;
+using hostile_test::write_bytes;
 
 TEST(FileBytes, EveryHostileFileExistsButIsUnreadable) {
-    const fs::path dir = files_test::scratch("bytes_hostile");
-    for (const files_test::HostileFile& row : files_test::make_hostile_files(dir)) {
+    const fs::path dir = hostile_test::scratch("bytes_hostile");
+    for (const hostile_test::HostileFile& row : hostile_test::make_hostile_files(dir)) {
         SCOPED_TRACE(row.what);
         if (!row.skip.empty()) {
             std::printf("skipped row \"%s\": %s\n", row.what.c_str(), row.skip.c_str());
@@ -30,7 +30,7 @@ TEST(FileBytes, EveryHostileFileExistsButIsUnreadable) {
 }
 
 TEST(FileBytes, ReadsWholeFilesUpToTheCapAndTellsMissingApart) {
-    const fs::path dir = files_test::scratch("bytes_plain");
+    const fs::path dir = hostile_test::scratch("bytes_plain");
     write_bytes((dir / "empty").string(), "");
     write_bytes((dir / "ten").string(), "0123456789");
     struct Case {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/files/hostile_paths.h"
+#include "engine/files/hostile_files.h"
 #include "temp_path.h"
 
 namespace fs = std::filesystem;
@@ -25,7 +25,7 @@ fs::path scratch(const std::string& name) {
 
 TEST(IniFileRead, WhatCannotBeReadIsUnreadableNotEmpty) {
     const fs::path dir = scratch("unreadable");
-    for (const files_test::HostileFile& row : files_test::make_hostile_files(dir)) {
+    for (const hostile_test::HostileFile& row : hostile_test::make_hostile_files(dir)) {
         SCOPED_TRACE(row.what);
         if (!row.skip.empty()) {
             std::printf("skipped row \"%s\": %s\n", row.what.c_str(), row.skip.c_str());
@@ -44,11 +44,11 @@ TEST(IniFileRead, TheSizeCapIsOneMebibyte) {
     const fs::path dir = scratch("cap");
     const std::string path = (dir / "p.cfg").string();
     const std::string head = "[a]\nk=1\n";
-    files_test::write_bytes(path, head + std::string(1024 * 1024 - head.size() - 1, ';') + "\n");
+    hostile_test::write_bytes(path, head + std::string(1024 * 1024 - head.size() - 1, ';') + "\n");
     IniFile f;
     ASSERT_EQ(f.load(path), IniFile::LoadResult::OK);
     EXPECT_EQ(f.get_int("a", "k", 0), 1);
-    files_test::write_bytes(path, head + std::string(1024 * 1024 - head.size(), ';') + "\n");
+    hostile_test::write_bytes(path, head + std::string(1024 * 1024 - head.size(), ';') + "\n");
     EXPECT_EQ(f.load(path), IniFile::LoadResult::UNREADABLE);
     fs::remove_all(dir);
 }

@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/files/hostile_paths.h"
+#include "engine/files/hostile_files.h"
 
 namespace fs = std::filesystem;
-using files_test::write_bytes;
+using hostile_test::write_bytes;
 
 TEST(TextFile, EveryHostileFileExistsButIsUnreadable) {
-    const fs::path dir = files_test::scratch("text_hostile");
-    for (const files_test::HostileFile& row : files_test::make_hostile_files(dir)) {
+    const fs::path dir = hostile_test::scratch("text_hostile");
+    for (const hostile_test::HostileFile& row : hostile_test::make_hostile_files(dir)) {
         SCOPED_TRACE(row.what);
         if (!row.skip.empty()) {
             std::printf("skipped row \"%s\": %s\n", row.what.c_str(), row.skip.c_str());
@@ -26,7 +26,7 @@ TEST(TextFile, EveryHostileFileExistsButIsUnreadable) {
 }
 
 TEST(TextFile, Utf8TextReadsAsWritten) {
-    const fs::path dir = files_test::scratch("text_ok");
+    const fs::path dir = hostile_test::scratch("text_ok");
     const std::string texts[] = {
         "",
         "[profil]\nnume=\"ANA\"\n",

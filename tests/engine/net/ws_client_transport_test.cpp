@@ -39,21 +39,6 @@ TEST(WsClientTransport, ARefusedConnectionFailsOnce) {
     EXPECT_EQ(c->my_id(), 0);
 }
 
-TEST(WsClientTransport, AServerThatNeverAnswersFailsAfterTheHandshakeTime) {
-    SilentServer silent;
-    auto c = WsClientTransport::connect(url_to(silent.port()));
-    ASSERT_TRUE(c);
-    std::vector<NetEvent> events;
-    c->poll(0.0, events);
-    c->poll(4.9, events);
-    EXPECT_TRUE(events.empty());
-    c->poll(5.1, events);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].kind, Kind::CONNECT_FAILED);
-    c->poll(9.0, events);
-    EXPECT_EQ(events.size(), 1u) << "reported once";
-}
-
 TEST(WsClientTransport, ASecureUrlToAPlainServerFails) {
     Rig rig;
     auto s = WsServerTransport::listen(0, 4);

@@ -8,48 +8,32 @@
 #include <numbers>
 #include <sstream>
 
-#include "engine/core/clock.h"
-#include "engine/core/os.h"
-#include "engine/core/random.h"
-#include "engine/core/scene_tree.h"
-#include "engine/files/data_dir.h"
-#include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/translator.h"
+#include "screen_rig.h"
 #include "round/racer/racer.h"
 #include "round/racer_test_fixture.h"
 #include "round/services/offline_session.h"
 #include "round/services/touch.h"
 #include "round/show/show.h"
-#include "round/show/show_router.h"
-#include "temp_path.h"
 
 namespace {
 
 constexpr double DT = 1.0 / 60.0;
 
-struct Router final : ShowRouter {
-    int menus = 0;
-    void to_round() override {}
-    void to_menu() override { ++menus; }
-};
-
 // A character screen over a real show in a folder of its own; `profile` is written before the show
 // reads it.
-struct Rig {
+struct Rig : screen_test::ScreenRig {
     explicit Rig(std::vector<std::string> args = {}, std::string profile = "", std::string os_name = "Linux")
-        : dir(temp_path("zibo_profile_screen_" + std::to_string(++count))), data(dir.string()),
-          os(std::move(args), {}, std::move(os_name)) {
+        : ScreenRig("zibo_profile_screen", std::move(args), {}, std::move(os_name), 7) {
+        clock_follows = true;
         std::filesystem::create_directories(dir);
         if (!profile.empty()) std::ofstream(dir / "zibo_profil.cfg") << profile;
         show = std::make_unique<Show>(data, rng, clock, os, session, router, PASS_THROUGH_TRANSLATOR);
     }
-    ~Rig() {
-        if (screen_node) (void)tree.root().remove_child(screen_node);
-        std::filesystem::remove_all(dir);
-    }
+    ~Rig() { close(); }
     ProfileScreen& open(bool voices = true, bool with_touch = false) {
         if (with_touch) {
             Touch::Services t{input, os, PASS_THROUGH_TRANSLATOR};
@@ -69,22 +53,10 @@ struct Rig {
         };
         s.to_menu = [this] { ++menus; };
         screen = tree.root().add(std::make_unique<ProfileScreen>(std::move(s)));
-        screen_node = screen;
         return *screen;
     }
     void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            tree.frame_update(DT);
-            tree.end_frame();
-            clock.advance(DT);
-            input.begin_frame();
-        }
-    }
-    void tap(std::string_view action) {
-        input.press(action);
-        frame();
-        input.release(action);
-        frame();
+        for (int i = 0; i < n; ++i) ScreenRig::frame(DT);
     }
     void key(Key k) {
         input.key_event(k, true);
@@ -100,22 +72,12 @@ struct Rig {
     }
     std::string line(int k) const { return screen->shown().lines[static_cast<size_t>(k)].text; }
 
-    static inline int count = 0;
-    std::filesystem::path dir;
-    DataDir data;
-    Os os;
-    Random rng{7};
-    VirtualClock clock;
     OfflineSession session;
-    Router router;
     std::unique_ptr<Show> show;
-    Input input;
     racer_test::RecordingSink sound;
     PhysicsWorld world;
-    SceneTree tree;
     Touch* touch = nullptr;
     ProfileScreen* screen = nullptr;
-    Node* screen_node = nullptr;
     std::vector<std::string> shots;
     int menus = 0;
 };

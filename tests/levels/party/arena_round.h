@@ -17,7 +17,6 @@
 #include "round/racer/racer.h"
 #include "round/racer_test_fixture.h"
 #include "round/round_harness.h"
-#include "round/services/score_listeners.h"
 #include "round/services/session.h"
 
 namespace arena_test {
@@ -33,26 +32,13 @@ public:
     bool is_client() const override { return !host; }
     int my_id() const override { return host ? 1 : 2; }
     bool is_dedicated() const override { return dedicated; }
-    std::vector<int> seated_players() const override { return {}; }
-    const PeerProfile* peer_profile(int) const override { return nullptr; }
-    void set_accepting(bool) override {}
-    void send_round(const Value&) override {}
     void send_event(const Value& args) override {
         if (const Value::Array* a = args.as_array()) events.push_back(*a);
     }
-    void send_results(const Value&) override {}
-    void back_to_lobby() override {}
-    void close() override {}
-    void post_score(std::string_view, double) override { _listeners.emit(ScoreReply{}); }
-    int connect_score_posted(ScoreListener listener) override { return _listeners.connect(std::move(listener)); }
-    void disconnect_score_posted(int handle) override { _listeners.disconnect(handle); }
 
     bool host;
     bool dedicated = false;  // a room server: levels build no decor
     std::vector<Value::Array> events;
-
-private:
-    ScoreListeners _listeners;
 };
 
 struct ArenaRound {

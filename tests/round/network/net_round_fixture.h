@@ -8,7 +8,6 @@
 #include "round/network/net_round.h"
 #include "round/racer_test_fixture.h"
 #include "round/round_harness.h"
-#include "round/services/score_listeners.h"
 #include "round/services/session.h"
 
 namespace net_round_test {
@@ -31,18 +30,7 @@ public:
     bool is_host() const override { return host; }
     bool is_client() const override { return client; }
     int my_id() const override { return id; }
-    bool is_dedicated() const override { return false; }
-    std::vector<int> seated_players() const override { return {}; }
-    const PeerProfile* peer_profile(int) const override { return nullptr; }
-    void set_accepting(bool) override {}
-    void send_round(const Value&) override {}
-    void send_event(const Value&) override {}
     void send_results(const Value& data) override { results.push_back(data); }
-    void back_to_lobby() override {}
-    void close() override {}
-    void post_score(std::string_view, double) override { _listeners.emit(ScoreReply{}); }
-    int connect_score_posted(ScoreListener l) override { return _listeners.connect(std::move(l)); }
-    void disconnect_score_posted(int h) override { _listeners.disconnect(h); }
 
     bool all_ready(int64_t) const override { return ready; }
     void send_snap(const Value& data) override { snaps.push_back(data); }
@@ -74,9 +62,6 @@ public:
     std::vector<int64_t> acks;  // what each input acknowledged
     int64_t ack = -1;
     RoundReceiver* receiver = nullptr;
-
-private:
-    ScoreListeners _listeners;
 };
 
 // A round with the network link plugged in, as host or as client peer 2 (seat 0 is peer 2's).

@@ -9,7 +9,6 @@
 #include "round/results/records.h"
 #include "round/results/results_record.h"
 #include "round/results/results_vote.h"
-#include "round/services/score_listeners.h"
 #include "round/services/session.h"
 #include "temp_path.h"
 
@@ -49,33 +48,15 @@ void player_finishes_first(HudHarness& h, float time) {
 // An offline session that remembers the score posts it was asked for.
 class PostLog final : public Session {
 public:
-    bool active() const override { return false; }
-    bool is_host() const override { return false; }
-    bool is_client() const override { return false; }
-    int my_id() const override { return 1; }
-    bool is_dedicated() const override { return false; }
-    std::vector<int> seated_players() const override { return {}; }
-    const PeerProfile* peer_profile(int) const override { return nullptr; }
-    void set_accepting(bool) override {}
-    void send_round(const Value&) override {}
-    void send_event(const Value&) override {}
-    void send_results(const Value&) override {}
-    void back_to_lobby() override {}
-    void close() override {}
     void post_score(std::string_view level, double time) override {
         posts.emplace_back(std::string(level), time);
         ScoreReply r;
         r.improved = true;
         r.place = 3;
-        _listeners.emit(r);
+        emit_score_posted(r);
     }
-    int connect_score_posted(ScoreListener listener) override { return _listeners.connect(std::move(listener)); }
-    void disconnect_score_posted(int handle) override { _listeners.disconnect(handle); }
 
     std::vector<std::pair<std::string, double>> posts;
-
-private:
-    ScoreListeners _listeners;
 };
 
 struct TempDir {
