@@ -50,7 +50,7 @@ TEST_F(AppRun, AnUnattendedRunStopsOnAWrongSwitchBeforeItsFirstScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
-        out.lines.clear();
+        lines.clear();
         App app(headless_os(c.args, data), "", SEEDS);
         EXPECT_EQ(app.run(), 2);
         EXPECT_TRUE(said(c.said));
