@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "api/api_errors.h"
+#include "api/room_created.h"
 #include "api/top_list.h"
 #include "engine/core/log.h"
 #include "server/address_limits.h"
@@ -91,7 +92,7 @@ ApiResponse ApiRouter::_create_room(const ApiRequest& r, std::string_view) {
     }
     const RoomTable::Creation made = _rooms.create(r.now);
     switch (made.result) {
-        case RoomTable::Made::OK: return ok(json{{"code", made.code}});
+        case RoomTable::Made::OK: return {200, RoomCreated{made.code}.body()};
         case RoomTable::Made::FULL: return error(503, api_errors::ROOMS_FULL.sent);
         case RoomTable::Made::FAILED: break;
     }
