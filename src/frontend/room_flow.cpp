@@ -4,6 +4,7 @@
 #include "api/api_fields.h"
 #include "api/api_json.h"
 #include "api/room_created.h"
+#include "api/room_status.h"
 #include "net/net_links.h"
 
 namespace {
@@ -23,7 +24,7 @@ RoomFlow::Reply RoomFlow::read(std::string_view body) {
     if (!v) return r;
     r.object = true;
     r.code = RoomCreated::from_value(*v).value_or(RoomCreated{}).code;
-    r.ready = (*v)["ready"].as_bool().value_or(false);
+    r.ready = RoomStatus::from_value(*v).value_or(RoomStatus{}).ready;
     const Value::Dict& members = *v->as_dict();
     if (const auto it = members.find("error"); it != members.end()) {
         r.has_error = true;

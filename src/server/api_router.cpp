@@ -4,6 +4,7 @@
 
 #include "api/api_errors.h"
 #include "api/room_created.h"
+#include "api/room_status.h"
 #include "api/top_list.h"
 #include "engine/core/log.h"
 #include "server/address_limits.h"
@@ -103,5 +104,5 @@ ApiResponse ApiRouter::_room_status(const ApiRequest&, std::string_view code) {
     if (!RoomTable::is_code(code)) return error(400, api_errors::BAD_CODE.sent);
     const auto ready = _rooms.ready(code);
     if (!ready) return error(404, api_errors::NO_ROOM.sent);
-    return ok(json{{"ready", *ready}});
+    return {200, RoomStatus{*ready}.body()};
 }
