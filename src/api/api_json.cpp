@@ -30,7 +30,44 @@ Value from_json(const nlohmann::json& j, int depth) {
     return {};
 }
 
+nlohmann::json to_json(const Value& v) {
+    switch (v.type()) {
+        case Value::Type::NIL: return nullptr;
+        case Value::Type::BOOL: return *v.as_bool();
+        case Value::Type::INT: return *v.as_int();
+        case Value::Type::REAL: {
+            const auto r = v.as_real();  // JSON has no NaN or infinities
+            return r ? nlohmann::json(*r) : nlohmann::json(nullptr);
+        }
+        case Value::Type::TEXT: return *v.as_text();
+        case Value::Type::VEC2: {
+            const auto p = v.as_vec2();
+            return p ? nlohmann::json::array({p->x, p->y}) : nlohmann::json(nullptr);
+        }
+        case Value::Type::VEC3: {
+            const auto p = v.as_vec3();
+            return p ? nlohmann::json::array({p->x, p->y, p->z}) : nlohmann::json(nullptr);
+        }
+        case Value::Type::FLOATS: return *v.as_floats();
+        case Value::Type::ARRAY: {
+            nlohmann::json a = nlohmann::json::array();
+            for (const Value& e : *v.as_array()) a.push_back(to_json(e));
+            return a;
+        }
+        case Value::Type::DICT: {
+            nlohmann::json d = nlohmann::json::object();
+            for (const auto& [key, e] : *v.as_dict()) d[key] = to_json(e);
+            return d;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+std::string api_body(const Value& v) {
+    return to_json(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 std::optional<Value> api_object(std::string_view body) {
     const nlohmann::json j = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);

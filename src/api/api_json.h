@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/value.h"
@@ -8,3 +9,7 @@
 // An answer body of the game server as a Value: a JSON object, nested at most eight deep (deeper
 // parts, and whole numbers beyond the 64-bit range, read as nil); none for anything else.
 [[nodiscard]] std::optional<Value> api_object(std::string_view body);
+
+// A Value as the game server writes it: JSON with members in name order, invalid UTF-8
+// replaced; nil as null, vectors and float lists as arrays.
+[[nodiscard]] std::string api_body(const Value& v);

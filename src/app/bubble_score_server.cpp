@@ -1,5 +1,7 @@
 #include "app/bubble_score_server.h"
 
+#include "api/api_fields.h"
+#include "api/top_request.h"
 #include "engine/net/http_client.h"
 #include "net/net_links.h"
 
@@ -12,30 +14,17 @@ std::string BubbleScoreServer::_base() const {
     return base;
 }
 
-std::string BubbleScoreServer::encode(const std::string& text) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_' || c == '.';
-        if (plain) {
-            out += ch;
-        } else {
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 15];
-        }
-    }
-    return out;
-}
+std::string BubbleScoreServer::encode(const std::string& text) { return api_fields::url_encoded(text); }
 
 uint64_t BubbleScoreServer::post_score(const std::string& json_body, Done done) {
     return _start(true, _base() + "/api/score", json_body, std::move(done));
 }
 
 uint64_t BubbleScoreServer::read_top(const std::string& board, const std::string& period, Done done) {
-    return _start(false, _base() + "/api/top?level=" + encode(board) + "&period=" + encode(period), {}, std::move(done));
+    TopRequest query;
+    query.level = board;
+    query.period = period;
+    return _start(false, _base() + query.target(), {}, std::move(done));
 }
 
 void BubbleScoreServer::cancel(uint64_t request) { _live->erase(request); }

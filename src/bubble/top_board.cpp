@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "api/api_fields.h"
 #include "api/api_json.h"
 #include "api/score_post.h"
+#include "api/top_list.h"
 #include "bubble/bubble_seams.h"
 #include "bubble/bubble_widgets.h"
 #include "engine/core/log.h"
@@ -21,19 +23,6 @@ constexpr float ROW_STEP = 20.0f;
 constexpr int64_t COUNT_MAX = 1'000'000'000;
 constexpr std::string_view CANNOT_CONNECT = "Nu ma pot conecta la server.";
 constexpr std::string_view NOT_SENT = "Fara internet: scorul n-a fost trimis.";
-
-// A name or country code as shown: printable, one line, cut short.
-std::string clean_text(const Value& v, std::string_view fallback, size_t max) {
-    const std::string* s = v.as_text();
-    if (!s) return std::string(fallback);
-    std::string out;
-    for (const char c : *s) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) continue;
-        out += c;
-        if (out.size() >= max) break;
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -191,14 +180,13 @@ void TopBoard::_on_top(uint64_t seq, const ServerReply& reply) {
         _first_row(std::string(CANNOT_CONNECT));
         return;
     }
-    const std::optional<Value> answer = parse_object(reply.body);
-    if (!answer) {
+    const std::optional<TopList> list = TopList::read(reply.body);
+    if (!list) {
         // An answer we cannot read must not leave "loading" on screen for ever.
         _first_row(std::string(CANNOT_CONNECT));
         return;
     }
-    const Value::Array* top = (*answer)["top"].as_array();
-    if (!top || top->empty()) {
+    if (list->top.empty()) {
         _first_row("Inca nu e nimeni aici. Fii primul!");
         return;
     }
@@ -207,17 +195,17 @@ void TopBoard::_on_top(uint64_t seq, const ServerReply& reply) {
         Label* r = _right[static_cast<size_t>(i)].get();
         if (!l || !r) continue;
         l->set_translated(false);
-        if (static_cast<size_t>(i) >= top->size()) {
+        if (static_cast<size_t>(i) >= list->top.size()) {
             l->set_text("");
             r->set_text("");
             continue;
         }
-        const Value& e = (*top)[static_cast<size_t>(i)];
-        const std::string name = clean_text(e["name"], "?", SHOWN_NAME);
-        const std::string cc = clean_text(e["cc"], "", 3);
+        const TopEntry& e = list->top[static_cast<size_t>(i)];
+        const std::string name = api_fields::shown_text(e.name, SHOWN_NAME);
+        const std::string cc = api_fields::shown_text(e.cc, 3);
         const glm::vec4 col = name == _me ? BubbleWidgets::GOLD : BubbleWidgets::WHITE;
         l->set_text(strf("%d.  %s  %s", i + 1, name.c_str(), cc.c_str()));
-        r->set_text(BubbleWidgets::fmt_score(count_of(e["points"])));
+        r->set_text(BubbleWidgets::fmt_score(e.points.value_or(0)));
         l->set_color(col);
         r->set_color(col);
     }

@@ -1,10 +1,10 @@
 #include "frontend/room_flow.h"
 
-#include <algorithm>
-
-#include <nlohmann/json.hpp>
-
 #include "api/api_errors.h"
+#include "api/api_fields.h"
+#include "api/api_json.h"
+#include "api/room_created.h"
+#include "api/room_status.h"
 #include "net/net_links.h"
 
 namespace {
@@ -13,22 +13,6 @@ constexpr std::string_view CANNOT_START = "Nu ma pot conecta la server.";
 constexpr std::string_view NO_ANSWER = "Nu ma pot conecta la server (verifica internetul).";
 constexpr std::string_view NOT_STARTED = "Camera nu a pornit. Incearca din nou.";
 
-// A text from the server as shown: one line of printable characters, cut short.
-std::string shown(std::string_view s, size_t max) {
-    std::string out;
-    for (char c : s) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) continue;
-        out += c;
-        if (out.size() >= max) break;
-    }
-    return out;
-}
-
-// A code goes into URLs: exactly four digits, nothing else.
-bool plain_code(std::string_view code) {
-    return code.size() == 4 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 }  // namespace
 
 RoomFlow::RoomFlow(HttpRequests* http, std::string server_url, Hooks hooks)
@@ -36,19 +20,16 @@ RoomFlow::RoomFlow(HttpRequests* http, std::string server_url, Hooks hooks)
 
 RoomFlow::Reply RoomFlow::read(std::string_view body) {
     Reply r;
-    const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return r;
+    const auto v = api_object(body);
+    if (!v) return r;
     r.object = true;
-    if (auto it = j.find("code"); it != j.end()) {
-        if (it->is_string()) r.code = it->get<std::string>();
-        if (it->is_number_integer()) r.code = std::to_string(it->get<int64_t>());
-    }
-    if (auto it = j.find("ready"); it != j.end() && it->is_boolean()) r.ready = it->get<bool>();
-    if (auto it = j.find("error"); it != j.end()) {
+    r.code = RoomCreated::from_value(*v).value_or(RoomCreated{}).code;
+    r.ready = RoomStatus::from_value(*v).value_or(RoomStatus{}).ready;
+    const Value::Dict& members = *v->as_dict();
+    if (const auto it = members.find("error"); it != members.end()) {
         r.has_error = true;
-        r.error = shown(it->is_string() ? it->get<std::string>() : it->dump(-1, ' ', false,
-                                                                            nlohmann::json::error_handler_t::replace),
-                        ERROR_BYTES_MAX);
+        const std::string* text = it->second.as_text();
+        r.error = api_fields::shown_text(text ? *text : api_body(it->second), ERROR_BYTES_MAX);
     }
     return r;
 }
@@ -67,7 +48,7 @@ void RoomFlow::join(std::string code) {
     ++_generation;
     _wait_code = std::move(code);
     _wait_t = 0.0;
-    if (!plain_code(_wait_code) || !_send(false)) {
+    if (!api_fields::is_room_code(_wait_code) || !_send(false)) {
         if (_hooks.fail) _hooks.fail(_tr(CANNOT_START));
     }
 }
@@ -109,7 +90,7 @@ void RoomFlow::_answer(uint64_t generation, const HttpAnswer& a) {
         return fail(text);
     }
     if (_wait_code.empty()) {
-        if (!plain_code(r.code)) return fail(_tr(CANNOT_START));
+        if (!api_fields::is_room_code(r.code)) return fail(_tr(CANNOT_START));
         _wait_code = r.code;
         _wait_t = 0.0;
         if (_hooks.info) _hooks.info(_wait_code);

@@ -1,9 +1,7 @@
 #include "frontend/top_model.h"
 
-#include <cmath>
-
-#include <nlohmann/json.hpp>
-
+#include "api/api_fields.h"
+#include "api/top_list.h"
 #include "engine/core/log.h"
 #include "engine/ui/translator.h"
 #include "kit/themes.h"
@@ -12,8 +10,6 @@
 
 namespace {
 
-using json = nlohmann::json;
-
 constexpr std::string_view LOADING = "Se incarca...";
 constexpr std::string_view CANNOT_START = "Nu ma pot conecta la server.";
 constexpr std::string_view NO_ANSWER = "Nu ma pot conecta la server (verifica internetul).";
@@ -21,7 +17,6 @@ constexpr std::string_view STRANGE = "Raspuns ciudat de la server.";
 constexpr std::string_view SERVER_ERROR = "Eroare de server (%d).";
 constexpr std::string_view OTHER_BOARD = "Serverul a trimis alt clasament.";
 constexpr std::string_view EMPTY = "Inca nu a terminat nimeni aici. Fii primul!";
-constexpr size_t ENTRIES_READ = 100;  // more are never shown
 
 // Why a read has no answer, as the player reads it: only a failed connection blames the internet.
 struct FailureRow {
@@ -42,22 +37,6 @@ std::string_view failure_text(HttpError error) {
         if (row.error == error) return row.text;
     }
     return NO_ANSWER;
-}
-
-// A text from the server as shown: printable, one line, cut short; the labels draw it plainly.
-std::string plain(const json& j, size_t max) {
-    std::string out;
-    for (char c : j.get_ref<const std::string&>()) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) continue;
-        if (out.size() >= max) break;
-        out += c;
-    }
-    return out;
-}
-
-std::string text_or(const json& object, const char* key, std::string fallback, size_t max) {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? plain(*it, max) : fallback;
 }
 
 }  // namespace
@@ -190,25 +169,13 @@ void TopModel::load() {
 }
 
 std::optional<TopModel::Reply> TopModel::read(std::string_view body) {
-    const json j = json::parse(body, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    const auto list = TopList::read(body);
+    if (!list) return std::nullopt;
     Reply r;
-    r.key = text_or(j, "level", "", 64) + "|" + text_or(j, "period", "all", 16) + "|" + text_or(j, "cc", "", 16);
-    const auto top = j.find("top");
-    if (top == j.end() || !top->is_array()) return r;
-    for (const json& e : *top) {
-        if (r.top.size() >= ENTRIES_READ) break;
-        Entry entry;
-        if (e.is_object()) {
-            entry.name = text_or(e, "name", "?", SHOWN_MAX);
-            entry.cc = text_or(e, "cc", "", SHOWN_MAX);
-            const auto t = e.find("time");
-            if (t != e.end() && t->is_number()) {
-                const double v = t->get<double>();
-                entry.time = std::isfinite(v) && std::fabs(v) < 1.0e7 ? v : 0.0;
-            }
-        }
-        r.top.push_back(std::move(entry));
+    r.key = list->level + "|" + list->period + "|" + list->cc;
+    for (const TopEntry& e : list->top) {
+        r.top.push_back({api_fields::shown_text(e.name, SHOWN_MAX), api_fields::shown_text(e.cc, SHOWN_MAX),
+                         e.time.value_or(0.0)});
     }
     return r;
 }

@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "api/api_errors.h"
+#include "api/room_created.h"
+#include "api/room_status.h"
+#include "api/top_list.h"
 #include "engine/core/log.h"
 #include "server/address_limits.h"
 #include "server/http_target.h"
@@ -69,15 +72,18 @@ ApiResponse ApiRouter::_top(const ApiRequest& r, std::string_view) {
     const TopQuery& q = *query;
     const auto rows = _scores.top(q, r.unix_now);
     if (!rows) return error(500, "the scores are out of reach");
-    json top = json::array();
-    const char* field = q.kind == BoardNames::Kind::RACE ? "time" : "points";
+    TopList list;
+    list.level = q.board;
+    list.period = std::string(UtcPeriods::name(q.period));
+    list.cc = q.cc;
     for (const ScoreStore::Row& row : *rows) {
-        json entry{{"name", row.name}, {"cc", row.cc}};
-        if (q.kind == BoardNames::Kind::RACE) entry[field] = row.value;
-        else entry[field] = static_cast<int64_t>(row.value);
-        top.push_back(std::move(entry));
+        TopEntry& entry = list.top.emplace_back();
+        entry.name = row.name;
+        entry.cc = row.cc;
+        if (q.kind == BoardNames::Kind::RACE) entry.time = row.value;
+        else entry.points = static_cast<int64_t>(row.value);
     }
-    return ok(json{{"level", q.board}, {"period", UtcPeriods::name(q.period)}, {"cc", q.cc}, {"top", std::move(top)}});
+    return {200, list.body()};
 }
 
 ApiResponse ApiRouter::_create_room(const ApiRequest& r, std::string_view) {
@@ -87,7 +93,7 @@ ApiResponse ApiRouter::_create_room(const ApiRequest& r, std::string_view) {
     }
     const RoomTable::Creation made = _rooms.create(r.now);
     switch (made.result) {
-        case RoomTable::Made::OK: return ok(json{{"code", made.code}});
+        case RoomTable::Made::OK: return {200, RoomCreated{made.code}.body()};
         case RoomTable::Made::FULL: return error(503, api_errors::ROOMS_FULL.sent);
         case RoomTable::Made::FAILED: break;
     }
@@ -98,5 +104,5 @@ ApiResponse ApiRouter::_room_status(const ApiRequest&, std::string_view code) {
     if (!RoomTable::is_code(code)) return error(400, api_errors::BAD_CODE.sent);
     const auto ready = _rooms.ready(code);
     if (!ready) return error(404, api_errors::NO_ROOM.sent);
-    return ok(json{{"ready", *ready}});
+    return {200, RoomStatus{*ready}.body()};
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "api/api_fields.h"
+
 namespace {
 
 // What a reader sees: digits for letters, V for U (as the game's filter reads names).
@@ -45,7 +47,4 @@ bool NameRule::accepts(std::string_view name) {
     return !is_offensive(name);
 }
 
-bool NameRule::country_ok(std::string_view cc) {
-    if (cc.empty()) return true;
-    return cc.size() == 2 && cc[0] >= 'A' && cc[0] <= 'Z' && cc[1] >= 'A' && cc[1] <= 'Z';
-}
+bool NameRule::country_ok(std::string_view cc) { return api_fields::is_country(cc); }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "api/api_fields.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -32,9 +33,7 @@ uint16_t free_port() {
 
 }  // namespace
 
-bool RoomTable::is_code(std::string_view code) {
-    return code.size() == 4 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+bool RoomTable::is_code(std::string_view code) { return api_fields::is_room_code(code); }
 
 std::string RoomTable::_free_code() {
     for (int i = 0; i < CODE_TRIES; ++i) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "api/score_post.h"
+#include "api/top_request.h"
 #include "server/http_target.h"
 #include "server/name_rule.h"
 
@@ -87,28 +88,13 @@ std::optional<ScoreEntry> ScoreEntry::from_body(std::string_view body, int64_t n
 }
 
 std::optional<TopQuery> TopQuery::from_target(const HttpTarget& target, std::string* error) {
-    auto fail = [error](std::string why) -> std::optional<TopQuery> {
-        if (error) *error = std::move(why);
-        return std::nullopt;
-    };
-    for (const auto& [key, value] : target.query) {
-        if (key != "level" && key != "period" && key != "cc") return fail("unknown parameter");
-    }
-    const auto board = target.param("level");
-    if (!board) return fail("level missing");
-    const auto kind = BoardNames::kind(*board);
-    if (!kind) return fail("no such board");
+    const auto request = TopRequest::from_params(
+        target.query, [](std::string_view board) { return BoardNames::kind(board).has_value(); }, error);
+    if (!request) return std::nullopt;
     TopQuery q;
-    q.board = std::string(*board);
-    q.kind = *kind;
-    if (const auto period = target.param("period")) {
-        const auto p = UtcPeriods::parse(*period);
-        if (!p) return fail("period must be all, day, week or month");
-        q.period = *p;
-    }
-    if (const auto cc = target.param("cc")) {
-        if (!NameRule::country_ok(*cc)) return fail("cc must be two capital letters or empty");
-        q.cc = std::string(*cc);
-    }
+    q.board = request->level;
+    q.kind = *BoardNames::kind(q.board);
+    q.period = UtcPeriods::parse(request->period).value_or(UtcPeriods::Period::ALL);
+    q.cc = request->cc;
     return q;
 }
