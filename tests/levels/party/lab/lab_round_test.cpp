@@ -17,8 +17,8 @@
 
 namespace {
 
-using party_test::ArenaRound;
-using party_test::Role;
+using arena_test::ArenaRound;
+using arena_test::Role;
 
 constexpr double STEP = 1.0 / 60.0;
 
@@ -26,21 +26,14 @@ ArenaRound lab(uint32_t seed, Role role = Role::HOST) {
     return ArenaRound(LevelLab::ID, [] { return make_level_lab(); }, seed, role);
 }
 
-void tick(ArenaRound& a) {
-    a.h.step();
-    a.h.tree.frame_update(STEP);
-}
+void tick(ArenaRound& a) { a.step(); }
 
 bool run_until(ArenaRound& a, const std::function<bool()>& done, int max_steps) {
     for (int i = 0; i < max_steps && !done(); ++i) tick(a);
     return done();
 }
 
-int events(const ArenaRound& a, std::string_view tag) {
-    int n = 0;
-    for (const Value& v : a.h.session.events) n += *v.as_array()->front().as_text() == tag ? 1 : 0;
-    return n;
-}
+int events(const ArenaRound& a, std::string_view tag) { return arena_test::events_tagged(a, tag); }
 
 void hold_all(ArenaRound& a, glm::vec3 at) {
     for (Racer* r : a.main().racers()) {
@@ -163,21 +156,18 @@ TEST(LabRound, BotHooksHeadForSafeTilesFleeShakingOnesAndNeverJumpIntoTheBlueBea
     EXPECT_TRUE(l.bot_jump(r));
 }
 
-TEST(LabRound, EightBotsPlayTheRoundToItsEndWithSurvivors) {
-    for (uint32_t seed : {1u, 2u, 3u}) {
-        SCOPED_TRACE(seed);
-        ArenaRound a = lab(seed);
-        Main& m = a.main();
-        ASSERT_EQ(m.racers().size(), 8u);
-        ASSERT_TRUE(run_until(a, [&] { return m.state() == Main::State::RESULTS; }, 60 * 80));
-        const auto& l = a.level<LevelLab>();
-        const int alive = m.alive_n();
-        EXPECT_GE(alive, 1);
-        EXPECT_TRUE(l.clock() >= 60.0 - 1e-6 || alive <= std::max(m.q(), 1));
-        int falls = 0;
-        for (const Racer* r : m.racers()) falls += r->falls;
-        EXPECT_GT(falls, 0);
-    }
+TEST(LabRound, BotRoundsSendSomeoneIntoTheAcid) {
+    arena_test::after_bot_rounds(LevelLab::ID, [] { return make_level_lab(); }, {1u, 2u, 3u}, 60 * 80,
+                                 [](ArenaRound& a) {
+                                     Main& m = a.main();
+                                     const auto& l = a.level<LevelLab>();
+                                     const int alive = m.alive_n();
+                                     EXPECT_GE(alive, 1);
+                                     EXPECT_TRUE(l.clock() >= 60.0 - 1e-6 || alive <= std::max(m.q(), 1));
+                                     int falls = 0;
+                                     for (const Racer* r : m.racers()) falls += r->falls;
+                                     EXPECT_GT(falls, 0);
+                                 });
 }
 
 TEST(LabRound, AClientMirrorsTheHostAndDropsHostileNumbersAndEvents) {
@@ -190,8 +180,8 @@ TEST(LabRound, AClientMirrorsTheHostAndDropsHostileNumbersAndEvents) {
     for (int i = 0; i < 60 * 30; ++i) {
         tick(host);
         tick(client);
-        for (const Value& v : host.h.session.events) cl.net_event(*v.as_array());
-        host.h.session.events.clear();
+        for (const Value::Array& e : host.log.events) cl.net_event(e);
+        host.log.events.clear();
         if (i % 2 == 1) {
             cl.apply_net_state(hl.net_state());
             cl.net_level_set(hl.net_level());

@@ -17,8 +17,8 @@
 
 namespace {
 
-using party_test::ArenaRound;
-using party_test::Role;
+using arena_test::ArenaRound;
+using arena_test::Role;
 
 constexpr double STEP = 1.0 / 60.0;
 
@@ -26,20 +26,19 @@ ArenaRound tower(uint32_t seed, Role role = Role::HOST) {
     return ArenaRound(LevelSunken::ID, [] { return make_level_sunken(); }, seed, role);
 }
 
-void tick(ArenaRound& a) {
-    a.h.step();
-    a.h.tree.frame_update(STEP);
-}
+void tick(ArenaRound& a) { a.step(); }
 
 bool run_until(ArenaRound& a, const std::function<bool()>& done, int max_steps) {
     for (int i = 0; i < max_steps && !done(); ++i) tick(a);
     return done();
 }
 
-std::vector<Value::Array> events(const ArenaRound& a, std::string_view tag) {
+int events(const ArenaRound& a, std::string_view tag) { return arena_test::events_tagged(a, tag); }
+
+std::vector<Value::Array> tagged(const ArenaRound& a, std::string_view tag) {
     std::vector<Value::Array> out;
-    for (const Value& v : a.h.session.events) {
-        if (*v.as_array()->front().as_text() == tag) out.push_back(*v.as_array());
+    for (const Value::Array& e : a.log.events) {
+        if (!e.empty() && e[0].as_text() && *e[0].as_text() == tag) out.push_back(e);
     }
     return out;
 }
@@ -74,13 +73,13 @@ TEST(SunkenRound, TheFirstBrickFallsAtTwentyWhereTheRacerStandsAndLandsAfterOneP
         hold();
         tick(a);
     }
-    EXPECT_TRUE(events(a, "brick").empty());
+    EXPECT_EQ(events(a, "brick"), 0);
     EXPECT_TRUE(l.bricks.empty());
-    for (int i = 0; i < 10 && events(a, "brick").empty(); ++i) {
+    for (int i = 0; i < 10 && events(a, "brick") == 0; ++i) {
         hold();
         tick(a);
     }
-    const auto drops = events(a, "brick");
+    const auto drops = tagged(a, "brick");
     ASSERT_EQ(drops.size(), 1u);
     EXPECT_NEAR(l.clock(), 20.0, 2.0 * STEP);
     EXPECT_NEAR(*drops[0][1].as_real(), 0.0, 1e-5);
@@ -108,14 +107,14 @@ TEST(SunkenRound, ABrickAimedAtARacerOnTheCrownIsSkippedUntilTheNextInterval) {
         hold_all(a, {0.0f, 28.5f, 0.0f});
         tick(a);
     }
-    EXPECT_TRUE(events(a, "brick").empty());
+    EXPECT_EQ(events(a, "brick"), 0);
     EXPECT_TRUE(l.bricks.empty());
     EXPECT_GT(l.brick_timer(), 2.5);
     for (int i = 0; i < 60 * 10 && l.clock() < 30.0; ++i) {
         hold_all(a, {0.0f, 28.5f, 0.0f});
         tick(a);
     }
-    EXPECT_TRUE(events(a, "brick").empty());
+    EXPECT_EQ(events(a, "brick"), 0);
 }
 
 TEST(SunkenRound, TheCaughtComeBackOnTheLowestSafeSolidStepNearThem) {
@@ -178,23 +177,20 @@ TEST(SunkenRound, BotHooksClimbStepByStepWaitBelowAFallenStepAndFleeBricks) {
     EXPECT_NEAR(f.z, 0.0f, 1e-5);
 }
 
-TEST(SunkenRound, EightBotsPlayTheRoundToItsEndWithSurvivors) {
-    for (uint32_t seed : {1u, 2u, 3u}) {
-        SCOPED_TRACE(seed);
-        ArenaRound a = tower(seed);
-        Main& m = a.main();
-        ASSERT_EQ(m.racers().size(), 8u);
-        ASSERT_TRUE(run_until(a, [&] { return m.state() == Main::State::RESULTS; }, 60 * 90));
-        const auto& l = a.level<LevelSunken>();
-        const int alive = m.alive_n();
-        EXPECT_GE(alive, 1);
-        EXPECT_TRUE(l.clock() >= 70.0 - 1e-6 || alive <= std::max(m.q(), 1));
-        float best = -10.0f;
-        for (const Racer* r : m.racers()) best = std::max(best, r->global_position().y);
-        // Someone climbed well above the plaza.
-        EXPECT_GT(best, 8.0f);
-        EXPECT_GT(events(a, "brick").size(), 0u);
-    }
+TEST(SunkenRound, BotRoundsClimbTheStairsAndDrawBricks) {
+    arena_test::after_bot_rounds(LevelSunken::ID, [] { return make_level_sunken(); }, {1u, 2u, 3u}, 60 * 90,
+                                 [](ArenaRound& a) {
+                                     Main& m = a.main();
+                                     const auto& l = a.level<LevelSunken>();
+                                     const int alive = m.alive_n();
+                                     EXPECT_GE(alive, 1);
+                                     EXPECT_TRUE(l.clock() >= 70.0 - 1e-6 || alive <= std::max(m.q(), 1));
+                                     float best = -10.0f;
+                                     for (const Racer* r : m.racers()) best = std::max(best, r->global_position().y);
+                                     // Someone climbed well above the plaza.
+                                     EXPECT_GT(best, 8.0f);
+                                     EXPECT_GT(events(a, "brick"), 0);
+                                 });
 }
 
 TEST(SunkenRound, AClientMirrorsTheHostAndDropsHostileNumbersAndEvents) {
@@ -209,9 +205,9 @@ TEST(SunkenRound, AClientMirrorsTheHostAndDropsHostileNumbersAndEvents) {
     for (int i = 0; i < 60 * 25; ++i) {
         tick(host);
         tick(client);
-        for (const Value& v : host.h.session.events) {
-            cl.net_event(*v.as_array());
-            if (*v.as_array()->front().as_text() != "brick") continue;
+        for (const Value::Array& e : host.log.events) {
+            cl.net_event(e);
+            if (*e.front().as_text() != "brick") continue;
             ++shown;
             // Shown where the host dropped it, acting on no racer.
             ASSERT_FALSE(cl.bricks.empty());
@@ -219,7 +215,7 @@ TEST(SunkenRound, AClientMirrorsTheHostAndDropsHostileNumbersAndEvents) {
             EXPECT_FALSE(cl.bricks.back().get()->host);
             EXPECT_EQ(cl.bricks.back().get()->global_position(), hl.bricks.back().get()->global_position());
         }
-        host.h.session.events.clear();
+        host.log.events.clear();
         if (i % 120 == 0) cl.net_event({Value("brick"), Value(nan), Value(0.0), Value(1.0)});
         if (i % 2 == 1) {
             cl.apply_net_state(hl.net_state());
