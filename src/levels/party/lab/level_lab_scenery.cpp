@@ -123,6 +123,9 @@ void LevelLab::_room(Props& p, Props& glow) {
             }
         }
     }
+    // The acid tank over the laser's post; the beams pass under its lid.
+    glow.cyl({0.0f, 1.0f, 0.0f}, 0.75f, 0.75f, 3.2f, ACID_GLOW, 12);
+    p.cyl({0.0f, 4.2f, 0.0f}, 0.85f, 0.85f, 0.25f, STEEL_DARK, 12);
     // The specimen in its jar, out past the corner.
     const glm::vec3 jar = at_bearing(PI * 0.25f, 12.0f, -5.0f);
     p.cyl(jar, 1.3f, 1.2f, 5.0f, STEEL_DARK, 12);

@@ -189,7 +189,7 @@ void LevelSunken::_creatures() {
     const float heights[] = {-1.0f, 1.0f, 3.0f};
     for (int ring = 0; ring < 3; ++ring) {
         const float sense = ring % 2 == 0 ? 1.0f : -1.0f;
-        Anim* school = anim({0.0f, heights[ring] - 4.0f, 0.0f}, {0.0f, 0.4f * sense, 0.0f});
+        Anim* school = anim({0.0f, heights[ring], 0.0f}, {0.0f, 0.4f * sense, 0.0f});
         Props p = props();
         for (int i = 0; i < 4; ++i) {
             const float b = TAU * static_cast<float>(i) / 4.0f + rnd(rng, -0.3, 0.3);
