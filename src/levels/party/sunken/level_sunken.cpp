@@ -68,7 +68,10 @@ bool live(const NodeRef<Bomb>& ref) {
 
 float flat_dist(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
-void hide_meshes(Node3D& n) {
+// The scenery draws the solids; without it (no decor) their plain meshes stay, so the stairs
+// can still be seen.
+void hide_meshes(Node3D& n, bool decor_off) {
+    if (decor_off) return;
     for (const auto& c : n.children()) {
         if (auto* mesh = dynamic_cast<MeshInstance*>(c.get())) mesh->hide();
     }
@@ -95,10 +98,10 @@ void LevelSunken::build() {
 }
 
 void LevelSunken::_tower() {
-    // The collisions stay; the scenery draws plaza, column and crown.
-    hide_meshes(*disc({0.0f, 0.0f}, 0.0f, PLAZA_R, 1.0f, STONE, true, 32));
-    hide_meshes(*disc({0.0f, 0.0f}, CROWN_Y - CROWN_H, COLUMN_R, CROWN_Y - CROWN_H + 1.0f, STONE, true, 16));
-    hide_meshes(*disc({0.0f, 0.0f}, CROWN_Y, CROWN_R, CROWN_H, GOLD, true, 24));
+        const bool plain = context().decor_off;
+    hide_meshes(*disc({0.0f, 0.0f}, 0.0f, PLAZA_R, 1.0f, STONE, true, 32), plain);
+    hide_meshes(*disc({0.0f, 0.0f}, CROWN_Y - CROWN_H, COLUMN_R, CROWN_Y - CROWN_H + 1.0f, STONE, true, 16), plain);
+    hide_meshes(*disc({0.0f, 0.0f}, CROWN_Y, CROWN_R, CROWN_H, GOLD, true, 24), plain);
 }
 
 void LevelSunken::_stairs() {
@@ -118,7 +121,7 @@ void LevelSunken::_stairs() {
             } else {
                 Node3D* s = tilted_box(*this, pos - glm::vec3(0.0f, STEP_H * 0.5f, 0.0f), {BLOCK, STEP_H, BLOCK},
                                        {0.0f, a, 0.0f}, STONE, "step");
-                hide_meshes(*s);
+                hide_meshes(*s, context().decor_off);
             }
             blocks.push_back(b);
         }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/mesh_instance.h"
 #include "hazards/bomb.h"
 #include "hazards/falling_tile.h"
 #include "levels/built_level.h"
@@ -206,6 +207,22 @@ TEST(LevelSunken, OneSeedBuildsTheSameNetworkNodesAndDrawsWithOrWithoutDecor) {
     EXPECT_EQ(a.level->net_state(), c.level->net_state());
     EXPECT_EQ(a.tree.rng().state(), b.tree.rng().state());
     EXPECT_EQ(a.tree.rng().state(), c.tree.rng().state());
+}
+
+TEST(LevelSunken, WithoutDecorTheStepsKeepTheirPlainMeshesSoTheStairsShow) {
+    for (const bool off : {false, true}) {
+        SCOPED_TRACE(off);
+        Built b(7, off);
+        int steps = 0;
+        for (const auto& c : b.level->children()) {
+            if (c->name() != "step") continue;
+            ++steps;
+            for (const auto& m : c->children()) {
+                if (auto* mesh = dynamic_cast<MeshInstance*>(m.get())) EXPECT_EQ(mesh->is_visible(), off);
+            }
+        }
+        EXPECT_EQ(steps, 69);
+    }
 }
 
 }  // namespace
