@@ -16,7 +16,9 @@
 #include "levels/party/casino/level_casino.h"
 #include "levels/party/colors/level_colors.h"
 #include "levels/party/final/level_final.h"
+#include "levels/party/lab/level_lab.h"
 #include "levels/party/pirates/level_pirates.h"
+#include "levels/party/sunken/level_sunken.h"
 #include "levels/party/survival/level_survival.h"
 #include "levels/party/wave/level_wave.h"
 #include "round/level/level_registry.h"
@@ -41,4 +43,6 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelColors::ID, [] { return make_level_colors(); });
     registry.add(LevelWave::ID, [] { return make_level_wave(); });
     registry.add(LevelCasino::ID, [] { return make_level_casino(); });
+    registry.add(LevelSunken::ID, [] { return make_level_sunken(); });
+    registry.add(LevelLab::ID, [] { return make_level_lab(); });
 }

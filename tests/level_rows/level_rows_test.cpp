@@ -13,7 +13,7 @@ bool in(const std::vector<std::string_view>& ids, std::string_view id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-TEST(LevelRows, NineteenBuiltLevelsSayHowTheyPlay) {
+TEST(LevelRows, TheBuiltLevelsSayHowTheyPlay) {
     std::set<std::string_view> built;
     for (const LevelRow& row : LEVEL_TABLE) {
         SCOPED_TRACE(row.id);
@@ -23,12 +23,13 @@ TEST(LevelRows, NineteenBuiltLevelsSayHowTheyPlay) {
         EXPECT_FALSE(row.goal_key.empty());
         EXPECT_FALSE(row.record_key.empty());
         EXPECT_LT(row.kill_y, 0.0f);
-        EXPECT_EQ(row.mode == LevelMode::SURVIVAL, row.lives == 2);
+        // Survival arenas give two lives, the sunken tower three.
+        EXPECT_EQ(row.mode == LevelMode::SURVIVAL, row.lives == (row.id == "sunken" ? 3 : 2));
     }
     const std::set<std::string_view> want = {"race",   "logs",      "canyon",  "survival", "wave",
                                              "colors", "bombs",     "final",   "clock",    "casino",
                                              "xmas",   "halloween", "pirates", "bear",     "curte",
-                                             "desert", "candy",     "cloth",   "crystal"};
+                                             "desert", "candy", "cloth", "crystal", "sunken", "lab"};
     EXPECT_EQ(built, want);
 }
 
