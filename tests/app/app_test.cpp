@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "app/app_rig.h"
 #include "engine/core/log.h"
 #include "engine/render/offscreen_gl.h"
 
@@ -18,47 +19,9 @@ namespace {
 // Every seed "from the clock" comes from this base, so each run plays the same.
 constexpr uint64_t SEEDS = 11;
 
-struct Captured {
-    std::vector<std::string> lines;
-};
+using app_test::headless_os;
 
-void capture(std::string_view line, void* user) { static_cast<Captured*>(user)->lines.emplace_back(line); }
-
-Os headless_os(std::vector<std::string> args, const std::string& data) {
-    std::map<std::string, std::string> env{{"XDG_DATA_HOME", data}, {"HOME", data}};
-    if (const char* root = std::getenv("ZIBO_ROOT")) env["ZIBO_ROOT"] = root;
-    return Os(std::move(args), std::move(env));  // no DISPLAY: the null renderer and null audio
-}
-
-class AppRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        data = (std::filesystem::temp_directory_path() /
-                ("zibo_app_" + std::to_string(::getpid()) + "_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                   .string();
-        std::filesystem::remove_all(data);
-        zlog::set_sink(capture, &out);
-    }
-    void TearDown() override {
-        zlog::set_sink(nullptr, nullptr);
-        std::filesystem::remove_all(data);
-    }
-    bool printed(std::string_view prefix) const {
-        for (const auto& l : out.lines) {
-            if (l.rfind(prefix, 0) == 0) return true;
-        }
-        return false;
-    }
-    bool said(std::string_view part) const {
-        for (const auto& l : out.lines) {
-            if (l.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-    std::string data;
-    Captured out;
-};
+class AppRun : public app_test::AppRig {};
 
 }  // namespace
 
@@ -97,7 +60,7 @@ TEST_F(AppRun, TheProgramStartsInTheSavedLanguageUnlessTheSwitchForcesOne) {
         App app(headless_os({"--autotest", "--level=nowhere"}, data), "", SEEDS);
         EXPECT_TRUE(said("interface language fr"));
     }
-    out.lines.clear();
+    lines.clear();
     App forced(headless_os({"--autotest", "--level=nowhere", "--lang=de"}, data), "", SEEDS);
     EXPECT_TRUE(said("interface language de"));
     EXPECT_FALSE(said("interface language fr"));

@@ -14,6 +14,7 @@
 #include "app/app.h"
 #include "bubble/bubble.h"
 #include "bubble/bubble_game.h"
+#include "app/app_rig.h"
 #include "engine/core/log.h"
 #include "engine/core/os.h"
 #include "engine/render/offscreen_gl.h"
@@ -23,47 +24,9 @@ namespace {
 
 constexpr uint64_t SEEDS = 17;
 
-struct Captured {
-    std::vector<std::string> lines;
-};
+using app_test::headless_os;
 
-void capture(std::string_view line, void* user) { static_cast<Captured*>(user)->lines.emplace_back(line); }
-
-Os headless_os(std::vector<std::string> args, const std::string& data) {
-    std::map<std::string, std::string> env{{"XDG_DATA_HOME", data}, {"HOME", data}};
-    if (const char* root = std::getenv("ZIBO_ROOT")) env["ZIBO_ROOT"] = root;
-    return Os(std::move(args), std::move(env));
-}
-
-class BubbleInApp : public ::testing::Test {
-protected:
-    void SetUp() override {
-        data = (std::filesystem::temp_directory_path() /
-                ("zibo_bubapp_" + std::to_string(::getpid()) + "_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                   .string();
-        std::filesystem::remove_all(data);
-        zlog::set_sink(capture, &out);
-    }
-    void TearDown() override {
-        zlog::set_sink(nullptr, nullptr);
-        std::filesystem::remove_all(data);
-    }
-    bool printed(std::string_view prefix) const {
-        for (const auto& l : out.lines) {
-            if (l.rfind(prefix, 0) == 0) return true;
-        }
-        return false;
-    }
-    std::string file(const std::string& name) const {
-        std::ifstream in(std::filesystem::path(data) / "zibo" / name);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    std::string data;
-    Captured out;
-};
+class BubbleInApp : public app_test::AppRig {};
 
 }  // namespace
 
@@ -130,9 +93,7 @@ TEST(BubbleScreen, TheBallColoursAndTheRacerPaletteStayApartInTheProgram) {
 TEST_F(BubbleInApp, WithoutADisplayOnlyTheUnattendedSwitchesRun) {
     App plain(headless_os({}, data), "/opt/zibo-bule", SEEDS);
     EXPECT_EQ(plain.run(), 1);
-    bool said = false;
-    for (const auto& l : out.lines) said = said || l.find("use --bubtest") != std::string::npos;
-    EXPECT_TRUE(said);
+    EXPECT_TRUE(said("use --bubtest"));
     App daily(headless_os({"--bubdaily"}, data), "zibo", SEEDS);
     EXPECT_EQ(daily.run(), 1);
 }

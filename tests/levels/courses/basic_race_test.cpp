@@ -1,8 +1,9 @@
-// Whole basic races with eight course bots on the virtual clock.
+// Basic races with eight course bots on the virtual clock: the extras and the falls.
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "levels/courses/course_race.h"
 #include "levels/courses/level.h"
 #include "levels/race_extras/race_extras.h"
 #include "round/racer/racer.h"
@@ -10,39 +11,9 @@
 
 namespace {
 
-struct Race {
-    explicit Race(uint32_t seed) {
-        h.levels.add(Level::ID, [] { return std::make_unique<Level>(); });
-        h.plan.level = std::string(Level::ID);
-        h.plan.seed = seed;
-        // The reseeds "from the clock" after the build come from the same seed.
-        h.clock = VirtualClock(seed);
-        // A network host seeds the build from the level seed, so the race is the same every run.
-        h.session.play_host();
-        RoundServices s = h.services();
-        s.extras = &extras;
-        auto made = std::make_unique<Main>(s);
-        h.main = made.get();
-        h.tree.root().add_child(std::move(made));
-    }
-
-    CourseExtras extras;
-    round_test::RoundHarness h;
+struct Race : course_test::CourseRace {
+    explicit Race(uint32_t seed) : CourseRace(Level::ID, [] { return std::make_unique<Level>(); }, seed) {}
 };
-
-TEST(BasicRace, EightBotsReachTheResultsWithAtLeastFiveFinishers) {
-    constexpr int MAX_STEPS = 60 * 200;
-    for (uint32_t seed : {1u, 2u, 3u}) {
-        SCOPED_TRACE(seed);
-        Race race(seed);
-        Main& m = *race.h.main;
-        ASSERT_EQ(m.racers().size(), 8u);
-        EXPECT_TRUE(race.h.run_to_end(MAX_STEPS));
-        EXPECT_EQ(m.state(), Main::State::RESULTS);
-        EXPECT_GE(m.finish_order().size(), 5u);
-        for (const Racer* r : m.finish_order()) EXPECT_GT(r->finish_time, 0.0f);
-    }
-}
 
 TEST(BasicRace, TwoBuildsFromOneSeedPlaceTheSameExtras) {
     Race a(42), b(42);

@@ -27,3 +27,12 @@ TEST(LevelRegistry, MakesTheLevelOfAnIdAndNothingForUnknownIds) {
     EXPECT_EQ(made->name(), "second");
     EXPECT_EQ(reg.make("nowhere"), nullptr);
 }
+
+TEST(LevelRegistry, ListsEveryIdOnceInIdOrder) {
+    LevelRegistry reg;
+    reg.add("xmas", [] { return std::make_unique<NamedLevel>("x"); });
+    reg.add("bear", [] { return std::make_unique<NamedLevel>("b"); });
+    reg.add("xmas", [] { return std::make_unique<NamedLevel>("y"); });
+    reg.add("none", {});
+    EXPECT_EQ(reg.ids(), (std::vector<std::string>{"bear", "xmas"}));
+}

@@ -14,21 +14,6 @@ struct Race : course_test::CourseRace {
     explicit Race(uint32_t seed) : CourseRace(LevelCanyon::ID, [] { return std::make_unique<LevelCanyon>(); }, seed) {}
 };
 
-TEST(CanyonRace, EightBotsReachTheResultsWithAtLeastHalfFinishing) {
-    constexpr int MAX_STEPS = 60 * 240;
-    for (uint32_t seed : {1u, 2u}) {
-        SCOPED_TRACE(seed);
-        Race race(seed);
-        Main& m = *race.h.main;
-        ASSERT_EQ(m.racers().size(), 8u);
-        EXPECT_TRUE(race.h.run_to_end(MAX_STEPS));
-        EXPECT_EQ(m.state(), Main::State::RESULTS);
-        EXPECT_GE(m.finish_order().size(), 4u);
-        // Finished racers stay on the finish platform.
-        for (const Racer* r : m.finish_order()) EXPECT_LT(r->global_position().z, -279.0f);
-    }
-}
-
 TEST(CanyonRace, TheExtrasAddPadsOnlyNoPickupsAndNoLowGates) {
     Race race(6);
     bool pad = false;

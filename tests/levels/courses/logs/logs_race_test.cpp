@@ -18,24 +18,6 @@ struct Race : course_test::CourseRace {
     LevelLogs& level() { return *static_cast<LevelLogs*>(h.main->level()); }
 };
 
-TEST(LogsRace, EightBotsReachTheResultsWithAtLeastHalfFinishing) {
-    constexpr int MAX_STEPS = 60 * 240;
-    for (uint32_t seed : {1u, 2u}) {
-        SCOPED_TRACE(seed);
-        Race race(seed);
-        Main& m = *race.h.main;
-        ASSERT_EQ(m.racers().size(), 8u);
-        EXPECT_TRUE(race.h.run_to_end(MAX_STEPS));
-        EXPECT_EQ(m.state(), Main::State::RESULTS);
-        EXPECT_GE(m.finish_order().size(), 4u);
-        for (const Racer* r : m.finish_order()) {
-            EXPECT_GT(r->finish_time, 0.0f);
-            EXPECT_LT(r->global_position().z, -292.0f);
-            EXPECT_GT(r->global_position().y, 39.0f);
-        }
-    }
-}
-
 TEST(LogsRace, LogsRollDuringTheCountdown) {
     Race race(4);
     Main& m = *race.h.main;

@@ -40,24 +40,6 @@ struct Race : course_test::CourseRace {
 
 float real(const Value& v) { return static_cast<float>(*v.as_real()); }
 
-TEST(XmasRace, EightBotsReachTheResultsWithAtLeastHalfFinishing) {
-    constexpr int MAX_STEPS = 60 * 240;
-    for (uint32_t seed : {1u, 2u}) {
-        SCOPED_TRACE(seed);
-        Race race(seed);
-        Main& m = *race.h.main;
-        ASSERT_EQ(m.racers().size(), 8u);
-        EXPECT_TRUE(race.h.run_to_end(MAX_STEPS));
-        EXPECT_EQ(m.state(), Main::State::RESULTS);
-        EXPECT_GE(m.finish_order().size(), 4u);
-        // Finished racers stay on the chimney platform.
-        for (const Racer* r : m.finish_order()) {
-            EXPECT_LT(r->global_position().z, -262.0f);
-            EXPECT_GT(r->global_position().y, 12.0f);
-        }
-    }
-}
-
 TEST(XmasRace, ARacerFinishesOnlyPastTheLineOnTheChimneyPlatform) {
     Race race(3);
     race.to_running();

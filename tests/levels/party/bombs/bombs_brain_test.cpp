@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "hazards/bomb.h"
-#include "levels/party/arena_shared/arena_round.h"
+#include "levels/party/arena_round.h"
 #include "levels/party/bombs/bombs_brain.h"
 #include "levels/party/bombs/level_bombs.h"
 

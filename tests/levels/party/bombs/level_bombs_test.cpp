@@ -7,7 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/physics/physics_types.h"
 #include "hazards/bomb.h"
-#include "levels/party/arena_shared/arena_round.h"
+#include "levels/party/arena_round.h"
 #include "levels/party/bombs/level_bombs.h"
 
 namespace {
@@ -179,10 +179,6 @@ TEST(LevelBombs, TheStatusLineFollowsTheLevelClock) {
         l._t = r.t;
         EXPECT_EQ(l.status_text(), r.text);
     }
-}
-
-TEST(LevelBombs, APeerWithoutSceneryKeepsItsGeneratorAndNodesInStep) {
-    arena_test::expect_bare_build_in_step(LevelBombs::ID, [] { return make_level_bombs(); }, 17);
 }
 
 }  // namespace

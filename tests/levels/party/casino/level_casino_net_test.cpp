@@ -8,7 +8,7 @@
 #include "engine/physics/area.h"
 #include "hazards/bomb.h"
 #include "hazards/falling_tile.h"
-#include "levels/party/arena_shared/arena_round.h"
+#include "levels/party/arena_round.h"
 #include "levels/party/casino/level_casino.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "hazards/bomb.h"
 #include "hazards/falling_tile.h"
 #include "levels/party/arena_bot/perch_brain.h"
-#include "levels/party/arena_shared/arena_round.h"
+#include "levels/party/arena_round.h"
 #include "levels/party/casino/level_casino.h"
 
 namespace {
@@ -129,10 +129,6 @@ TEST(LevelCasino, TwoBuildsFromOneSeedAgreeOnEveryNetworkNodeAndBuildDraw) {
     }
     // The build's draws (the chip stacks) leave the shared generator in one state.
     EXPECT_EQ(a.h.tree.rng().randf(), b.h.tree.rng().randf());
-}
-
-TEST(LevelCasino, APeerWithoutSceneryKeepsItsGeneratorAndNodesInStep) {
-    arena_test::expect_bare_build_in_step(LevelCasino::ID, [] { return make_level_casino(); }, 17);
 }
 
 TEST(LevelCasino, TheWheelStandsInTheCountdownThenTurnsEverFasterCarryingItsTiles) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "hazards/falling_tile.h"
-#include "levels/party/arena_shared/arena_round.h"
+#include "levels/party/arena_round.h"
 #include "levels/party/colors/colors_brain.h"
 #include "levels/party/colors/level_colors.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/physics/area.h"
 #include "hazards/falling_tile.h"
-#include "levels/party/arena_shared/arena_round.h"
+#include "levels/party/arena_round.h"
 #include "levels/party/colors/level_colors.h"
 
 namespace {
@@ -253,10 +253,6 @@ TEST(LevelColors, TheStatusLineNamesTheColourUntranslated) {
     EXPECT_EQ(l.status_text(), "Stai pe: VERDE!  0");
     l.phase = Phase::DROP;
     EXPECT_EQ(l.status_text(), "");
-}
-
-TEST(LevelColors, APeerWithoutSceneryKeepsItsGeneratorAndNodesInStep) {
-    arena_test::expect_bare_build_in_step(LevelColors::ID, [] { return make_level_colors(); }, 17);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 
 namespace {
 
-using party_test::ArenaRound;
-using party_test::Role;
+using arena_test::ArenaRound;
+using arena_test::Role;
 
 ArenaRound jelly(uint32_t seed, Role role = Role::HOST) {
     return ArenaRound(LevelFinal::ID, [] { return make_level_final(); }, seed, role);
@@ -47,13 +47,10 @@ TEST(FinalRound, NothingBreaksInTheCountdownAndTheTilesUnderTheRacersShakeAtTheS
     EXPECT_LE(count_state(l, FallingTile::State::SHAKING), 16);
 }
 
-TEST(FinalRound, EightBotsPlayToOneWinner) {
-    for (uint32_t seed : {1u, 2u, 3u}) {
-        SCOPED_TRACE(seed);
-        ArenaRound a = jelly(seed);
+TEST(FinalRound, BotRoundsEndWithTheHighestStandingRacerWinningAndTilesGone) {
+    arena_test::after_bot_rounds(LevelFinal::ID, [] { return make_level_final(); }, {1u, 2u, 3u}, 60 * 130,
+                                 [](ArenaRound& a) {
         Main& m = a.main();
-        ASSERT_TRUE(a.h.run_to_end(60 * 130));
-        EXPECT_EQ(m.state(), Main::State::RESULTS);
         const auto rank = m._ranking();
         ASSERT_EQ(rank.size(), 8u);
         const Racer* winner = rank.front();
@@ -73,7 +70,7 @@ TEST(FinalRound, EightBotsPlayToOneWinner) {
         EXPECT_GT(count_state(a.level<LevelFinal>(), FallingTile::State::REMOVED) +
                       count_state(a.level<LevelFinal>(), FallingTile::State::FALLEN),
                   0);
-    }
+    });
 }
 
 TEST(FinalRound, AClientMirrorsTheHostTilesAndDropsHostileNumbers) {

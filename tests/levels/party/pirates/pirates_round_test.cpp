@@ -17,8 +17,8 @@
 
 namespace {
 
-using party_test::ArenaRound;
-using party_test::Role;
+using arena_test::ArenaRound;
+using arena_test::Role;
 
 constexpr double STEP = 1.0 / 60.0;
 
@@ -46,7 +46,7 @@ void run_to_clock(ArenaRound& a, double t) {
 
 int events(const ArenaRound& a, std::string_view tag) {
     int n = 0;
-    for (const Value& v : a.h.session.events) n += *v.as_array()->front().as_text() == tag ? 1 : 0;
+    for (const Value::Array& e : a.log.events) n += *e.front().as_text() == tag ? 1 : 0;
     return n;
 }
 
@@ -77,7 +77,7 @@ TEST(PiratesRound, TheFirstShotComesAtThreeAndTheFirstBarrelAtFifteen) {
     run_to_clock(a, 3.0 + STEP);
     ASSERT_EQ(l.bombs.size(), 1u);
     ASSERT_EQ(events(a, "shot"), 1);
-    const Value::Array& shot = *a.h.session.events.back().as_array();
+    const Value::Array& shot = a.log.events.back();
     const Bomb& ball = *l.bombs[0].get();
     EXPECT_TRUE(ball.is_explosive());
     EXPECT_TRUE(ball.host);
@@ -100,7 +100,7 @@ TEST(PiratesRound, TheFirstShotComesAtThreeAndTheFirstBarrelAtFifteen) {
     EXPECT_EQ(events(a, "barrel"), 0);
     run_to_clock(a, 15.0 + STEP);
     ASSERT_EQ(events(a, "barrel"), 1);
-    const Value::Array& drop = *a.h.session.events.back().as_array();
+    const Value::Array& drop = a.log.events.back();
     EXPECT_LE(std::abs(*drop[1].as_real()), 4.0);
     EXPECT_LE(std::abs(*drop[2].as_real()), 10.0);
     const Bomb& barrel = *l.bombs.back().get();
@@ -137,8 +137,7 @@ TEST(PiratesRound, ShotsFallAnywhereOnTheDeckOrWhereARacerIsHeadedEvenOffTheDeck
     }
     int aimed = 0;
     int loose = 0;
-    for (const Value& v : a.h.session.events) {
-        const Value::Array& e = *v.as_array();
+    for (const Value::Array& e : a.log.events) {
         if (*e[0].as_text() != "shot") continue;
         const double x = *e[1].as_real();
         const double z = *e[2].as_real();
@@ -247,23 +246,15 @@ TEST(PiratesRound, BotHooksAimUpwindFleeFallingThingsAndTheEdgeAndJumpTheBooms) 
     EXPECT_FALSE(l.bot_jump(r));
 }
 
-TEST(PiratesRound, EightBotsPlayTheRoundToItsEndWithSurvivors) {
-    for (uint32_t seed : {1u, 2u, 3u}) {
-        SCOPED_TRACE(seed);
-        ArenaRound a = ship(seed);
-        Main& m = a.main();
-        ASSERT_EQ(m.racers().size(), 8u);
-        ASSERT_TRUE(run_until(a, [&] { return m.state() == Main::State::RESULTS; }, 60 * 80));
-        const auto& l = a.level<LevelPirates>();
-        const int alive = m.alive_n();
-        EXPECT_GE(alive, 1);
-        EXPECT_TRUE(l.clock() >= 60.0 - 1e-6 || alive <= std::max(m.q(), 1));
-        int falls = 0;
-        for (const Racer* r : m.racers()) falls += r->falls;
-        // The ship is dangerous: someone went overboard.
-        EXPECT_GT(falls, 0);
-        EXPECT_GT(a.plays("bonk"), 0);
-    }
+TEST(PiratesRound, BotRoundsSendSomeoneOverboard) {
+    arena_test::after_bot_rounds(LevelPirates::ID, [] { return make_level_pirates(); }, {1u, 2u, 3u}, 60 * 80,
+                                 [](ArenaRound& a) {
+                                     int falls = 0;
+                                     for (const Racer* r : a.main().racers()) falls += r->falls;
+                                     // The ship is dangerous: someone went overboard.
+                                     EXPECT_GT(falls, 0);
+                                     EXPECT_GT(a.plays("bonk"), 0);
+                                 });
 }
 
 TEST(PiratesRound, AClientMirrorsTheHostAndDropsHostileNumbersAndEvents) {
@@ -277,8 +268,8 @@ TEST(PiratesRound, AClientMirrorsTheHostAndDropsHostileNumbersAndEvents) {
     for (int i = 0; i < 60 * 20; ++i) {
         tick(host);
         tick(client);
-        for (const Value& v : host.h.session.events) cl.net_event(*v.as_array());
-        host.h.session.events.clear();
+        for (const Value::Array& e : host.log.events) cl.net_event(e);
+        host.log.events.clear();
         if (i % 120 == 0) {
             cl.net_event({Value("shot"), Value(nan), Value(0.0), Value(1.0)});
             cl.net_event({Value("barrel"), Value(1.0), Value(1.0e12)});

@@ -11,7 +11,7 @@
 
 namespace {
 
-using party_test::ArenaRound;
+using arena_test::ArenaRound;
 
 constexpr double DT = 1.0 / 60.0;
 

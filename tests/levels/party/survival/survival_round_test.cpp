@@ -14,8 +14,8 @@
 
 namespace {
 
-using party_test::ArenaRound;
-using party_test::Role;
+using arena_test::ArenaRound;
+using arena_test::Role;
 
 constexpr double STEP = 1.0 / 60.0;
 
@@ -89,27 +89,18 @@ TEST(SurvivalRound, TheHighBarPassesOverARacerStandingOnTheFloor) {
     }
 }
 
-TEST(SurvivalRound, EightBotsPlayTheRoundToTheTimeLimitWithSurvivors) {
-    for (uint32_t seed : {1u, 2u, 3u}) {
-        SCOPED_TRACE(seed);
-        ArenaRound a = island(seed);
-        Main& m = a.main();
-        ASSERT_EQ(m.racers().size(), 8u);
-        ASSERT_TRUE(a.h.run_to_end(60 * 80));
-        EXPECT_EQ(m.state(), Main::State::RESULTS);
-        const int alive = m.alive_n();
-        EXPECT_GE(alive, 1);
-        // The round ends by its own rule: at 60 s, or earlier when too few are left.
-        EXPECT_TRUE(a.level<LevelSurvival>().clock() >= 60.0 - 1e-6 || alive <= m.q());
+TEST(SurvivalRound, BotRoundsLastPastTheShrinkAndSurvivorsStandOnWhatIsLeft) {
+    arena_test::after_bot_rounds(LevelSurvival::ID, [] { return make_level_survival(); }, {1u, 2u, 3u}, 60 * 80,
+                                 [](ArenaRound& a) {
         EXPECT_TRUE(a.level<LevelSurvival>().shrunk);
-        for (const Racer* r : m.racers()) {
+        for (const Racer* r : a.main().racers()) {
             // Survivors stand on what is left of the island (its edge under the capsule's rim).
             const glm::vec3 p = r->global_position();
             if (!r->out && p.y > -0.5f) {
                 EXPECT_LT(glm::length(glm::vec2(p.x, p.z)), 6.5f + 0.4f);
             }
         }
-    }
+    });
 }
 
 TEST(SurvivalRound, AClientMirrorsTheHostAndDropsHostileNumbers) {

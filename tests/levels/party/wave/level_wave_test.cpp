@@ -7,7 +7,7 @@
 
 #include "engine/physics/physics_types.h"
 #include "hazards/block_wave.h"
-#include "levels/party/arena_shared/arena_round.h"
+#include "levels/party/arena_round.h"
 #include "levels/party/wave/level_wave.h"
 
 namespace {
@@ -162,10 +162,6 @@ TEST(LevelWave, TheStatusLineFollowsTheLevelClock) {
         l._t = r.t;
         EXPECT_EQ(l.status_text(), r.text);
     }
-}
-
-TEST(LevelWave, APeerWithoutSceneryKeepsItsGeneratorAndNodesInStep) {
-    arena_test::expect_bare_build_in_step(LevelWave::ID, [] { return make_level_wave(); }, 17);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "hazards/block_wave.h"
-#include "levels/party/arena_shared/arena_round.h"
+#include "levels/party/arena_round.h"
 #include "levels/party/wave/level_wave.h"
 #include "levels/party/wave/wave_brain.h"
 
