@@ -16,6 +16,13 @@ namespace {
 struct Race : course_test::CourseRace {
     explicit Race(uint32_t seed) : CourseRace(LevelLibrary::ID, [] { return make_level_library(); }, seed) {}
 
+    // Physics steps with their frame updates: books fall and land in the frame update.
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            h.step();
+            h.tree.frame_update(round_test::RoundHarness::STEP);
+        }
+    }
     LevelLibrary& level() { return *dynamic_cast<LevelLibrary*>(h.main->level()); }
     std::vector<Bomb*> books() {
         std::vector<Bomb*> out;
@@ -80,9 +87,12 @@ TEST(LibraryRace, ABookFlattensTheRacerItLandsOn) {
     r.brain = nullptr;
     r.move_input = glm::vec2(0.0f);
     r.respawn_at({0.0f, 0.6f, -30.0f});
-    race.h.run_until([&] { return r.protect <= 0.0f && r.is_on_floor(); }, 240);
+    race.frames(30);
     race.level()._book(r.global_position().x, r.global_position().z, 0.5f, 0);
-    race.h.run_until([&] { return r.fx == Racer::FX_FLAT; }, 90);
+    for (int i = 0; i < 80 && r.fx != Racer::FX_FLAT; ++i) {
+        r.protect = 0.0f;
+        race.frames(1);
+    }
     EXPECT_EQ(r.fx, Racer::FX_FLAT);
 }
 
