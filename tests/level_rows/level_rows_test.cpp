@@ -13,7 +13,7 @@ bool in(const std::vector<std::string_view>& ids, std::string_view id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-TEST(LevelRows, FifteenBuiltLevelsSayHowTheyPlay) {
+TEST(LevelRows, TheBuiltLevelsSayHowTheyPlay) {
     std::set<std::string_view> built;
     for (const LevelRow& row : LEVEL_TABLE) {
         SCOPED_TRACE(row.id);
@@ -27,7 +27,8 @@ TEST(LevelRows, FifteenBuiltLevelsSayHowTheyPlay) {
     }
     const std::set<std::string_view> want = {"race",   "logs",      "canyon",  "survival", "wave",
                                              "colors", "bombs",     "final",   "clock",    "casino",
-                                             "xmas",   "halloween", "pirates", "bear",     "curte"};
+                                             "xmas",   "halloween", "pirates", "bear",     "curte",
+                                             "space",  "library"};
     EXPECT_EQ(built, want);
 }
 
