@@ -42,6 +42,7 @@
 #include "round/services/touch.h"
 #include "round/show/show.h"
 #include "round/show/show_plan.h"
+#include "switches/game_switches.h"
 
 namespace {
 
@@ -66,12 +67,7 @@ void give_finger(Touch* touch, std::vector<int>& handles, FingerTo to) {
 constexpr int NAME_TAG_PX = 32;
 
 // The character screen's picture switches; any of them starts the program on that screen.
-constexpr std::array<std::string_view, 6> PROFILE_SHOTS = {"--kbshot", "--fxshots", "--lookshot",
-                                                           "--dinoshot", "--skinshots", "--profileshot"};
-
-bool profile_shot(const Os& os) {
-    return std::any_of(PROFILE_SHOTS.begin(), PROFILE_SHOTS.end(), [&os](std::string_view s) { return os.has(s); });
-}
+bool profile_shot(const Os& os) { return GameSwitches::of(os).profile_picture(); }
 
 }  // namespace
 
@@ -98,11 +94,11 @@ App::~App() {
 }
 
 void App::_open_services() {
-    const bool dedicated = _os.has("--dedicated");
+    const GameSwitches& sw = GameSwitches::of(_os);
+    const bool dedicated = sw.dedicated;
     const bool bubble = BubbleScreen::starts_here(_os, _exe_path);
-    const bool shots = _os.has("--shots") || _os.has("--menushot") || (bubble && BubbleScreen::wants_pictures(_os)) ||
-                       profile_shot(_os) || _os.value("--taps=") ||
-                       _os.has("--settingsshot") || _os.has("--levelsshot") || _os.has("--topshot");
+    const bool shots = sw.shots || sw.menushot || (bubble && BubbleScreen::wants_pictures(_os)) || sw.profile_picture() ||
+                       sw.taps || sw.settingsshot || sw.levelsshot || sw.topshot;
     RendererOptions render;
     render.mode = dedicated ? RenderMode::NONE : RenderMode::AUTO;
     // Pictures without a display are drawn off screen, in no window.
@@ -119,8 +115,8 @@ void App::_open_services() {
     if (!_unseen && !_pump->open()) zlog::warn("app", "no SDL events: keyboard and pads are off");
 
     // Programs that play each other over real sockets keep real time.
-    const bool networked = _own_links && (_os.has("--host") || _os.value("--join=") || _os.value("--online"));
-    const bool unattended = _os.has("--autotest") || (bubble && BubbleScreen::unattended(_os));
+    const bool networked = _own_links && sw.networked();
+    const bool unattended = sw.autotest || (bubble && BubbleScreen::unattended(_os));
     if (_unseen && unattended && !dedicated && !networked) {
         // Nothing is shown or heard: the rounds need not wait for the wall clock.
         _clock = &_virtual_clock;
@@ -216,7 +212,7 @@ void App::_wire_loop() {
     _loop.set_hooks(std::move(hooks));
     // Unseen play on the virtual clock runs flat out; on the real clock it would only spin.
     _loop.set_max_fps(_unseen && _clock == &_virtual_clock ? 0 : 120);
-    if (_os.has("--dedicated")) _loop.set_max_fps(30);
+    if (GameSwitches::of(_os).dedicated) _loop.set_max_fps(30);
 }
 
 void App::_draw(double delta) {
@@ -439,9 +435,11 @@ int App::run() {
 }
 
 bool App::start() {
+    if (!_switches_fit()) return false;
     // Nobody could see or steer the menu: say so instead of idling for ever.
     const bool bubble = BubbleScreen::starts_here(_os, _exe_path);
-    if (_headless && !_show->autotest() && !_os.has("--dedicated") && !_os.has("--topshot") &&
+    const GameSwitches& sw = GameSwitches::of(_os);
+    if (_headless && !_show->autotest() && !sw.dedicated && !sw.topshot &&
         !(bubble && BubbleScreen::unattended(_os))) {
         zlog::error("app", bubble ? "no display to open a window on; for unattended bubble games use --bubtest"
                                   : "no display to open a window on; for unattended rounds use --autotest");
@@ -463,6 +461,17 @@ bool App::frame() {
     if (_tree.is_quitting()) return false;
     _loop.iterate();
     return !_tree.is_quitting();
+}
+
+// Each refused switch is said once; a run nobody watches must not go on with a switch it did not
+// understand, so it ends with status 2 before the first screen.
+bool App::_switches_fit() {
+    const GameSwitches& sw = GameSwitches::of(_os);
+    for (const std::string& problem : sw.problems) zlog::error("switches", problem);
+    if (sw.problems.empty() || !sw.unattended) return true;
+    zlog::error("switches", "an unattended run stops on a wrong switch; zibo --help lists them");
+    _tree.quit(BAD_SWITCH_STATUS);
+    return false;
 }
 
 int App::exit_status() const { return _tree.exit_status(); }

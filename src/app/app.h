@@ -55,6 +55,9 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
+    // The exit status of an unattended run given a switch it refuses.
+    static constexpr int BAD_SWITCH_STATUS = 2;
+
     // Runs until the program quits; the process exit status.
     int run();
     // The same in steps (tests that run several programs side by side): `start` opens the first
@@ -90,6 +93,7 @@ public:
     const LevelRegistry& levels() const { return _levels; }
 
 private:
+    [[nodiscard]] bool _switches_fit();
     void _open_services();
     void _wire_loop();
     void _draw(double delta);

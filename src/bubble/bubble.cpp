@@ -21,6 +21,7 @@
 #include "engine/render/mesh_instance.h"
 #include "engine/ui/canvas_layer.h"
 #include "engine/ui/panel.h"
+#include "switches/game_switches.h"
 
 Bubble::Bubble(BubbleServices services) : Node("bubble"), _svc(std::move(services)) {}
 
@@ -55,7 +56,7 @@ void Bubble::exit_tree() {
 
 void Bubble::_setup() {
     _set_up = true;
-    _bot = _svc.os.has("--bubtest");
+    _bot = GameSwitches::of(_svc.os).bubtest;
     Random& global = tree() ? tree()->rng() : _global_fallback;
     _game = std::make_unique<BubbleGame>(global, nullptr, this);
     _game->_rng.randomize(_svc.clock);
@@ -87,15 +88,15 @@ void Bubble::_setup() {
 void Bubble::_route_start() {
     _game->_start_level();
     const Os& os = _svc.os;
-    if (os.has("--bubdaily")) {
+    if (GameSwitches::of(os).bubdaily) {
         _menu_pick("daily");
-    } else if (os.has("--bubtop")) {
+    } else if (GameSwitches::of(os).bubtop) {
         _open_start();
         _open_top("bubble");
-    } else if (!_bot && !os.has("--bubshot")) {
+    } else if (!_bot && !GameSwitches::of(os).bubshot) {
         _open_start();
     }
-    if (os.has("--bubsnap") && !_bot) _after(2.5, [this] { _snap_quit(); });
+    if (GameSwitches::of(os).bubsnap && !_bot) _after(2.5, [this] { _snap_quit(); });
     if (_svc.touch && _svc.touch->enabled()) {
         TouchListener l;
         l.tapped = [this](glm::vec2 p) { _on_tap(p); };
@@ -104,7 +105,7 @@ void Bubble::_route_start() {
         _svc.touch->listen(std::move(l));
         _listening = true;
     }
-    if (os.has("--bubshot")) _shot_test();
+    if (GameSwitches::of(os).bubshot) _shot_test();
 }
 
 std::string Bubble::_day_text() const { return strf("%02d.%02d", _date.z, _date.y); }
@@ -135,10 +136,7 @@ std::string Bubble::_hint_text() const {
 void Bubble::_after(double seconds, std::function<void()> f) {
     SceneTree* t = tree();
     if (!t) return;
-    std::weak_ptr<int> alive = _alive;
-    t->create_timer(seconds, [alive, f = std::move(f)] {
-        if (!alive.expired()) f();
-    });
+    t->create_timer(seconds, _answers.bind<>(std::move(f)));
 }
 
 void Bubble::_leave() {

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "api/answer_handle.h"
 #include "bubble/bubble_bot.h"
 #include "bubble/bubble_fx.h"
 #include "bubble/bubble_game.h"
@@ -78,6 +79,10 @@ private:
     void _sound(std::string_view name, float db = 0.0f, float pitch = 1.0f);
     void _show_results(const LevelEnd& end, int new_level);
     void _post_score();
+    // A picture test ("--bubshot", "--bubsnap") leaves nothing behind: no experience, no save, no post.
+    [[nodiscard]] bool _picture_test() const;
+    // The player posts; the test player only with "--bubpost"; a picture test never.
+    [[nodiscard]] bool _posts() const;
     void _rank(const std::string& text);
     void _snap_quit();
     void _shot_test();
@@ -105,5 +110,5 @@ private:
     glm::ivec3 _date{1970, 1, 1};
     glm::vec2 _laid_out{-1.0f};
     glm::vec2 _last_mouse{-1.0f};
-    std::shared_ptr<int> _alive = std::make_shared<int>(0);
+    AnswerHandle _answers;  // timers and rank lines that end after the screen has gone call nothing
 };

@@ -18,7 +18,12 @@ float BubbleBot::score_angle(const BubbleGame& game, float a) {
         if (!b || b->kind != K_COLOR || b->col != game.cur.col) continue;
         best = std::max(best, game._cluster(n, game.cur.col).size());
     }
-    return static_cast<float>(best) + 0.01f * static_cast<float>(k.r);
+    const auto row = static_cast<float>(k.r);
+    // Deeper landing cells win small ties, but one that bursts nothing below the deepest starting
+    // board hangs a ball toward the lose line: a few of those in a column lose the level, so such
+    // a landing scores below every other, the shallower the better.
+    if (best + 1 < BURST && k.r >= HANG_ROW) return -0.01f * row;
+    return static_cast<float>(best) + 0.01f * row;
 }
 
 float BubbleBot::best_angle(const BubbleGame& game) {

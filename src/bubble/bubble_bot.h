@@ -1,13 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 class BubbleGame;
 
 // The unattended test player: every 0.25 s it tries a fan of aim angles, fires at the one whose
-// landing cell joins the biggest group of the loaded colour, and goes on after each level's end
-// until its stopping rule says quit. It never selects a power.
+// landing cell bursts the biggest group of the loaded colour (with no burst in reach, at the
+// shallowest landing cell), and goes on after each level's end until its stopping rule says
+// quit. It never selects a power.
 class BubbleBot {
 public:
     static constexpr float PERIOD = 0.25f;
@@ -16,6 +18,8 @@ public:
     static constexpr float END_WAIT = 1.0f;
     static constexpr int STOP_LEVEL = 6;
     static constexpr uint64_t STOP_MS = 240'000;
+    static constexpr size_t BURST = 3;  // balls of a colour that burst together
+    static constexpr int HANG_ROW = 8;  // two rows under the deepest starting board (rows 0 to 6)
 
     enum class EndAction { WAIT, NEXT, QUIT };
 

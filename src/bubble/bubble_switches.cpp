@@ -15,6 +15,7 @@
 #include "engine/render/mesh_instance.h"
 #include "engine/ui/canvas_layer.h"
 #include "engine/ui/panel.h"
+#include "switches/game_switches.h"
 
 namespace {
 
@@ -24,9 +25,10 @@ constexpr std::string_view DEFAULT_NAME = "TU";
 
 void Bubble::level_ended(const LevelEnd& end) {
     int new_level = 0;
-    if (end.won && !_bot && _svc.profile) new_level = _svc.profile->add_xp(end.xp);
-    if (!BubbleSave::record(_svc.data.path(BubbleSave::FILE), _game->mode == BubbleMode::DAILY, _day_id, _game->score,
-                            _game->level)) {
+    if (end.won && !_bot && !_picture_test() && _svc.profile) new_level = _svc.profile->add_xp(end.xp);
+    const bool daily = _game->mode == BubbleMode::DAILY;
+    if (!_picture_test() &&
+        !BubbleSave::record(_svc.data.path(BubbleSave::FILE), daily, _day_id, _game->score, _game->level)) {
         zlog::debug("bule", "the save file was not written");
     }
     _show_results(end, new_level);
@@ -53,7 +55,7 @@ void Bubble::_show_results(const LevelEnd& end, int new_level) {
         items = {{"Incearca iar", "next"}, {"Clasament online", "top"}, {"Inapoi", "start"}};
     }
     const std::string name = _svc.profile ? _svc.profile->name() : std::string(DEFAULT_NAME);
-    const bool posts = _game->score > 0 && (!_bot || _svc.os.has("--bubpost"));
+    const bool posts = _game->score > 0 && _posts();
     std::string status;
     if (posts) status = name == DEFAULT_NAME ? "Scrie-ti numele (Personajul meu) ca sa apari!" : "Se trimite scorul...";
     _close_menu();
@@ -64,15 +66,23 @@ void Bubble::_show_results(const LevelEnd& end, int new_level) {
     _menus->choices(*panel, r.choices_y, std::move(items));
 }
 
+bool Bubble::_picture_test() const {
+    // The test player's own picture at its end is no picture test: its rules stay the player's.
+    const GameSwitches& sw = GameSwitches::of(_svc.os);
+    return sw.bubshot || (sw.bubsnap && !_bot);
+}
+
+bool Bubble::_posts() const {
+    if (_picture_test()) return false;
+    return !_bot || GameSwitches::of(_svc.os).bubpost;
+}
+
 void Bubble::_post_score() {
-    if (_game->score <= 0) return;
-    if (_bot && !_svc.os.has("--bubpost")) return;
+    if (_game->score <= 0 || !_posts()) return;
     const std::string name = _svc.profile ? _svc.profile->name() : std::string(DEFAULT_NAME);
     const std::string cc = _svc.profile ? _svc.profile->country() : std::string();
-    std::weak_ptr<int> alive = _alive;
-    _top->post(_board(), name, _game->score, cc, _game->mode == BubbleMode::DAILY, [this, alive](const std::string& text) {
-        if (!alive.expired()) _rank(text);
-    });
+    _top->post(_board(), name, _game->score, cc, _game->mode == BubbleMode::DAILY,
+               _answers.bind<const std::string&>([this](const std::string& text) { _rank(text); }));
 }
 
 void Bubble::_rank(const std::string& text) {
@@ -82,7 +92,7 @@ void Bubble::_rank(const std::string& text) {
 }
 
 void Bubble::_snap_quit() {
-    if (_svc.os.has("--bubsnap") && _svc.save_shot) {
+    if (GameSwitches::of(_svc.os).bubsnap && _svc.save_shot) {
         if (!_svc.save_shot("bule")) zlog::warn("bule", "no picture to save");
     }
     if (SceneTree* t = tree()) t->quit(0);
@@ -90,8 +100,8 @@ void Bubble::_snap_quit() {
 
 void Bubble::_shot_test() {
     _game->aim = -0.35f;
-    const bool win = _svc.os.has("--bubwin");
-    const bool fire = _svc.os.has("--bubfire");
+    const bool win = GameSwitches::of(_svc.os).bubwin;
+    const bool fire = GameSwitches::of(_svc.os).bubfire;
     auto shots = [this, fire] {
         _after(0.6, [this, fire] {
             if (fire) _game->fire();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
+#include "api/api_json.h"
+#include "api/score_post.h"
 #include "bubble/bubble_seams.h"
 #include "bubble/bubble_widgets.h"
 #include "engine/core/log.h"
@@ -21,28 +21,6 @@ constexpr float ROW_STEP = 20.0f;
 constexpr int64_t COUNT_MAX = 1'000'000'000;
 constexpr std::string_view CANNOT_CONNECT = "Nu ma pot conecta la server.";
 constexpr std::string_view NOT_SENT = "Fara internet: scorul n-a fost trimis.";
-
-Value from_json(const nlohmann::json& j, int depth) {
-    if (depth > 8) return {};
-    if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer() || j.is_number_unsigned()) {
-        if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) return {};
-        return static_cast<int64_t>(j.get<int64_t>());
-    }
-    if (j.is_number_float()) return j.get<double>();
-    if (j.is_string()) return j.get<std::string>();
-    if (j.is_array()) {
-        Value::Array a;
-        for (const auto& e : j) a.push_back(from_json(e, depth + 1));
-        return a;
-    }
-    if (j.is_object()) {
-        Value::Dict d;
-        for (auto it = j.begin(); it != j.end(); ++it) d[it.key()] = from_json(it.value(), depth + 1);
-        return d;
-    }
-    return {};
-}
 
 // A name or country code as shown: printable, one line, cut short.
 std::string clean_text(const Value& v, std::string_view fallback, size_t max) {
@@ -64,7 +42,7 @@ TopBoard::TopBoard(const BubbleWidgets& widgets, ScoreServer* server, std::strin
 
 TopBoard::~TopBoard() {
     // Answers that come after the screen has gone find nothing to write into.
-    _alive.reset();
+    _answers.cancel();
     if (!_server) return;
     if (_read) _server->cancel(_read);
     for (const uint64_t p : _posts) _server->cancel(p);
@@ -72,20 +50,16 @@ TopBoard::~TopBoard() {
 
 std::string TopBoard::post_body(const std::string& board, const std::string& name, int64_t points,
                                 const std::string& version, const std::string& cc) {
-    nlohmann::json j;
-    j["level"] = board;
-    j["name"] = name;
-    j["points"] = points;
-    j["ver"] = version;
-    j["cc"] = cc;
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    ScorePost p;
+    p.level = board;
+    p.name = name;
+    p.points = points;
+    p.ver = version;
+    p.cc = cc;
+    return p.body();
 }
 
-std::optional<Value> TopBoard::parse_object(std::string_view body) {
-    const nlohmann::json j = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
-    return from_json(j, 0);
-}
+std::optional<Value> TopBoard::parse_object(std::string_view body) { return api_object(body); }
 
 int64_t TopBoard::count_of(const Value& v) {
     const auto n = v.as_int();
@@ -99,10 +73,8 @@ void TopBoard::post(const std::string& board, const std::string& name, int64_t p
         return;
     }
     const std::string body = post_body(board, name, points, _server->version(), cc);
-    std::weak_ptr<int> alive = _alive;
     auto slot = std::make_shared<uint64_t>(0);
-    const uint64_t id = _server->post_score(body, [this, alive, slot, rank, daily](const ServerReply& reply) {
-        if (alive.expired()) return;
+    const uint64_t id = _server->post_score(body, _answers.bind<const ServerReply&>([this, slot, rank, daily](const ServerReply& reply) {
         std::erase(_posts, *slot);
         if (!reply.transferred || reply.status != 200) {
             rank(std::string(NOT_SENT));
@@ -122,7 +94,7 @@ void TopBoard::post(const std::string& board, const std::string& name, int64_t p
             rank(strf("Locul %lld azi, locul %lld din toate timpurile", static_cast<long long>(place_day),
                       static_cast<long long>(place)));
         }
-    });
+    }));
     if (id == 0) {
         rank(std::string(CANNOT_CONNECT));
         return;
@@ -207,10 +179,8 @@ void TopBoard::load() {
         return;
     }
     const std::string period = _daily_board() ? "all" : std::string(TOP_PERIODS[static_cast<size_t>(_period)].key);
-    std::weak_ptr<int> alive = _alive;
-    _read = _server->read_top(_board, period, [this, alive, seq](const ServerReply& reply) {
-        if (!alive.expired()) _on_top(seq, reply);
-    });
+    _read = _server->read_top(_board, period,
+                              _answers.bind<const ServerReply&>([this, seq](const ServerReply& reply) { _on_top(seq, reply); }));
     if (_read == 0) _first_row(std::string(CANNOT_CONNECT));
 }
 

@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "api/answer_handle.h"
 #include "engine/core/node_ref.h"
 #include "engine/core/value.h"
 
@@ -85,7 +86,7 @@ private:
     std::string _day_id;
     std::string _day_text;
     bool _touch;
-    std::shared_ptr<int> _alive = std::make_shared<int>(0);
+    AnswerHandle _answers;
     std::string _board = "bubble";
     int _period = 0;
     std::string _me;

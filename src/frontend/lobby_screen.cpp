@@ -1,7 +1,6 @@
 #include "frontend/lobby_screen.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/core/log.h"
 #include "engine/core/os.h"
@@ -19,6 +18,7 @@
 #include "round/services/sfx.h"
 #include "round/show/roster_tables.h"
 #include "round/show/show.h"
+#include "switches/game_switches.h"
 
 namespace {
 
@@ -38,14 +38,6 @@ Label* add_line(Node& layer, std::string name, glm::vec2 pos, glm::vec2 size) {
     // Every text arrives translated; names must not be looked up.
     label->set_translated(false);
     return label;
-}
-
-std::optional<int> whole(const std::optional<std::string>& text) {
-    if (!text || text->empty()) return std::nullopt;
-    int v = 0;
-    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
-    if (ec != std::errc() || end != text->data() + text->size()) return std::nullopt;
-    return v;
 }
 
 }  // namespace
@@ -85,7 +77,7 @@ void LobbyScreen::enter_tree() {
     if (_svc.net.dedicated) {
         if (_svc.cap_fps) _svc.cap_fps(DEDICATED_FPS);
         _stage = LobbyStage::HOSTING;
-    } else if (_svc.os.has("--dedicated")) {
+    } else if (GameSwitches::of(_svc.os).dedicated) {
         _dedicated_start();
     } else if (_svc.show.autotest()) {
         _autotest_start();
@@ -108,8 +100,9 @@ void LobbyScreen::_build_ui() {
 }
 
 void LobbyScreen::_dedicated_start() {
-    const int port = whole(_svc.os.value("--ws-port=")).value_or(DEFAULT_WS_PORT);
-    const std::string code = _svc.os.value("--code=").value_or(std::string(DEFAULT_CODE));
+    const GameSwitches& sw = GameSwitches::of(_svc.os);
+    const int port = sw.ws_port.value_or(DEFAULT_WS_PORT);
+    const std::string code = sw.code.value_or(std::string(DEFAULT_CODE));
     if (_svc.cap_fps) _svc.cap_fps(DEDICATED_FPS);
     if (_svc.net.host_ws(port, code) != NetOpen::OK) {
         zlog::console("ZIBO dedicat: nu pot asculta pe " + std::to_string(port));
@@ -121,29 +114,24 @@ void LobbyScreen::_dedicated_start() {
 }
 
 void LobbyScreen::_autotest_start() {
-    const Os& os = _svc.os;
-    std::string kind = os.has("--cup") ? "cup" : os.has("--party") ? "party" : "show";
-    if (os.has("--faraboti")) {
+    const GameSwitches& sw = GameSwitches::of(_svc.os);
+    std::string kind = sw.cup ? "cup" : sw.party ? "party" : "show";
+    if (sw.faraboti) {
         _svc.show.set_no_bots(true);
         kind += ":faraboti";
     }
     _auto_start = kind;
-    if (const auto n = whole(os.value("--clients="))) _want_clients = std::clamp(*n, 0, 7);
-    for (const std::string& a : os.args()) {
-        if (a == "--online-new") {
-            _online_new();
-            return;
-        }
-        if (a.starts_with("--online-code=")) {
-            _online_join(a.substr(14));
-            return;
-        }
-        if (a.starts_with("--join=")) {
-            _join(a.substr(7));
-            return;
-        }
+    if (sw.clients) _want_clients = *sw.clients;
+    // One way in: a new room, else a room's code, else a LAN host, else hosting.
+    if (sw.online_new) {
+        _online_new();
+    } else if (sw.online_code) {
+        _online_join(*sw.online_code);
+    } else if (sw.join) {
+        _join(*sw.join);
+    } else if (sw.host) {
+        _host();
     }
-    if (os.has("--host")) _host();
 }
 
 void LobbyScreen::_auto_tick() {

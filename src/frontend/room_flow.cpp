@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "api/api_errors.h"
 #include "net/net_links.h"
 
 namespace {
@@ -32,8 +33,6 @@ bool plain_code(std::string_view code) {
 
 RoomFlow::RoomFlow(HttpRequests* http, std::string server_url, Hooks hooks)
     : _http(http), _url(std::move(server_url)), _hooks(std::move(hooks)) {}
-
-RoomFlow::~RoomFlow() { *_alive = nullptr; }
 
 RoomFlow::Reply RoomFlow::read(std::string_view body) {
     Reply r;
@@ -85,11 +84,9 @@ bool RoomFlow::_send(bool creation) {
         call.url = _url + "/api/rooms/" + _wait_code;
     }
     const uint64_t generation = _generation;
-    std::weak_ptr<RoomFlow*> alive = _alive;
-    return _http->start(std::move(call), [alive, generation](const HttpAnswer& a) {
-        auto self = alive.lock();
-        if (self && *self) (*self)->_answer(generation, a);
-    });
+    return _http->start(std::move(call), _answers.bind<const HttpAnswer&>([this, generation](const HttpAnswer& a) {
+        _answer(generation, a);
+    }));
 }
 
 void RoomFlow::_answer(uint64_t generation, const HttpAnswer& a) {
@@ -101,7 +98,12 @@ void RoomFlow::_answer(uint64_t generation, const HttpAnswer& a) {
     if (a.error != HttpError::OK) return fail(_tr(NO_ANSWER));
     const Reply r = read(a.body);
     if (a.status != 200) {
-        if (r.has_error) return fail(r.error);
+        // The server refuses in English; the player reads the game's own words for it.
+        if (const auto shown = r.has_error ? api_errors::shown_for(r.error) : std::nullopt) {
+            std::string text = _tr(*shown);
+            if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, _wait_code);
+            return fail(text);
+        }
         std::string text = _tr("Eroare de server (%d).");
         if (const size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(a.status));
         return fail(text);
@@ -123,14 +125,11 @@ void RoomFlow::_answer(uint64_t generation, const HttpAnswer& a) {
     _wait_t += PAUSE;
     if (_wait_t > WAIT_MAX) return fail(_tr(NOT_STARTED));
     if (!_hooks.after) return;
-    std::weak_ptr<RoomFlow*> alive = _alive;
-    _hooks.after(PAUSE, [alive, generation] {
-        auto self = alive.lock();
-        if (!self || !*self || (*self)->_generation != generation) return;
-        RoomFlow& flow = **self;
-        if (!flow._send(false)) {
-            ++flow._generation;
-            if (flow._hooks.fail) flow._hooks.fail(flow._tr(CANNOT_START));
+    _hooks.after(PAUSE, _answers.bind<>([this, generation] {
+        if (_generation != generation) return;
+        if (!_send(false)) {
+            ++_generation;
+            if (_hooks.fail) _hooks.fail(_tr(CANNOT_START));
         }
-    });
+    }));
 }

@@ -2,9 +2,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
+
+#include "api/answer_handle.h"
 
 class HttpRequests;
 struct HttpAnswer;
@@ -29,7 +30,6 @@ public:
 
     // `http` may be null: every request then fails to start.
     RoomFlow(HttpRequests* http, std::string server_url, Hooks hooks);
-    ~RoomFlow();
     RoomFlow(const RoomFlow&) = delete;
     RoomFlow& operator=(const RoomFlow&) = delete;
 
@@ -59,5 +59,5 @@ private:
     std::string _wait_code;
     double _wait_t = 0.0;
     uint64_t _generation = 0;
-    std::shared_ptr<RoomFlow*> _alive = std::make_shared<RoomFlow*>(this);
+    AnswerHandle _answers;  // answers and pauses that end after the flow has gone call nothing
 };

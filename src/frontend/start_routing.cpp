@@ -1,43 +1,29 @@
 #include "frontend/start_routing.h"
 
-#include <charconv>
-#include <optional>
-
 #include "engine/core/os.h"
-
-namespace {
-
-// A whole number in [lo, hi], or nothing for text that is not one.
-std::optional<int> whole(const std::optional<std::string>& text, int lo, int hi) {
-    if (!text || text->empty()) return std::nullopt;
-    int v = 0;
-    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
-    if (ec != std::errc() || end != text->data() + text->size() || v < lo || v > hi) return std::nullopt;
-    return v;
-}
-
-}  // namespace
+#include "switches/game_switches.h"
 
 StartDecision decide_start(const Os& os, bool autotest) {
+    const GameSwitches& sw = GameSwitches::of(os);
     StartDecision d;
-    if (os.has("--topshot")) {
+    if (sw.topshot) {
         d.route = StartRoute::TOPSHOT;
-    } else if (os.has("--dedicated")) {
+    } else if (sw.dedicated) {
         d.route = StartRoute::DEDICATED;
-    } else if (autotest && (os.has("--host") || os.value("--join=") || os.value("--online"))) {
+    } else if (autotest && sw.networked()) {
         d.route = StartRoute::LOBBY;
-    } else if (autotest && os.has("--cup")) {
+    } else if (autotest && sw.cup) {
         d.route = StartRoute::CUP;
-    } else if (autotest && os.has("--party")) {
+    } else if (autotest && sw.party) {
         d.route = StartRoute::PARTY;
-    } else if (autotest && os.value("--level=")) {
+    } else if (autotest && sw.level) {
         d.route = StartRoute::SINGLE;
-        d.level = *os.value("--level=");
-        // Worlds outside 0..9 or unreadable numbers draw a random world.
-        d.world = whole(os.value("--variant="), 0, 9).value_or(-1);
-    } else if (autotest && os.value("--showcat=")) {
+        d.level = *sw.level;
+        // Worlds the switch table refused (outside 0..9, no number) draw a random world.
+        d.world = sw.variant.value_or(-1);
+    } else if (autotest && sw.showcat) {
         d.route = StartRoute::SHOW;
-        d.category = whole(os.value("--showcat="), 0, 1000).value_or(-1);
+        d.category = *sw.showcat;
     } else if (autotest) {
         d.route = StartRoute::SHOW;
     }
@@ -51,15 +37,12 @@ std::string_view MenuShotPlan::picture() const {
 }
 
 MenuShotPlan menu_shots(const Os& os) {
+    const GameSwitches& sw = GameSwitches::of(os);
     MenuShotPlan p;
-    p.settings = os.has("--settingsshot");
-    p.levels = os.has("--levelsshot");
-    p.menu = os.has("--menushot");
-    if (p.levels) {
-        // Numbers outside the table open nothing; text that is no number is skipped.
-        for (const std::string& v : os.values("--catopen=")) {
-            if (const auto n = whole(v, -1000, 1000)) p.catopen.push_back(*n);
-        }
-    }
+    p.settings = sw.settingsshot;
+    p.levels = sw.levelsshot;
+    p.menu = sw.menushot;
+    // Numbers outside the table open nothing; text that is no number was refused by the switch table.
+    if (p.levels) p.catopen = sw.catopen;
     return p;
 }

@@ -18,8 +18,31 @@ constexpr std::string_view LOADING = "Se incarca...";
 constexpr std::string_view CANNOT_START = "Nu ma pot conecta la server.";
 constexpr std::string_view NO_ANSWER = "Nu ma pot conecta la server (verifica internetul).";
 constexpr std::string_view STRANGE = "Raspuns ciudat de la server.";
+constexpr std::string_view SERVER_ERROR = "Eroare de server (%d).";
+constexpr std::string_view OTHER_BOARD = "Serverul a trimis alt clasament.";
 constexpr std::string_view EMPTY = "Inca nu a terminat nimeni aici. Fii primul!";
 constexpr size_t ENTRIES_READ = 100;  // more are never shown
+
+// Why a read has no answer, as the player reads it: only a failed connection blames the internet.
+struct FailureRow {
+    HttpError error;
+    std::string_view text;
+};
+constexpr FailureRow FAILURES[] = {
+    {HttpError::BAD_URL, "Adresa serverului nu e buna."},
+    {HttpError::BAD_REQUEST, "Adresa serverului nu e buna."},
+    {HttpError::NO_TLS, "Conexiunea securizata cu serverul a esuat."},
+    {HttpError::TLS_FAILED, "Conexiunea securizata cu serverul a esuat."},
+    {HttpError::BAD_RESPONSE, STRANGE},
+    {HttpError::TOO_BIG, "Raspunsul serverului e prea mare."},
+};
+
+std::string_view failure_text(HttpError error) {
+    for (const FailureRow& row : FAILURES) {
+        if (row.error == error) return row.text;
+    }
+    return NO_ANSWER;
+}
 
 // A text from the server as shown: printable, one line, cut short; the labels draw it plainly.
 std::string plain(const json& j, size_t max) {
@@ -47,8 +70,6 @@ TopModel::TopModel(HttpRequests* http, std::string server_url, std::string my_na
       _country(std::move(country)),
       _tr(tr),
       _levels(board_names()) {}
-
-TopModel::~TopModel() { *_alive = nullptr; }
 
 std::vector<std::string> TopModel::board_names() {
     std::vector<std::string> out;
@@ -126,10 +147,7 @@ std::string TopModel::row_text(int place, const Entry& e) {
 }
 
 void TopModel::_show(const std::vector<Entry>& list) {
-    for (size_t i = 0; i < ROWS; ++i) {
-        _shown.rows[i].clear();
-        _shown.gold[i] = false;
-    }
+    _clear_rows();
     if (list.empty()) {
         _shown.rows[0] = _t(EMPTY);
         return;
@@ -140,6 +158,18 @@ void TopModel::_show(const std::vector<Entry>& list) {
     }
 }
 
+void TopModel::_clear_rows() {
+    for (size_t i = 0; i < ROWS; ++i) {
+        _shown.rows[i].clear();
+        _shown.gold[i] = false;
+    }
+}
+
+void TopModel::_fail(std::string text) {
+    _clear_rows();
+    _shown.info = std::move(text);
+}
+
 void TopModel::load() {
     _lines();
     if (const auto it = _cache.find(key()); it != _cache.end()) {
@@ -147,20 +177,16 @@ void TopModel::load() {
         _show(it->second);
         return;
     }
-    for (size_t i = 0; i < ROWS; ++i) {
-        _shown.rows[i].clear();
-        _shown.gold[i] = false;
-    }
+    _clear_rows();
     _shown.rows[0] = _t(LOADING);
     const uint64_t generation = ++_generation;
     HttpRequest call = HttpRequest::get(url());
     call.timeout = TIMEOUT;
-    std::weak_ptr<TopModel*> alive = _alive;
-    const bool started = _http && _http->start(std::move(call), [alive, generation](const HttpAnswer& a) {
-        auto self = alive.lock();
-        if (self && *self) (*self)->_answer(generation, a);
-    });
-    if (!started) _shown.info = _t(CANNOT_START);
+    const bool started =
+        _http && _http->start(std::move(call), _answers.bind<const HttpAnswer&>([this, generation](const HttpAnswer& a) {
+            _answer(generation, a);
+        }));
+    if (!started) _fail(_t(CANNOT_START));
 }
 
 std::optional<TopModel::Reply> TopModel::read(std::string_view body) {
@@ -188,17 +214,27 @@ std::optional<TopModel::Reply> TopModel::read(std::string_view body) {
 }
 
 void TopModel::_answer(uint64_t generation, const HttpAnswer& a) {
-    // Every answer is cached, even one that is no longer the view chosen.
+    // Only the read of the view chosen reports a failure; the loading line goes with it.
     const bool current = generation == _generation;
-    if (a.error != HttpError::OK || a.status != 200) {
-        if (current) _shown.info = _t(NO_ANSWER);
+    if (a.error != HttpError::OK) {
+        if (current) _fail(_t(failure_text(a.error)));
+        return;
+    }
+    if (a.status != 200) {
+        if (current) _fail(trf(_tr, SERVER_ERROR, a.status));
         return;
     }
     auto reply = read(a.body);
     if (!reply) {
-        if (current) _shown.info = _t(STRANGE);
+        if (current) _fail(_t(STRANGE));
         return;
     }
+    // Every answer is kept for the view it names; the read of the view chosen must name it.
     _cache[reply->key] = reply->top;
-    if (reply->key == key()) _show(reply->top);
+    if (reply->key == key()) {
+        _lines();
+        _show(reply->top);
+    } else if (current) {
+        _fail(_t(OTHER_BOARD));
+    }
 }

@@ -3,11 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "api/answer_handle.h"
 
 class HttpRequests;
 class Translator;
@@ -50,7 +51,6 @@ public:
     // `http` may be null (every read fails to start). `country` may be empty (no filter).
     TopModel(HttpRequests* http, std::string server_url, std::string my_name, std::string country,
              const Translator& tr);
-    ~TopModel();
     TopModel(const TopModel&) = delete;
     TopModel& operator=(const TopModel&) = delete;
 
@@ -84,6 +84,8 @@ public:
 
 private:
     void _lines();
+    void _clear_rows();
+    void _fail(std::string text);
     void _show(const std::vector<Entry>& list);
     void _answer(uint64_t generation, const HttpAnswer& a);
     [[nodiscard]] std::string _t(std::string_view text) const;
@@ -100,5 +102,5 @@ private:
     std::map<std::string, std::vector<Entry>> _cache;
     Shown _shown;
     uint64_t _generation = 0;
-    std::shared_ptr<TopModel*> _alive = std::make_shared<TopModel*>(this);
+    AnswerHandle _answers;  // answers after the model has gone find nothing to call
 };

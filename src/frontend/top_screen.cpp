@@ -15,6 +15,7 @@
 #include "round/services/keys.h"
 #include "round/services/sfx.h"
 #include "round/show/show.h"
+#include "switches/game_switches.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void TopScreen::enter_tree() {
     _build_ui();
     _board->load();
     _redraw();
-    if (_svc.os.has("--topshot")) _shot_plan();
+    if (GameSwitches::of(_svc.os).topshot) _shot_plan();
 }
 
 void TopScreen::_build_ui() {

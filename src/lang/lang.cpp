@@ -4,10 +4,10 @@
 #include "engine/core/os.h"
 #include "engine/files/data_dir.h"
 #include "lang/lang_settings.h"
+#include "switches/game_switches.h"
 
 namespace {
 
-constexpr std::string_view LANG_SWITCH = "--lang=";
 // Linux takes the desktop branch: Romanian whatever the locale says.
 constexpr std::string_view DESKTOP_PLATFORM = "Linux";
 }  // namespace
@@ -18,9 +18,7 @@ void Lang::start(const Os& os) {
     if (choice.empty()) {
         choice = os.name() == DESKTOP_PLATFORM ? std::string("ro") : os.locale().substr(0, 2);
     }
-    for (const std::string& arg : os.args()) {
-        if (arg.starts_with(LANG_SWITCH)) choice = arg.substr(LANG_SWITCH.size());
-    }
+    if (const auto& forced = GameSwitches::of(os).lang) choice = *forced;
     _apply(choice);
     zlog::info("lang", "interface language " + _lang);
 }

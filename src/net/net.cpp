@@ -8,6 +8,7 @@
 #include "net/net_brain.h"
 #include "net/net_messages.h"
 #include "net/net_show.h"
+#include "switches/game_switches.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ std::string ws_base(std::string_view url) {
 
 Net::Net(const Os& os, NetLinks* links)
     : server_url(DEFAULT_SERVER), _links(links), _discovery(VERSION), _scores(links ? links->http() : nullptr) {
-    if (auto url = os.value("--server=")) {
+    if (const auto& url = GameSwitches::of(os).server) {
         if (plain_url(*url)) {
             server_url = *url;
         } else {
@@ -143,6 +144,7 @@ void Net::close() {
     _discovery.close();
     _client_reported.clear();
     _refusal.clear();
+    _dropped.clear();
     accepting = false;
     dedicated = false;
     room_code.clear();
@@ -292,10 +294,11 @@ void Net::_send(int peer, Delivery delivery, std::string_view name, Value::Array
 void Net::_send_lobby() { _send(Transport::EVERYONE, Delivery::RELIABLE, calls::LOBBY, _roster.lobby().to_args()); }
 
 void Net::_lost(std::string_view text) {
-    const std::string refusal = _refusal;
+    // A refused client is told why, on screen and in the log, not that the line dropped.
+    const std::string why = _refusal.empty() ? std::string(text) : _refusal;
     close();
-    last_msg = refusal.empty() ? _tr->t(text) : refusal;
-    zlog::console("NET " + std::string(text));
+    last_msg = _tr->t(why);
+    zlog::console("NET " + why);
     if (_show && _show->autotest()) {
         if (_screens) _screens->quit(0);
     } else if (_show) {

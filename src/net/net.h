@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include "api/api_version.h"
 #include "engine/core/value.h"
 #include "engine/net/transport.h"
 #include "engine/ui/translator.h"
@@ -37,7 +38,7 @@ struct NetCall;
 // and alone decides. With no game open it behaves as offline.
 class Net final : public Session {
 public:
-    static constexpr std::string_view VERSION = "zibo-net-16";
+    static constexpr std::string_view VERSION = PROTOCOL_VERSION;
     static constexpr int PORT = 47600;
     static constexpr int DISCOVERY_PORT = 47601;
     static constexpr int MAX_CLIENTS = 7;
@@ -195,7 +196,8 @@ private:
     ScorePoster _scores;
     Notifier _lobby_changed;
     Notifier _hosts_changed;
-    std::string _refusal;  // the reason a host gave this client, translated
+    std::string _refusal;  // the reason a host gave this client, as sent (untranslated)
+    std::set<int> _dropped;  // peers being disconnected: their queued messages are void
     std::set<std::string, std::less<>> _client_reported;
     std::vector<NetEvent> _events;
     double _now = -1.0;

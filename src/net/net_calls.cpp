@@ -41,6 +41,7 @@ void Net::_event(NetEvent& e, double now) {
                 break;
             }
             case Kind::DISCONNECTED:
+                _dropped.erase(e.peer);
                 _guard.left(e.peer);
                 _handshake.forget(e.peer);
                 if (_roster.has(e.peer)) _departure(e.peer);
@@ -77,6 +78,7 @@ void Net::_event(NetEvent& e, double now) {
 }
 
 void Net::_host_message(int from, const std::vector<uint8_t>& data, double now) {
+    if (_dropped.contains(from)) return;
     if (!_guard.message(from, data.size(), now)) {
         _drop(from, "too many messages");
         return;
@@ -119,6 +121,7 @@ void Net::_junk(int peer, std::string_view cause, double now) {
 }
 
 void Net::_drop(int peer, std::string_view cause) {
+    if (!_dropped.insert(peer).second) return;  // once, whatever is still queued from it
     zlog::warn("net", "disconnecting peer " + std::to_string(peer) + ": " + std::string(cause));
     _guard.left(peer);
     if (_transport) _transport->disconnect(peer);
@@ -161,8 +164,8 @@ bool Net::_on_hello(int from, const Value::Array& args) {
 bool Net::_on_refused(int /*from*/, const Value::Array& args) {
     const auto key = call_args::text(args, 128);
     if (!key || !Handshake::is_reason(*key)) return false;
-    _refusal = _tr->t(*key);
-    last_msg = _refusal;
+    _refusal = *key;
+    last_msg = _tr->t(*key);
     return true;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "api/answer_handle.h"
 #include "round/services/score_listeners.h"
 
 class HttpRequests;
@@ -16,7 +16,6 @@ public:
 
     // `http` may be null (no requests at all: every post answers empty at once).
     explicit ScorePoster(HttpRequests* http) : _http(http) {}
-    ~ScorePoster();
     ScorePoster(const ScorePoster&) = delete;
     ScorePoster& operator=(const ScorePoster&) = delete;
 
@@ -41,5 +40,5 @@ private:
     HttpRequests* _http;
     ScoreListeners _listeners;
     // Answers that come after the poster has gone find nothing to call.
-    std::shared_ptr<ScorePoster*> _alive = std::make_shared<ScorePoster*>(this);
+    AnswerHandle _answers;
 };

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "api/api_errors.h"
 #include "engine/core/log.h"
 #include "server/address_limits.h"
 #include "server/http_target.h"
@@ -15,13 +16,6 @@ using json = nlohmann::json;
 std::string dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 ApiResponse ok(const json& j) { return {200, dump(j)}; }
-
-// Room texts go to the player unchanged (the lobby shows them), so they are the game's language.
-constexpr std::string_view ROOMS_FULL = "Serverul nu mai are camere libere. Incearca mai tarziu.";
-constexpr std::string_view ROOM_FAILED = "Camera nu a putut porni pe server.";
-constexpr std::string_view NO_ROOM = "Nu exista camera %s.";
-constexpr std::string_view BAD_CODE = "Codul camerei are patru cifre.";
-constexpr std::string_view TOO_MANY = "Prea multe cereri. Incearca mai tarziu.";
 
 }  // namespace
 
@@ -47,7 +41,7 @@ ApiResponse ApiRouter::handle(const ApiRequest& r) {
         const AddressLimits::Kind kind = route.handler == &ApiRouter::_post_score    ? AddressLimits::Kind::SCORE
                                          : route.handler == &ApiRouter::_create_room ? AddressLimits::Kind::ROOM
                                                                                      : AddressLimits::Kind::READ;
-        if (!_limits.take(r.address, kind, r.now)) return error(429, TOO_MANY);
+        if (!_limits.take(r.address, kind, r.now)) return error(429, api_errors::TOO_MANY.sent);
         const std::string_view rest = std::string_view(target->path).substr(prefix ? route.path.size() : 0);
         return (this->*route.handler)(r, rest);
     }
@@ -94,19 +88,15 @@ ApiResponse ApiRouter::_create_room(const ApiRequest& r, std::string_view) {
     const RoomTable::Creation made = _rooms.create(r.now);
     switch (made.result) {
         case RoomTable::Made::OK: return ok(json{{"code", made.code}});
-        case RoomTable::Made::FULL: return error(503, ROOMS_FULL);
+        case RoomTable::Made::FULL: return error(503, api_errors::ROOMS_FULL.sent);
         case RoomTable::Made::FAILED: break;
     }
-    return error(500, ROOM_FAILED);
+    return error(500, api_errors::ROOM_FAILED.sent);
 }
 
 ApiResponse ApiRouter::_room_status(const ApiRequest&, std::string_view code) {
-    if (!RoomTable::is_code(code)) return error(400, BAD_CODE);
+    if (!RoomTable::is_code(code)) return error(400, api_errors::BAD_CODE.sent);
     const auto ready = _rooms.ready(code);
-    if (!ready) {
-        std::string text(NO_ROOM);
-        text.replace(text.find("%s"), 2, code);
-        return error(404, text);
-    }
+    if (!ready) return error(404, api_errors::NO_ROOM.sent);
     return ok(json{{"ready", *ready}});
 }

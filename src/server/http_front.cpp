@@ -10,7 +10,9 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
+#include "api/api_errors.h"
 #include "engine/core/log.h"
+#include "engine/net/forwarded_for.h"
 #include "server/room_table.h"
 
 namespace asio = boost::asio;
@@ -42,17 +44,6 @@ struct Counts {
         if (it != per_address.end() && --it->second == 0) per_address.erase(it);
     }
 };
-
-// The last address a proxy on this machine names, when it is a proper one.
-std::string forwarded(std::string_view header) {
-    const size_t comma = header.rfind(',');
-    std::string_view last = comma == std::string_view::npos ? header : header.substr(comma + 1);
-    while (!last.empty() && (last.front() == ' ' || last.front() == '\t')) last.remove_prefix(1);
-    while (!last.empty() && (last.back() == ' ' || last.back() == '\t')) last.remove_suffix(1);
-    beast::error_code ec;
-    const auto address = asio::ip::make_address(std::string(last), ec);
-    return ec ? std::string() : address.to_string();
-}
 
 // Two sockets joined: what one reads the other writes, until either side ends.
 class Splice : public std::enable_shared_from_this<Splice> {
@@ -165,7 +156,7 @@ private:
         if (_local && _front->settings.trust_proxy) {
             const auto header = request.find("X-Forwarded-For");
             if (header != request.end()) {
-                std::string named = forwarded(header->value());
+                std::string named = forwarded_client(header->value());
                 if (!named.empty()) return named;
             }
         }
@@ -192,13 +183,13 @@ private:
         const std::string code = path.substr(4);
         const std::string what = "GET " + path;
         if (!beast::websocket::is_upgrade(request)) return _answer(ApiRouter::error(400, "not a WebSocket"), false, address, what);
-        if (!RoomTable::is_code(code)) return _answer(ApiRouter::error(400, "a room code has four digits"), false, address, what);
+        if (!RoomTable::is_code(code)) return _answer(ApiRouter::error(400, api_errors::BAD_CODE.sent), false, address, what);
         const double now = _front->hooks.now();
         if (_front->hooks.may_join && !_front->hooks.may_join(address, now)) {
-            return _answer(ApiRouter::error(429, "too many requests"), false, address, what);
+            return _answer(ApiRouter::error(429, api_errors::TOO_MANY.sent), false, address, what);
         }
         const auto port = _front->hooks.room_port(code);
-        if (!port) return _answer(ApiRouter::error(404, "no such room"), false, address, what);
+        if (!port) return _answer(ApiRouter::error(404, api_errors::NO_ROOM.sent), false, address, what);
         request.set("X-Forwarded-For", address);
         _room.emplace(_front->io);
         _room->async_connect(tcp::endpoint(asio::ip::address_v4::loopback(), *port),

@@ -1,10 +1,10 @@
 #include "server/score_request.h"
 
 #include <cmath>
-#include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "api/score_post.h"
 #include "server/http_target.h"
 #include "server/name_rule.h"
 
@@ -34,8 +34,6 @@ bool shallow(std::string_view body) {
     return true;
 }
 
-const std::set<std::string_view> KNOWN_FIELDS = {"level", "name", "time", "points", "ver", "cc"};
-
 const std::string* text(const json& j, const char* key) {
     const auto it = j.find(key);
     return it != j.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
@@ -52,7 +50,7 @@ std::optional<ScoreEntry> ScoreEntry::from_body(std::string_view body, int64_t n
     const json j = json::parse(body, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return fail("the body is not a JSON object");
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!KNOWN_FIELDS.count(it.key())) return fail("unknown field");
+        if (!ScorePost::is_field(it.key())) return fail("unknown field");
     }
     const std::string* board = text(j, "level");
     const std::string* name = text(j, "name");

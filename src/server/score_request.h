@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "api/api_version.h"
 #include "server/board_names.h"
 #include "server/utc_periods.h"
 
@@ -13,7 +14,7 @@ struct HttpTarget;
 // A score post as the server stores it, checked: a known board, a name by the game's rule, a
 // country code or none, and a finite positive time (race boards) or whole points (bubble).
 struct ScoreEntry {
-    static constexpr std::string_view VERSION = "zibo-net-16";
+    static constexpr std::string_view VERSION = PROTOCOL_VERSION;
     static constexpr double MAX_TIME = 3600.0;        // seconds
     static constexpr double MAX_POINTS = 1.0e9;
 

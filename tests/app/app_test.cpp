@@ -37,6 +37,33 @@ TEST_F(AppRun, UnattendedRunsOfLevelsThisBuildCannotPlayEndWithAnError) {
     EXPECT_EQ(unknown.run(), 2);
 }
 
+TEST_F(AppRun, AnUnattendedRunStopsOnAWrongSwitchBeforeItsFirstScreen) {
+    const render_test::DriverLeakPause pause;  // a picture switch opens the off-screen driver
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;
+    };
+    const Case cases[] = {
+        {{"--autotest", "--level=race", "--variant=12"}, "--variant=N: \"12\" is outside its range (0 to 9)"},
+        {{"--autotest", "--levle=race"}, "unknown switch \"--levle=race\""},
+        {{"--bubshot", "--window=10x10"}, "--window=WxH: \"10x10\" is outside its range (WxH, 64 to 4096 each side)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        lines.clear();
+        App app(headless_os(c.args, data), "", SEEDS);
+        EXPECT_EQ(app.run(), 2);
+        EXPECT_TRUE(said(c.said));
+        EXPECT_FALSE(printed("ZIBO start"));
+    }
+}
+
+TEST_F(AppRun, AnAttendedRunSaysWhichSwitchItIgnoresAndGoesOn) {
+    App app(headless_os({"--hq=1"}, data), "", SEEDS);
+    EXPECT_EQ(app.run(), 1) << "on to the next check: there is no display";
+    EXPECT_TRUE(said("--hq takes no value"));
+}
+
 TEST_F(AppRun, APlainStartWithoutADisplayEndsAtOnce) {
     App app(headless_os({}, data), "", SEEDS);
     EXPECT_EQ(app.run(), 1);

@@ -114,13 +114,13 @@ TEST_F(BubbleInApp, LeavingTheBubbleGameShowsTheMainMenuInTheSameProcess) {
     EXPECT_NE(dynamic_cast<Bubble*>(app.tree().screen()), nullptr) << "and it can be opened again";
 }
 
-TEST_F(BubbleInApp, AForcedWinAddsItsExperienceToTheSavedProfileAndTakesItsPicture) {
+TEST_F(BubbleInApp, AForcedWinTakesItsPictureAndWritesNeitherTheProfileNorTheBubbleSave) {
     const render_test::DriverLeakPause pause;
     App app(headless_os({"--bubshot", "--bubwin"}, data), "zibo-bule", SEEDS);
     EXPECT_EQ(app.run(), 0);
     EXPECT_TRUE(printed("shot bule"));
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(data) / "zibo" / "shot_bule.png"));
-    // Level 1 won: 8 + 2 x 1 experience, through the profile file.
-    EXPECT_NE(file("zibo_profil.cfg").find("xp=10"), std::string::npos) << file("zibo_profil.cfg");
-    EXPECT_NE(file("zibo_bule.cfg").find("nivel"), std::string::npos);
+    // The won level's experience (8 + 2 x 1) is not the player's: the files stay unwritten.
+    EXPECT_EQ(file("zibo_profil.cfg").find("xp=10"), std::string::npos) << file("zibo_profil.cfg");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(data) / "zibo" / "zibo_bule.cfg"));
 }

@@ -145,3 +145,52 @@ TEST(BubbleBot, TheDailyAttemptEndsAfterOneLevel) {
 }
 
 }  // namespace
+
+TEST(BubbleBot, ALandingThatBurstsNothingUnderTheBoardScoresBelowEveryOther) {
+    struct Case {
+        const char* name;
+        std::string_view row6;
+        int col;
+        bool deep;  // the player fires at the deepest landing cell, under the column
+    };
+    const Case cases[] = {
+        {"a lone yellow would hang under the column", "....G.....", 2, false},
+        {"a blue bursts the group at the column's foot", "....B.....", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A column hanging from row 0 straight above the cannon, down to row 7.
+        TestGame t({"RRRRRRRRRR", "....B....", "....G.....", "....B....", "....G.....", "....B....", c.row6, "....B...."});
+        t.game.cur = {K_COLOR, c.col};
+        const ShotTrace straight = t.game._trace(0.0f);
+        ASSERT_TRUE(straight.cell);
+        EXPECT_EQ(straight.cell->r, 8);
+        const ShotTrace chosen = t.game._trace(BubbleBot::best_angle(t.game));
+        ASSERT_TRUE(chosen.cell);
+        EXPECT_EQ(chosen.cell->r >= 8, c.deep) << "row " << chosen.cell->r;
+        EXPECT_EQ(BubbleBot::score_angle(t.game, 0.0f) < 0.0f, !c.deep);
+    }
+}
+
+TEST(BubbleBot, DoesNotHangTheBoardDownToTheLoseLineInTheFirstFiveLevels) {
+    // Seeds on which a player that always took the deepest landing lost a level within a few
+    // seconds, a column of misses reaching the lose line.
+    for (const uint64_t seed : {20u, 33u, 35u, 58u, 60u, 77u, 78u, 79u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        Random global(7);
+        bubble_test::RecordingFlow flow;
+        BubbleGame game(global, nullptr, &flow);
+        game.start_classic(seed);
+        BubbleBot bot;
+        for (int frame = 0; frame < 60 * 600 && game.level <= 5; ++frame) {
+            if (game.state == BubbleState::PLAY) {
+                game.time += FRAME;
+                bot.play(game, FRAME);
+            }
+            if (game._shot) game._move_shot(FRAME);
+            if (game.state != BubbleState::PLAY) game._next_after_result();
+        }
+        EXPECT_GT(game.level, 5) << "five levels played through";
+        for (const LevelEnd& end : flow.ends) EXPECT_NE(end.why, "Bulele au ajuns jos!") << "level lost at the line";
+    }
+}

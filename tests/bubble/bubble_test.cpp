@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "board_setup.h"
 #include "bubble/bubble_aim.h"
 #include "bubble/bubble_hud.h"
@@ -150,10 +152,17 @@ TEST(Bubble, TheTopSwitchOpensTheClassicBoardOverTheStartMenuAndTheBotWaits) {
     EXPECT_TRUE(s.bubble->menus().panel()->is_visible());
 }
 
+// A classic level the player is playing, won at once by the game's own rule.
+void win_classic(Screen& s) {
+    s.bubble->_menu_pick("classic");
+    ASSERT_EQ(s.game().state, BubbleState::PLAY);
+    s.game()._win();
+}
+
 TEST(Bubble, AWonLevelSavesShowsTheResultPanelAwardsExperienceAndPosts) {
-    Screen s({"--bubshot", "--bubwin"}, "win");
+    Screen s({}, "win");
     s.profile.level_up = 3;
-    s.frames(40);  // the forced win comes after 0.5 s
+    win_classic(s);
     ASSERT_EQ(s.game().state, BubbleState::WON);
     EXPECT_EQ(s.profile.xp, (std::vector<int64_t>{10}));
     ASSERT_TRUE(s.bubble->hud().results());
@@ -170,23 +179,56 @@ TEST(Bubble, AWonLevelSavesShowsTheResultPanelAwardsExperienceAndPosts) {
     EXPECT_EQ(BubbleSave::read(s.data.path(BubbleSave::FILE), "20250105").score, s.game().score);
     s.server.posts[0].done({true, 200, R"({"improved":true,"place":7,"place_day":2})"});
     EXPECT_EQ(s.bubble->hud().rank_label()->text(), "Locul 2 azi, locul 7 din toate timpurile");
-    s.frames(200);
-    EXPECT_EQ(s.shots, (std::vector<std::string>{"bule"}));
-    EXPECT_TRUE(s.tree.is_quitting());
+}
+
+TEST(Bubble, APictureTestWinsTakesItsPictureAndLeavesNoExperienceNoSaveAndNoPost) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--bubshot", "--bubwin"}, std::vector<std::string>{"--bubshot", "--bubwin", "--bubpost"}}) {
+        SCOPED_TRACE(args.size());
+        Screen s(args, "picturewin" + std::to_string(args.size()));
+        s.frames(40);  // the forced win comes after 0.5 s
+        ASSERT_EQ(s.game().state, BubbleState::WON);
+        ASSERT_TRUE(s.bubble->hud().results());
+        EXPECT_TRUE(s.profile.xp.empty());
+        EXPECT_TRUE(s.server.posts.empty());
+        const Label* rank = s.bubble->hud().rank_label();
+        EXPECT_TRUE(!rank || rank->text().empty()) << "no line about sending";
+        EXPECT_FALSE(std::filesystem::exists(s.data.path(BubbleSave::FILE)));
+        s.frames(200);
+        EXPECT_EQ(s.shots, (std::vector<std::string>{"bule"}));
+        EXPECT_TRUE(s.tree.is_quitting());
+    }
+}
+
+TEST(Bubble, TheTestPlayerPostsOnlyWithThePostSwitch) {
+    struct Case {
+        std::vector<std::string> args;
+        size_t posts;
+    };
+    const Case cases[] = {{{"--bubtest"}, 0}, {{"--bubtest", "--bubpost"}, 1}, {{"--bubtest", "--bubsnap", "--bubpost"}, 1}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        Screen s(c.args, "botpost" + std::to_string(n++));
+        ASSERT_EQ(s.game().state, BubbleState::PLAY);
+        s.game()._win();
+        EXPECT_EQ(s.server.posts.size(), c.posts);
+        EXPECT_TRUE(s.profile.xp.empty());
+    }
 }
 
 TEST(Bubble, AnUnreadablePostAnswerReplacesTheSendingLine) {
-    Screen s({"--bubshot", "--bubwin"}, "badpost");
-    s.frames(40);
+    Screen s({}, "badpost");
+    win_classic(s);
     ASSERT_EQ(s.server.posts.size(), 1u);
     s.server.posts[0].done({true, 200, "<html>busy</html>"});
     EXPECT_EQ(s.bubble->hud().rank_label()->text(), "Fara internet: scorul n-a fost trimis.");
 }
 
 TEST(Bubble, UnderTheDefaultNameThePromptStaysWhateverTheAnswer) {
-    Screen s({"--bubshot", "--bubwin"}, "tu");
+    Screen s({}, "tu");
     s.profile.who = "TU";
-    s.frames(40);
+    win_classic(s);
     ASSERT_TRUE(s.bubble->hud().rank_label());
     EXPECT_EQ(s.bubble->hud().rank_label()->text(), "Scrie-ti numele (Personajul meu) ca sa apari!");
     ASSERT_EQ(s.server.posts.size(), 1u);
@@ -220,7 +262,8 @@ TEST(Bubble, NextAfterADailyAttemptStartsTheSameBoardAgain) {
 }
 
 TEST(Bubble, ALostClassicLevelStoresItsScoreAndLevel) {
-    Screen s({"--bubshot"}, "lost");
+    Screen s({}, "lost");
+    s.bubble->_menu_pick("classic");
     s.game().level = 3;
     s.game().score = 900;
     s.game()._lose("Nu mai ai bule!");

@@ -125,10 +125,10 @@ TEST(LobbyScreen, TheCodePadWrapsItsDigitsAndItsCursor) {
     EXPECT_EQ(l.info(), "Caut camera 0001...");
     ASSERT_EQ(r.machine.links.http_fake.calls.size(), 1u);
     EXPECT_EQ(r.machine.links.http_fake.calls[0].url, std::string(Net::DEFAULT_SERVER) + "/api/rooms/0001");
-    r.machine.links.http_fake.answer(0, HttpAnswer{HttpError::OK, 404, R"({"error":"Nu exista"})"});
+    r.machine.links.http_fake.answer(0, HttpAnswer{HttpError::OK, 404, R"({"error":"no such room"})"});
     EXPECT_EQ(l.stage(), LobbyStage::CHOOSE);
-    EXPECT_EQ(l.info(), "Nu exista");
-    EXPECT_TRUE(r.printed("NET online: Nu exista"));
+    EXPECT_EQ(l.info(), "Nu exista camera 0001.");
+    EXPECT_TRUE(r.printed("NET online: Nu exista camera 0001."));
 }
 
 TEST(LobbyScreen, AnAutomaticHostStartsOnceItsClientsSit) {
@@ -214,7 +214,7 @@ TEST(LobbyScreen, AnUnattendedRoomFlowNeverWaitsForEver) {
     }
 }
 
-TEST(LobbyScreen, AServerErrorTextIsShownAsWrittenNotAsMarkup) {
+TEST(LobbyScreen, AServerErrorTextIsNeverShownAsMarkup) {
     Lan lan;
     Rig r(lan);
     LobbyScreen& l = r.open();
@@ -223,5 +223,6 @@ TEST(LobbyScreen, AServerErrorTextIsShownAsWrittenNotAsMarkup) {
     r.tap("jump");
     ASSERT_EQ(l.stage(), LobbyStage::ONLINE_WAIT);
     r.machine.links.http_fake.answer(0, HttpAnswer{HttpError::OK, 404, R"({"error":"[color=#ff0000]Camera\n0042"})"});
-    EXPECT_EQ(l.info(), "[color=#ff0000]Camera0042");
+    // The server's text is none the game knows: the player reads the game's own words.
+    EXPECT_EQ(l.info(), "Eroare de server (404).");
 }

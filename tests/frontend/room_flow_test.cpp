@@ -78,9 +78,17 @@ TEST(RoomFlow, FailuresSayWhy) {
     };
     const Case cases[] = {
         {"no answer", {HttpError::TIMEOUT, 0, ""}, "Nu ma pot conecta la server (verifica internetul)."},
-        {"a server error text", {HttpError::OK, 404, R"({"error":"Camera 0042 nu exista"})"}, "Camera 0042 nu exista"},
+        {"no such room", {HttpError::OK, 404, R"({"error":"no such room"})"}, "Nu exista camera 0042."},
+        {"rooms full", {HttpError::OK, 503, R"({"error":"no free room on the server; try again later"})"},
+         "Serverul nu mai are camere libere. Incearca mai tarziu."},
+        {"room failed", {HttpError::OK, 500, R"({"error":"the room could not start on the server"})"},
+         "Camera nu a putut porni pe server."},
+        {"a bad code", {HttpError::OK, 400, R"({"error":"a room code has four digits"})"}, "Codul camerei are patru cifre."},
+        {"too many", {HttpError::OK, 429, R"({"error":"too many requests; try again later"})"},
+         "Prea multe cereri. Incearca mai tarziu."},
+        {"a server error text", {HttpError::OK, 404, R"({"error":"Camera 0042 nu exista"})"}, "Eroare de server (404)."},
         {"a status without a text", {HttpError::OK, 503, "<html>busy</html>"}, "Eroare de server (503)."},
-        {"an error text with controls", {HttpError::OK, 400, "{\"error\":\"a\\nb\"}"}, "ab"},
+        {"an error text with controls", {HttpError::OK, 400, "{\"error\":\"no such room\\n\"}"}, "Nu exista camera 0042."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

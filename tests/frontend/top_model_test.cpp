@@ -84,7 +84,15 @@ TEST(TopModel, EachFailureSaysWhyAndNothingIsCached) {
     };
     const Case cases[] = {
         {"no answer", {HttpError::TIMEOUT, 0, ""}, "Nu ma pot conecta la server (verifica internetul)."},
-        {"another status", {HttpError::OK, 500, "{}"}, "Nu ma pot conecta la server (verifica internetul)."},
+        {"no connection", {HttpError::CONNECT_FAILED, 0, ""}, "Nu ma pot conecta la server (verifica internetul)."},
+        {"no such host", {HttpError::LOOKUP_FAILED, 0, ""}, "Nu ma pot conecta la server (verifica internetul)."},
+        {"another status", {HttpError::OK, 500, "{}"}, "Eroare de server (500)."},
+        {"not found", {HttpError::OK, 404, ""}, "Eroare de server (404)."},
+        {"over the answer cap", {HttpError::TOO_BIG, 0, ""}, "Raspunsul serverului e prea mare."},
+        {"not HTTP", {HttpError::BAD_RESPONSE, 0, ""}, "Raspuns ciudat de la server."},
+        {"a bad address", {HttpError::BAD_URL, 0, ""}, "Adresa serverului nu e buna."},
+        {"no TLS", {HttpError::NO_TLS, 0, ""}, "Conexiunea securizata cu serverul a esuat."},
+        {"an untrusted certificate", {HttpError::TLS_FAILED, 0, ""}, "Conexiunea securizata cu serverul a esuat."},
         {"not JSON", {HttpError::OK, 200, "<html>"}, "Raspuns ciudat de la server."},
         {"not an object", {HttpError::OK, 200, "[1,2]"}, "Raspuns ciudat de la server."},
     };
@@ -94,14 +102,47 @@ TEST(TopModel, EachFailureSaysWhyAndNothingIsCached) {
         b.board.load();
         b.http.answer(0, c.answer);
         EXPECT_EQ(b.board.shown().info, c.info);
-        EXPECT_EQ(b.board.shown().rows[0], "Se incarca...");
+        for (const std::string& row : b.board.shown().rows) EXPECT_EQ(row, "") << "the loading line goes";
         b.board.load();
         EXPECT_EQ(b.http.calls.size(), 2u) << "every view asks again";
+        EXPECT_EQ(b.board.shown().rows[0], "Se incarca...");
+        EXPECT_EQ(b.board.shown().info, "Tot timpul  -  toata lumea") << "asking again shows the view's line";
     }
     Board refused;
     refused.http.refuse = true;
     refused.board.load();
     EXPECT_EQ(refused.board.shown().info, "Nu ma pot conecta la server.");
+    EXPECT_EQ(refused.board.shown().rows[0], "");
+}
+
+TEST(TopModel, AFailureOfAReadNoLongerChosenChangesNothing) {
+    Board b;
+    b.board.load();
+    b.board.step_board(1);
+    b.http.answer(0, HttpAnswer{HttpError::TIMEOUT, 0, ""});
+    EXPECT_EQ(b.board.shown().rows[0], "Se incarca...");
+    EXPECT_EQ(b.board.shown().info, "Tot timpul  -  toata lumea");
+}
+
+TEST(TopModel, AReplyNamingAnotherBoardSaysSoAndStaysForThatBoard) {
+    Board b;
+    b.board.load();
+    b.answer(200, view("logs", "all", "", entries(3)));
+    EXPECT_EQ(b.board.shown().info, "Serverul a trimis alt clasament.");
+    EXPECT_EQ(b.board.shown().rows[0], "") << "not loading for ever";
+    b.board.step_board(1);
+    EXPECT_EQ(b.board.levels()[b.board.idx()], "logs");
+    EXPECT_EQ(b.http.calls.size(), 1u) << "the board it named comes from the cache";
+    EXPECT_EQ(b.board.shown().rows[2].substr(0, 7), " 3.  P3");
+    EXPECT_EQ(b.board.shown().info, "Tot timpul  -  toata lumea");
+    b.board.step_board(-1);
+    EXPECT_EQ(b.http.calls.size(), 2u) << "the board asked for is asked again";
+    b.answer(200, view("race", "week", "", "[]"));
+    EXPECT_EQ(b.board.shown().info, "Serverul a trimis alt clasament.") << "another period is another board";
+    b.board.load();
+    b.answer(200, view("race", "all", "", entries(1)));
+    EXPECT_EQ(b.board.shown().info, "Tot timpul  -  toata lumea");
+    EXPECT_EQ(b.board.shown().rows[0], " 1.  P1         11.50 s  DE");
 }
 
 TEST(TopModel, ViewsComeFromTheCacheAndStrayAnswersAreKeptNotShown) {
@@ -115,12 +156,15 @@ TEST(TopModel, ViewsComeFromTheCacheAndStrayAnswersAreKeptNotShown) {
     EXPECT_EQ(b.board.shown().rows[0], " 1.  P1         11.50 s  DE");
     b.board.step_board(1);
     b.answer(200, R"({"top":[]})", 2);  // no level: a key no view has
-    EXPECT_EQ(b.board.shown().rows[0], "Se incarca...");
+    EXPECT_EQ(b.board.shown().rows[0], "");
+    EXPECT_EQ(b.board.shown().info, "Serverul a trimis alt clasament.");
     b.answer(200, view("logs", "all", "", "[]"), 1);  // the older read: its echoed key decides
     EXPECT_EQ(b.board.shown().rows[0], "Inca nu a terminat nimeni aici. Fii primul!");
+    EXPECT_EQ(b.board.shown().info, "Tot timpul  -  toata lumea");
     b.board.step_board(1);
     b.answer(200, view("logs", "all", "", entries(2)), 3);  // for the board just left: kept, not shown
-    EXPECT_EQ(b.board.shown().rows[0], "Se incarca...");
+    EXPECT_EQ(b.board.shown().rows[0], "");
+    EXPECT_EQ(b.board.shown().info, "Serverul a trimis alt clasament.");
     b.board.step_board(-1);
     EXPECT_EQ(b.http.calls.size(), 4u);
     EXPECT_EQ(b.board.shown().rows[1].substr(0, 7), " 2.  P2");
@@ -155,6 +199,11 @@ TEST(TopModel, AHugeListShowsItsFirstTenAndOddTypesAreSkipped) {
     b.board.load();
     b.answer(200, view("race", "all", "", entries(5000)));
     EXPECT_EQ(b.board.shown().rows[9].substr(0, 8), "10.  P10");
+    Board huge;
+    huge.board.load();
+    huge.answer(200, view("race", "all", "", entries(200000)));  // were it under the answer cap
+    EXPECT_EQ(huge.board.shown().rows[9].substr(0, 8), "10.  P10");
+    EXPECT_EQ(huge.board.shown().info, "Tot timpul  -  toata lumea");
     const auto reply = TopModel::read(R"({"level":7,"period":null,"cc":["RO"],"top":{"a":1}})");
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->key, "|all|") << "texts of the wrong type count as missing";

@@ -14,7 +14,7 @@ using namespace table_checks;
 namespace {
 
 constexpr const char* ORDER[] = {"en", "ro", "es", "de", "fr", "it", "pt", "nl"};
-constexpr size_t KEYS = 536;
+constexpr size_t KEYS = 545;
 
 const LangTable& ro() { return *tables().table("ro"); }
 
@@ -74,10 +74,10 @@ TEST(LangData, KeysArePlainSourceTextsWithTheirKnownPlaceholdersAndBreaks) {
         with_break += count(e.key, '\n') == 1;
     }
     EXPECT_EQ(kinds["%d"], 75);
-    EXPECT_EQ(kinds["%s"], 30);
+    EXPECT_EQ(kinds["%s"], 31);
     EXPECT_EQ(kinds["%.1f"], 4);
     EXPECT_EQ(kinds["%.0f"], 2);
-    EXPECT_EQ(per_key[1], 59);
+    EXPECT_EQ(per_key[1], 60);
     EXPECT_EQ(per_key[2], 24);
     EXPECT_EQ(per_key[4], 1);
     EXPECT_EQ(placeholders("ROSII %d/%d  -  %d/%d ALBASTRII").size(), 4u);
@@ -178,7 +178,7 @@ TEST(LangData, RomanianAddsOnlyDiacriticsWithTheCommaBelow) {
         differ += e.text != e.key;
         EXPECT_EQ(without_diacritics(e.text), without_diacritics(e.key)) << e.text;
     }
-    EXPECT_EQ(differ, 305);
+    EXPECT_EQ(differ, 308);
     // "Ț", the capital T with the comma below.
     EXPECT_TRUE(ro().find("Tara dulciurilor")->starts_with("\xC8\x9A"));
     EXPECT_EQ(*ro().find("Petrecere (votati harta urmatoare)"), "Petrecere (votați harta următoare)");

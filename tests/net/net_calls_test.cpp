@@ -2,6 +2,9 @@
 // does with junk, floods and crowds of waiting connections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/core/log.h"
 #include "net/net.h"
 #include "net/net_messages.h"
 #include "round/network/snapshot.h"
@@ -25,6 +28,19 @@ struct Room {
     Lan lan;
     Machine* host = nullptr;
     std::vector<Machine*> clients;
+};
+
+// Every console and log line printed while it lives.
+struct LogLines {
+    LogLines() { zlog::set_sink(&keep, &lines); }
+    ~LogLines() { zlog::set_sink(nullptr, nullptr); }
+    static void keep(std::string_view line, void* user) { static_cast<std::vector<std::string>*>(user)->emplace_back(line); }
+    [[nodiscard]] int count(std::string_view part) const {
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(part) != std::string::npos;
+        }));
+    }
+    std::vector<std::string> lines;
 };
 
 Value::Array event_args() { return {Value("bomb"), Value(3), Value(glm::vec3(1.0f, 2.0f, 3.0f))}; }
@@ -174,6 +190,69 @@ TEST(NetCalls, ARefusalShowsOnlyAKnownReason) {
     links.last->message(1, calls::REFUSED, {Value("Buy cheap gold at evil.example")});
     net.frame(0.1);
     EXPECT_TRUE(net.last_msg.empty());
+}
+
+TEST(NetCalls, ARefusedClientLogsTheReasonNotALostConnection) {
+    const std::string_view reasons[] = {
+        "Jocul a inceput deja in camera asta.",
+        "Camera e plina (8 jucatori).",
+        "Versiune diferita a jocului: actualizeaza Zibo!",
+    };
+    for (std::string_view reason : reasons) {
+        SCOPED_TRACE(reason);
+        Os os;
+        ScriptedLinks links;
+        FakeShow show;
+        FakeScreens screens;
+        Net net(os, &links);
+        net.attach(&show, &screens);
+        ASSERT_EQ(net.join("10.0.0.1"), NetOpen::OK);
+        links.last->message(1, calls::REFUSED, {Value(reason)});
+        links.last->queued.push_back(NetEvent{NetEvent::Kind::DISCONNECTED, 1, Delivery::RELIABLE, {}});
+        LogLines log;
+        net.frame(0.1);
+        screens.end_frame();
+        EXPECT_EQ(log.count("NET " + std::string(reason)), 1);
+        EXPECT_EQ(log.count("S-a pierdut conexiunea"), 0);
+        EXPECT_EQ(net.last_msg, reason);
+        EXPECT_EQ(show.menus, 1);
+    }
+}
+
+TEST(NetCalls, ALostHostIsLoggedAsALoss) {
+    Os os;
+    ScriptedLinks links;
+    FakeShow show;
+    FakeScreens screens;
+    Net net(os, &links);
+    net.attach(&show, &screens);
+    ASSERT_EQ(net.join("10.0.0.1"), NetOpen::OK);
+    links.last->queued.push_back(NetEvent{NetEvent::Kind::DISCONNECTED, 1, Delivery::RELIABLE, {}});
+    LogLines log;
+    net.frame(0.1);
+    screens.end_frame();
+    EXPECT_EQ(log.count("NET S-a pierdut conexiunea cu host-ul."), 1);
+}
+
+TEST(NetCalls, AFloodingPeerIsLoggedOnceWhateverItStillHasQueued) {
+    Os os;
+    ScriptedLinks links;
+    Net net(os, &links);
+    ASSERT_EQ(net.host(), NetOpen::OK);
+    ScriptedTransport& t = *links.last;
+    t.queued.push_back(NetEvent{NetEvent::Kind::CONNECTED, 2, Delivery::RELIABLE, {}});
+    net.frame(0.0);
+    for (int i = 0; i < 2000; ++i) t.message(2, calls::CLIENT_READY, {Value(1)});
+    LogLines log;
+    net.frame(0.01);
+    EXPECT_EQ(log.count("disconnecting peer 2"), 1) << "one line, not one per queued message";
+    EXPECT_EQ(t.disconnected, (std::vector<int>{2}));
+    t.queued.push_back(NetEvent{NetEvent::Kind::DISCONNECTED, 2, Delivery::RELIABLE, {}});
+    t.queued.push_back(NetEvent{NetEvent::Kind::CONNECTED, 2, Delivery::RELIABLE, {}});
+    net.frame(1.0);
+    for (int i = 0; i < 2000; ++i) t.message(2, calls::CLIENT_READY, {Value(1)});
+    net.frame(1.01);
+    EXPECT_EQ(log.count("disconnecting peer 2"), 2) << "a new connection on the same id is judged afresh";
 }
 
 TEST(NetCalls, AHostCallOnTheHostIsIgnored) {

@@ -224,7 +224,7 @@ TEST(GameServer, ARoomGetsReadyCarriesItsWebSocketAndIsReapedWhenItEnds) {
     EXPECT_TRUE(room_gone(rig, code, 10.0)) << "the room ended by itself and its code is free";
     EXPECT_EQ(rig.server->rooms().size(), 0u);
     const HttpAnswer gone = rig.get("/api/rooms/" + code);
-    EXPECT_EQ(body_of(gone)["error"], "Nu exista camera " + code + ".");
+    EXPECT_EQ(body_of(gone)["error"], "no such room");
 }
 
 TEST(GameServer, RoomsThatCrashHangOrNeverStartAreEndedAndTheirCodesFreed) {
@@ -268,7 +268,7 @@ TEST(GameServer, TheRoomCapAnswersAClearError) {
     EXPECT_NE(a, b);
     const HttpAnswer full = rig.post("/api/rooms", "{}");
     EXPECT_EQ(full.status, 503);
-    EXPECT_EQ(body_of(full)["error"], "Serverul nu mai are camere libere. Incearca mai tarziu.");
+    EXPECT_EQ(body_of(full)["error"], "no free room on the server; try again later");
     rig.server->rooms().process(a)->kill();
     EXPECT_TRUE(room_gone(rig, a, 5.0));
     EXPECT_FALSE(create_room(rig).empty()) << "a freed place takes a new room";

@@ -6,6 +6,7 @@
 #include <boost/beast/http.hpp>
 
 #include "engine/core/log.h"
+#include "engine/net/forwarded_for.h"
 #include "engine/net/peer_gate.h"
 #include "engine/net/ws_link.h"
 
@@ -23,17 +24,6 @@ using Request = http::request_parser<http::empty_body>;
 
 constexpr uint32_t REQUEST_HEADER_LIMIT = 8 * 1024;
 constexpr int BACKLOG = 64;
-
-// The last address a proxy names, when it is a proper one.
-std::string forwarded_address(std::string_view header) {
-    const size_t comma = header.rfind(',');
-    std::string_view last = comma == std::string_view::npos ? header : header.substr(comma + 1);
-    while (!last.empty() && (last.front() == ' ' || last.front() == '\t')) last.remove_prefix(1);
-    while (!last.empty() && (last.back() == ' ' || last.back() == '\t')) last.remove_suffix(1);
-    beast::error_code ec;
-    const auto address = asio::ip::make_address(std::string(last), ec);
-    return ec ? std::string() : address.to_string();
-}
 
 }  // namespace
 
@@ -116,7 +106,7 @@ struct WsServerTransport::Impl final : WsLinkOwner {
         if (p.local) {
             const auto header = request.find("X-Forwarded-For");
             if (header != request.end()) {
-                const std::string named = forwarded_address(header->value());
+                const std::string named = forwarded_client(header->value());
                 if (!named.empty()) address = named;
             }
         }

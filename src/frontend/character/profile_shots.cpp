@@ -4,11 +4,11 @@
 #include <numbers>
 #include <string>
 
-#include "engine/core/os.h"
 #include "engine/core/scene_tree.h"
 #include "round/racer/dino_suit.h"
 #include "round/racer/racer.h"
 #include "round/show/roster_tables.h"
+#include "switches/game_switches.h"
 
 namespace {
 
@@ -36,9 +36,9 @@ void ProfileScreen::_preview_pose(float yaw) {
 }
 
 void ProfileScreen::_screenshot_switches() {
-    const Os& os = _svc.os;
+    const GameSwitches& sw = GameSwitches::of(_svc.os);
     ShotSequence& s = _shots;
-    if (os.has("--kbshot")) {
+    if (sw.kbshot) {
         s.then([this] {
             _editing = true;
             _name.cursor = _name.chars.size();
@@ -47,7 +47,7 @@ void ProfileScreen::_screenshot_switches() {
         });
         s.wait(0.6);
         s.then([this] { _shot("tastatura"); });
-    } else if (os.has("--fxshots")) {
+    } else if (sw.fxshots) {
         for (int k = 1; k <= 4; ++k) {
             s.then([this, k] {
                 if (Racer* r = _jelly.get()) r->fx = k;
@@ -59,7 +59,7 @@ void ProfileScreen::_screenshot_switches() {
             });
             s.wait(0.3);
         }
-    } else if (os.has("--lookshot")) {
+    } else if (sw.lookshot) {
         for (int k = 0; k < static_cast<int>(SAMPLE_LOOKS.size()); ++k) {
             s.then([this, k] {
                 _editing = false;
@@ -77,7 +77,7 @@ void ProfileScreen::_screenshot_switches() {
                 _shot("look" + std::to_string(k));
             });
         }
-    } else if (os.has("--dinoshot")) {
+    } else if (sw.dinoshot) {
         s.then([this] {
             if (Racer* r = _jelly.get()) (void)DinoSuit::dress(*r, {0.35f, 0.75f, 0.3f, 1.0f});
         });
@@ -93,7 +93,7 @@ void ProfileScreen::_screenshot_switches() {
             s.wait(0.05);
             s.then([this, k] { _shot("dino" + std::to_string(k)); });
         }
-    } else if (os.has("--skinshots")) {
+    } else if (sw.skinshots) {
         for (int k = 0; k < SKIN_COUNT; ++k) {
             s.then([this, k] {
                 _skin_idx = k;
@@ -106,7 +106,7 @@ void ProfileScreen::_screenshot_switches() {
             s.wait(0.05);
             s.then([this, k] { _shot("skin" + std::to_string(k)); });
         }
-    } else if (os.has("--profileshot")) {
+    } else if (sw.profileshot) {
         s.wait(0.6);
         s.then([this] { _shot("profil"); });
     } else {

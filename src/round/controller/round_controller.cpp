@@ -19,6 +19,7 @@
 #include "round/services/sound_sink.h"
 #include "round/show/level_table.h"
 #include "round/show/round_plan.h"
+#include "switches/game_switches.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ void Main::_create_level() {
     ctx.rng = _svc.rng;
     ctx.world = std::clamp(_svc.plan->world(), 0, 9);
     ctx.pick_variant = [plan = _svc.plan] { return std::clamp(plan->pick_world(), 0, 9); };
-    ctx.decor_off = net->is_dedicated() || _svc.os->has("--nodecor");
+    ctx.decor_off = net->is_dedicated() || GameSwitches::of(*_svc.os).nodecor;
     ctx.net_host = net->active() && net->is_host();
     ctx.send_event = [net](const Value& args) { net->send_event(args); };
     ctx.gfx = _svc.level_gfx;

@@ -10,6 +10,7 @@ namespace hud_colors {
 inline constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 GOLD{1.0f, 0.882f, 0.302f, 1.0f};  // #ffe14d
 inline constexpr glm::vec4 GREY{0.541f, 0.541f, 0.604f, 1.0f};  // #8a8a9a
+inline constexpr glm::vec4 LIGHT_GREY{0.82f, 0.82f, 0.85f, 1.0f};  // reads on the dark results panel
 inline constexpr glm::vec4 GREEN{0.4f, 0.92f, 0.45f, 1.0f};
 inline constexpr glm::vec4 RED{1.0f, 0.4f, 0.4f, 1.0f};
 inline constexpr glm::vec4 TOAST{0.7f, 0.95f, 1.0f, 1.0f};

@@ -187,7 +187,8 @@ void HudView::_sync_hearts(const HudModel& m) {
 void HudView::show_results(const ResultsModel& r) {
     CanvasLayer* layer = _layer.get();
     if (!layer) return;
-    Label* title = _label(60, 40, 520, 50, 2.2f);
+    // A strip along the top edge: the podium's name tags stand just below it.
+    Label* title = _label(60, 2, 520, 36, 1.7f);
     put_text(*title, r.title);
     Panel* box = layer->make_child<Panel>("results");
     box->set_position({50, 232});

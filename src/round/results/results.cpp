@@ -19,14 +19,13 @@
 #include "round/services/session.h"
 #include "round/services/sound_sink.h"
 #include "round/show/round_plan.h"
+#include "switches/game_switches.h"
 
 Results::Results(ResultsDeps deps) : _deps(std::move(deps)) {}
 
 Results::~Results() = default;
 
-bool Results::_switch(const Main& main, std::string_view name) const {
-    return main.services().os->has(name);
-}
+const GameSwitches& Results::_switches(const Main& main) const { return GameSwitches::of(*main.services().os); }
 
 bool Results::_vote_running() const { return _deps.vote && _deps.vote->running(); }
 
@@ -219,7 +218,7 @@ void Results::_present(Main& main, const std::vector<Racer*>& rank, const std::v
     if (_deps.hud) _deps.hud->show_results(_model, Main::PODIUM_POS);
     _console(main, rank, f);
     if (_cup && f.party && !f.over && !main.net_client() && _deps.vote) _deps.vote->start(main);
-    _shot_due = main.autotest() && _switch(main, "--shots");
+    _shot_due = main.autotest() && _switches(main).shots;
 }
 
 void Results::frame(Main& main, double delta) {

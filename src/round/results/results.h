@@ -12,6 +12,7 @@
 #include "round/results/results_text.h"
 #include "round/results/score_post.h"
 
+struct GameSwitches;
 class Hud;
 class Racer;
 class ResultsShow;
@@ -77,7 +78,7 @@ private:
     void _keys(Main& main);
     void _automatic(Main& main);
     [[nodiscard]] bool _vote_running() const;
-    [[nodiscard]] bool _switch(const Main& main, std::string_view name) const;
+    [[nodiscard]] const GameSwitches& _switches(const Main& main) const;
     [[nodiscard]] std::string _seat_name(const Main& main, int seat) const;
     // The first racer of the round in `seat`, or null.
     [[nodiscard]] static Racer* _racer_at(const Main& main, int seat);

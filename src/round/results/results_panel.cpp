@@ -12,6 +12,7 @@
 #include "round/results/results_show.h"
 #include "round/services/session.h"
 #include "round/services/sound_sink.h"
+#include "switches/game_switches.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void Results::_record_and_post(Main& main, const std::vector<Racer*>& rank, Resu
         f.record_line = Records(_deps.records_path).submit(key, p->finish_time, tr).line;
         if (!main.autotest()) (void)_post.post(net, _deps.show ? _deps.show->score_id() : "race", p->finish_time, toast, tr);
     }
-    if (main.autotest() && race && _switch(main, "--post-score") && !rank.empty() && rank.front()->finished) {
+    if (main.autotest() && race && _switches(main).post_score && !rank.empty() && rank.front()->finished) {
         (void)_post.post(net, _deps.show ? _deps.show->score_id() : "race", rank.front()->finish_time, toast, tr);
     }
 }
@@ -82,7 +83,7 @@ void Results::_record_and_post(Main& main, const std::vector<Racer*>& rank, Resu
 void Results::_award_xp(Main& main, int place) {
     _model.xp_line.clear();
     _model.xp_gold = false;
-    const bool xptest = _switch(main, "--xptest");
+    const bool xptest = _switches(main).xptest;
     const bool local = main.player() && main.player()->is_player;
     if (xptest) place = std::max(place, 1);
     if (place < 1 || (!xptest && (!local || main.autotest()))) return;

@@ -107,7 +107,7 @@ std::string_view ResultsText::sound(const Facts& f, Outcome outcome) {
 }
 
 ResultsRow ResultsText::header(const Facts& f, const Translator& tr) {
-    const glm::vec4 g = hud_colors::GREY;
+    const glm::vec4 g = hud_colors::LIGHT_GREY;
     if (f.kind == Kind::CUP) {
         return {cell(tr.t("Loc"), g), cell(tr.t("Nume"), g), cell(tr.t("Runda asta"), g), cell(tr.t("Puncte"), g)};
     }

@@ -16,6 +16,7 @@
 #include "engine/ui/canvas_layer.h"
 #include "round/racer/detail_texture.h"
 #include "round/services/gfx_settings.h"
+#include "switches/game_switches.h"
 
 namespace {
 
@@ -41,14 +42,14 @@ bool is_top_control(const Node& node) {
 
 Gfx::Gfx(const Os& os, const DataDir& data, Renderer* renderer) : _data(data), _renderer(renderer) {
     const auto row = std::find_if(CAPABLE.begin(), CAPABLE.end(), [&os](const PlatformRow& r) { return r.name == os.name(); });
-    _capable = row != CAPABLE.end() || os.has("--hq");
+    _capable = row != CAPABLE.end() || GameSwitches::of(os).hq;
     _hq_samples = row != CAPABLE.end() ? row->hq_samples : OTHER_SAMPLES;
     GraphicsSettings stored = GRAPHICS_SETTINGS.defaults();
     const bool chosen = GRAPHICS_SETTINGS.load(_data.path(GRAPHICS_SETTINGS.file), stored) == SettingsFile::State::OK;
     // A software rasteriser draws high quality at a few frames a second: start low there unless
     // the player chose otherwise.
-    if (!chosen && !os.has("--hq") && _renderer && _renderer->is_software()) stored.detailed = false;
-    _hq = _capable && stored.detailed && !os.has("--lq");
+    if (!chosen && !GameSwitches::of(os).hq && _renderer && _renderer->is_software()) stored.detailed = false;
+    _hq = _capable && stored.detailed && !GameSwitches::of(os).lq;
     if (_renderer) _window = _renderer->window_size();
     apply_viewport();
 }

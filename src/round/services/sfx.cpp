@@ -8,6 +8,7 @@
 #include "engine/files/data_dir.h"
 #include "engine/files/resources.h"
 #include "round/racer/voice_index.h"
+#include "switches/game_switches.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ Sfx::Sfx(Audio& audio, const Resources& resources, const DataDir& data, const Os
       _resources(resources),
       _data(data),
       _clock(clock),
-      _autotest(os.has("--autotest")),
+      _autotest(GameSwitches::of(os).autotest),
       _debug(os.env_set("ZIBO_DBG")),
       _effects(audio, POOL, "sfx"),
       _voice_cache(audio, resources),

@@ -13,6 +13,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/translator.h"
 #include "round/brains/input_setup.h"
+#include "switches/game_switches.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ constexpr size_t LONG_LABEL = 5;
 
 Touch::Touch(Services services)
     : Node("touch"),
-      enabled(services.input.has_touch_screen() || services.os.has("--touch")),
+      enabled(services.input.has_touch_screen() || GameSwitches::of(services.os).touch),
       _svc(std::move(services)),
       _controls(_svc.input) {
     TouchControls::Hooks hooks;
@@ -48,7 +49,7 @@ Touch::Touch(Services services)
     };
     _controls.set_hooks(std::move(hooks));
     if (!enabled) {
-        if (_svc.os.value("--taps=")) zlog::warn("touch", "--taps= needs the touch controls (--touch or a touch screen)");
+        if (GameSwitches::of(_svc.os).taps) zlog::warn("touch", "--taps= needs the touch controls (--touch or a touch screen)");
         set_processing(false);
         set_physics_processing(false);
     }
@@ -60,7 +61,7 @@ void Touch::enter_tree() {
     _build();
     _layout();
     _draw();
-    if (const auto taps = _svc.os.value("--taps=")) {
+    if (const auto& taps = GameSwitches::of(_svc.os).taps) {
         _taps = TapScript::parse(*taps);
         _tap_test_on = true;
         _tap_wait = TAP_WAIT;

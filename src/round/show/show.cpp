@@ -7,6 +7,7 @@
 #include "engine/files/data_dir.h"
 #include "round/services/session.h"
 #include "round/show/show_router.h"
+#include "switches/game_switches.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ Show::Show(const DataDir& data, Random& rng, const Clock& clock, const Os& os, S
     : _data(data), _rng(rng), _os(os), _net(net), _router(router), _tr(tr) {
     _rng.randomize(clock);
     _look_rng.randomize(clock);
-    _autotest = os.has("--autotest");
+    _autotest = GameSwitches::of(os).autotest;
     // The profile logs a missing or unreadable file itself.
     (void)_profile.load(_profile_path());
 }
@@ -241,7 +242,7 @@ void Show::_reset_points() {
 std::vector<std::string_view> Show::_only_ids() const {
     std::vector<std::string_view> out;
     if (!_autotest) return out;
-    const auto only = _os.value("--only=");
+    const auto& only = GameSwitches::of(_os).only;
     if (!only) return out;
     std::string_view rest = *only;
     while (!rest.empty()) {

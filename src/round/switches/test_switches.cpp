@@ -9,6 +9,7 @@
 #include "round/racer/racer.h"
 #include "round/show/round_plan.h"
 #include "round/switches/bench_off.h"
+#include "switches/game_switches.h"
 
 TestSwitches::TestSwitches(TestSwitchesDeps deps) : _deps(std::move(deps)) {}
 
@@ -20,7 +21,7 @@ void TestSwitches::prepare(Main& main) {
     const Os& os = *main.services().os;
     RoundPlan* show = main.services().plan;
     const std::string_view level_id = show ? show->level_id() : std::string_view();
-    _shots = os.has("--shots");
+    _shots = GameSwitches::of(os).shots;
     // One instance may serve round after round: every round starts afresh.
     _plan.clear();
     _next = 0;

@@ -1,5 +1,6 @@
 #include "round/results/results_text.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -144,7 +145,8 @@ TEST(ResultsText, RaceTableShowsTimesAndFalls) {
     EXPECT_EQ(table[0][1].color, hud_colors::WHITE);
     const ResultsRow head = ResultsText::header(f, PASS_THROUGH_TRANSLATOR);
     EXPECT_EQ(head[3].text, "Caderi");
-    EXPECT_EQ(head[0].color, hud_colors::GREY);
+    EXPECT_EQ(head[0].color, hud_colors::LIGHT_GREY);
+    EXPECT_GT(std::min({head[0].color.r, head[0].color.g, head[0].color.b}), 0.75f) << "light on the dark panel";
 }
 
 TEST(ResultsText, ShowTableMarksQualifiersAndChampions) {
