@@ -10,7 +10,9 @@
 #include "levels/courses/desert/level_desert.h"
 #include "levels/courses/halloween/level_halloween.h"
 #include "levels/courses/level.h"
+#include "levels/courses/library/level_library.h"
 #include "levels/courses/logs/level_logs.h"
+#include "levels/courses/space/level_space.h"
 #include "levels/courses/xmas/level_xmas.h"
 #include "levels/party/bombs/level_bombs.h"
 #include "levels/party/casino/level_casino.h"
@@ -45,4 +47,6 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelCasino::ID, [] { return make_level_casino(); });
     registry.add(LevelSunken::ID, [] { return make_level_sunken(); });
     registry.add(LevelLab::ID, [] { return make_level_lab(); });
+    registry.add(LevelSpace::ID, [] { return make_level_space(); });
+    registry.add(LevelLibrary::ID, [] { return make_level_library(); });
 }
