@@ -7,6 +7,7 @@
 #include "levels/courses/halloween/level_halloween.h"
 #include "levels/courses/level.h"
 #include "levels/courses/logs/level_logs.h"
+#include "levels/courses/neon/level_neon.h"
 #include "levels/courses/xmas/level_xmas.h"
 #include "levels/party/bombs/level_bombs.h"
 #include "levels/party/casino/level_casino.h"
@@ -29,6 +30,7 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelClock::ID, [] { return make_level_clock(); });
     registry.add(LevelPirates::ID, [] { return make_level_pirates(); });
     registry.add(LevelXmas::ID, [] { return make_level_xmas(); });
+    registry.add(LevelNeon::ID, [] { return make_level_neon(); });
     registry.add(LevelBombs::ID, [] { return make_level_bombs(); });
     registry.add(LevelColors::ID, [] { return make_level_colors(); });
     registry.add(LevelWave::ID, [] { return make_level_wave(); });
