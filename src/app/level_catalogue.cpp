@@ -13,6 +13,7 @@
 #include "levels/courses/library/level_library.h"
 #include "levels/courses/logs/level_logs.h"
 #include "levels/courses/space/level_space.h"
+#include "levels/courses/neon/level_neon.h"
 #include "levels/courses/xmas/level_xmas.h"
 #include "levels/party/bombs/level_bombs.h"
 #include "levels/party/casino/level_casino.h"
@@ -41,6 +42,7 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelCrystal::ID, [] { return make_level_crystal(); });
     registry.add(LevelPirates::ID, [] { return make_level_pirates(); });
     registry.add(LevelXmas::ID, [] { return make_level_xmas(); });
+    registry.add(LevelNeon::ID, [] { return make_level_neon(); });
     registry.add(LevelBombs::ID, [] { return make_level_bombs(); });
     registry.add(LevelColors::ID, [] { return make_level_colors(); });
     registry.add(LevelWave::ID, [] { return make_level_wave(); });
