@@ -7,6 +7,7 @@
 #include "levels/courses/halloween/level_halloween.h"
 #include "levels/courses/level.h"
 #include "levels/courses/logs/level_logs.h"
+#include "levels/courses/toys/level_toys.h"
 #include "levels/courses/xmas/level_xmas.h"
 #include "levels/party/bombs/level_bombs.h"
 #include "levels/party/casino/level_casino.h"
@@ -27,6 +28,7 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelBear::ID, [] { return make_level_bear(); });
     registry.add(LevelCurte::ID, [] { return make_level_curte(); });
     registry.add(LevelClock::ID, [] { return make_level_clock(); });
+    registry.add(LevelToys::ID, [] { return make_level_toys(); });
     registry.add(LevelPirates::ID, [] { return make_level_pirates(); });
     registry.add(LevelXmas::ID, [] { return make_level_xmas(); });
     registry.add(LevelBombs::ID, [] { return make_level_bombs(); });
