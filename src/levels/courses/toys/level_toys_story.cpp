@@ -125,8 +125,7 @@ void LevelToys::_string(Props& p, glm::vec3 a, glm::vec3 b, int first) const {
     }
     for (int i = 1; i <= PENNANTS; ++i) {
         const glm::vec3 q = at(static_cast<float>(i) / parts);
-        // A flat pennant: a thin box turned point down.
-        p.box(q - glm::vec3(0.0f, 0.45f, 0.0f), {0.05f, 0.7f, 0.7f}, BUNTING[static_cast<size_t>((first + i) % 6)],
-              {PI * 0.25f, 0.0f, 0.0f});
+        // A three-sided pennant hanging point down from the string.
+        p.cyl(q - glm::vec3(0.0f, 0.85f, 0.0f), 0.0f, 0.45f, 0.8f, BUNTING[static_cast<size_t>((first + i) % 6)], 3);
     }
 }
