@@ -14,6 +14,7 @@
 #include "levels/courses/logs/level_logs.h"
 #include "levels/courses/space/level_space.h"
 #include "levels/courses/neon/level_neon.h"
+#include "levels/courses/toys/level_toys.h"
 #include "levels/courses/xmas/level_xmas.h"
 #include "levels/party/bombs/level_bombs.h"
 #include "levels/party/casino/level_casino.h"
@@ -40,6 +41,7 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelCandy::ID, [] { return make_level_candy(); });
     registry.add(LevelCloth::ID, [] { return make_level_cloth(); });
     registry.add(LevelCrystal::ID, [] { return make_level_crystal(); });
+    registry.add(LevelToys::ID, [] { return make_level_toys(); });
     registry.add(LevelPirates::ID, [] { return make_level_pirates(); });
     registry.add(LevelXmas::ID, [] { return make_level_xmas(); });
     registry.add(LevelNeon::ID, [] { return make_level_neon(); });
