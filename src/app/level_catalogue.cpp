@@ -5,6 +5,7 @@
 #include "levels/courses/clock/level_clock.h"
 #include "levels/courses/curte/level_curte.h"
 #include "levels/courses/halloween/level_halloween.h"
+#include "levels/courses/ice/level_ice.h"
 #include "levels/courses/level.h"
 #include "levels/courses/logs/level_logs.h"
 #include "levels/courses/xmas/level_xmas.h"
@@ -29,6 +30,7 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelClock::ID, [] { return make_level_clock(); });
     registry.add(LevelPirates::ID, [] { return make_level_pirates(); });
     registry.add(LevelXmas::ID, [] { return make_level_xmas(); });
+    registry.add(LevelIce::ID, [] { return make_level_ice(); });
     registry.add(LevelBombs::ID, [] { return make_level_bombs(); });
     registry.add(LevelColors::ID, [] { return make_level_colors(); });
     registry.add(LevelWave::ID, [] { return make_level_wave(); });

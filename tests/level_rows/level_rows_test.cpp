@@ -27,7 +27,8 @@ TEST(LevelRows, FifteenBuiltLevelsSayHowTheyPlay) {
     }
     const std::set<std::string_view> want = {"race",   "logs",      "canyon",  "survival", "wave",
                                              "colors", "bombs",     "final",   "clock",    "casino",
-                                             "xmas",   "halloween", "pirates", "bear",     "curte"};
+                                             "xmas",   "halloween", "pirates", "bear",     "curte",
+                                             "ice"};
     EXPECT_EQ(built, want);
 }
 
