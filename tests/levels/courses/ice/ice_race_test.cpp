@@ -98,4 +98,25 @@ TEST(IceRace, AnIcicleFreezesTheRacerItLandsOn) {
     EXPECT_EQ(r.fx, Racer::FX_ICE);
 }
 
+TEST(IceRace, ARacerFallingFromTheNarrowBridgeRespawnsOnIt) {
+    Race race(7);
+    race.to_running();
+    Racer& r = *race.h.main->racers().front();
+    r.brain = nullptr;
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        r.checkpoint_idx = 7;
+        r.move_input = glm::vec2(0.0f);
+        r.respawn_at({0.0f, -13.0f, -218.0f});
+        race.frames(3);
+        const glm::vec3 p = r.global_position();
+        // The second lap's bridge is 4.2 m wide around x 0 at z -216 to -238; the spot is ray
+        // tested at its centre, so the body may overhang the edge by a little.
+        EXPECT_LE(std::abs(p.x), 2.2f);
+        EXPECT_LT(p.z, -216.0f);
+        race.frames(20);
+        EXPECT_GT(r.global_position().y, -0.5f);
+    }
+}
+
 }  // namespace
