@@ -9,6 +9,7 @@
 #include "levels/courses/curte/level_curte.h"
 #include "levels/courses/desert/level_desert.h"
 #include "levels/courses/halloween/level_halloween.h"
+#include "levels/courses/ice/level_ice.h"
 #include "levels/courses/level.h"
 #include "levels/courses/library/level_library.h"
 #include "levels/courses/logs/level_logs.h"
@@ -45,6 +46,7 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelPirates::ID, [] { return make_level_pirates(); });
     registry.add(LevelXmas::ID, [] { return make_level_xmas(); });
     registry.add(LevelNeon::ID, [] { return make_level_neon(); });
+    registry.add(LevelIce::ID, [] { return make_level_ice(); });
     registry.add(LevelBombs::ID, [] { return make_level_bombs(); });
     registry.add(LevelColors::ID, [] { return make_level_colors(); });
     registry.add(LevelWave::ID, [] { return make_level_wave(); });
