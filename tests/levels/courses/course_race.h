@@ -4,13 +4,17 @@
 // extras, the host's role, and five places that qualify.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
 #include "levels/race_extras/race_extras.h"
 #include "round/controller/round_controller.h"
 #include "round/level/level_base.h"
+#include "round/racer/racer.h"
 #include "round/round_harness.h"
 
 namespace course_test {
@@ -39,5 +43,25 @@ struct CourseRace {
     CourseExtras extras;
     round_test::RoundHarness h;
 };
+
+// Eight bots on seeds 1 and 2 reach the results with at least half finishing, each past `finish_z`
+// (and above `min_y` where the finish is raised) when the round ends.
+inline void expect_half_of_eight_finish(std::string_view id, const CourseRace::Factory& make, float finish_z,
+                                        float min_y = -std::numeric_limits<float>::infinity()) {
+    constexpr int MAX_STEPS = 60 * 240;
+    for (uint32_t seed : {1u, 2u}) {
+        SCOPED_TRACE(seed);
+        CourseRace race(id, make, seed);
+        Main& m = *race.h.main;
+        ASSERT_EQ(m.racers().size(), 8u);
+        EXPECT_TRUE(race.h.run_to_end(MAX_STEPS));
+        EXPECT_EQ(m.state(), Main::State::RESULTS);
+        EXPECT_GE(m.finish_order().size(), 4u);
+        for (const Racer* r : m.finish_order()) {
+            EXPECT_LT(r->global_position().z, finish_z);
+            EXPECT_GT(r->global_position().y, min_y);
+        }
+    }
+}
 
 }  // namespace course_test

@@ -25,17 +25,7 @@ struct Race : course_test::CourseRace {
 };
 
 TEST(CrystalRace, EightBotsReachTheResultsWithAtLeastHalfFinishing) {
-    constexpr int MAX_STEPS = 60 * 240;
-    for (uint32_t seed : {1u, 2u}) {
-        SCOPED_TRACE(seed);
-        Race race(seed);
-        Main& m = *race.h.main;
-        ASSERT_EQ(m.racers().size(), 8u);
-        EXPECT_TRUE(race.h.run_to_end(MAX_STEPS));
-        EXPECT_EQ(m.state(), Main::State::RESULTS);
-        EXPECT_GE(m.finish_order().size(), 4u);
-        for (const Racer* r : m.finish_order()) EXPECT_LT(r->global_position().z, -195.0f);
-    }
+    course_test::expect_half_of_eight_finish(LevelCrystal::ID, [] { return make_level_crystal(); }, -195.0f);
 }
 
 TEST(CrystalRace, RespawnsOnTheNarrowBridgeAndLandingLandOnFloor) {

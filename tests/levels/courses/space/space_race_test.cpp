@@ -19,21 +19,7 @@ struct Race : course_test::CourseRace {
 };
 
 TEST(SpaceRace, EightBotsReachTheResultsWithAtLeastHalfFinishing) {
-    constexpr int MAX_STEPS = 60 * 240;
-    for (uint32_t seed : {1u, 2u}) {
-        SCOPED_TRACE(seed);
-        Race race(seed);
-        Main& m = *race.h.main;
-        ASSERT_EQ(m.racers().size(), 8u);
-        EXPECT_TRUE(race.h.run_to_end(MAX_STEPS));
-        EXPECT_EQ(m.state(), Main::State::RESULTS);
-        EXPECT_GE(m.finish_order().size(), 4u);
-        // Finished racers stand on the raised finish deck.
-        for (const Racer* r : m.finish_order()) {
-            EXPECT_LT(r->global_position().z, -260.0f);
-            EXPECT_GT(r->global_position().y, 2.0f);
-        }
-    }
+    course_test::expect_half_of_eight_finish(LevelSpace::ID, [] { return make_level_space(); }, -260.0f, 2.0f);
 }
 
 TEST(SpaceRace, TheExtrasIncludePickupsPadsAndAtMostTwoLowGates) {
