@@ -56,6 +56,9 @@ for peer in one two; do
     status=1
   fi
 done
+# --only limits the rounds whose pool holds the level: the first round must be it.
+played=$(grep -m1 -o "^ZIBO start, level=[a-z0-9]*" "$work/host.log" | cut -d= -f2)
+[ "$played" = "$level" ] || { echo "lan_play: the first round was ${played:-none}, not $level"; status=1; }
 grep -q "net=client" "$work/one.log" || { echo "lan_play: client one never played a round"; status=1; }
 [ $status -eq 0 ] && echo "lan_play: host and two clients end with the same finish order" && echo "$expected"
 exit $status

@@ -23,6 +23,11 @@ void Label3D::set_texture(TextureHandle texture, glm::vec2 size_px) {
     _dirty = true;
 }
 
+glm::vec2 Label3D::world_size() const {
+    if (_glyphs) return _text.empty() ? glm::vec2(0.0f) : _glyphs->measure(_text) * _pixel_size;
+    return _texture.is_valid() ? _texture_size * _pixel_size : glm::vec2(0.0f);
+}
+
 const std::vector<LabelQuad>& Label3D::quads(Renderer& renderer) {
     if (!_dirty) return _quads;
     _dirty = false;

@@ -33,6 +33,9 @@ public:
     // A texture of `size_px` pixels that shows the whole text; used when no glyph source is set.
     void set_texture(TextureHandle texture, glm::vec2 size_px);
 
+    // The text's width and line height in metres; zero when they cannot be known.
+    [[nodiscard]] glm::vec2 world_size() const;
+
     // The quads centred on the node, laid out again after a change.
     const std::vector<LabelQuad>& quads(Renderer& renderer);
 

@@ -26,4 +26,6 @@ public:
     // Replaces `quads` with the text's glyphs, pen starting at (0, 0) on the baseline; false when
     // nothing can be drawn. Textures come from `renderer`.
     [[nodiscard]] virtual bool layout(std::string_view text, Renderer& renderer, std::vector<LabelQuad>& quads) = 0;
+    // The text's width and line height in pixels, without a renderer; zero when unknown.
+    [[nodiscard]] virtual glm::vec2 measure(std::string_view /*text*/) { return glm::vec2(0.0f); }
 };

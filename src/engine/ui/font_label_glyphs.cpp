@@ -35,3 +35,8 @@ bool FontLabelGlyphs::layout(std::string_view text, Renderer& renderer, std::vec
     }
     return !quads.empty();
 }
+
+glm::vec2 FontLabelGlyphs::measure(std::string_view text) {
+    if (!_font) return glm::vec2(0.0f);
+    return {_font->advance(text), _font->line_height()};
+}

@@ -14,6 +14,7 @@ public:
     FontLabelGlyphs(std::shared_ptr<Font> font, glm::vec4 fill = glm::vec4(1.0f));
 
     [[nodiscard]] bool layout(std::string_view text, Renderer& renderer, std::vector<LabelQuad>& quads) override;
+    [[nodiscard]] glm::vec2 measure(std::string_view text) override;
 
 private:
     std::shared_ptr<Font> _font;

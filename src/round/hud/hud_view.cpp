@@ -188,7 +188,7 @@ void HudView::show_results(const ResultsModel& r) {
     CanvasLayer* layer = _layer.get();
     if (!layer) return;
     // A strip along the top edge: the podium's name tags stand just below it.
-    Label* title = _label(60, 2, 520, 36, 1.7f);
+    Label* title = _label(60, 2, 520, RESULTS_TITLE_BOTTOM - 2.0f, 1.7f);
     put_text(*title, r.title);
     Panel* box = layer->make_child<Panel>("results");
     box->set_position({50, 232});

@@ -22,6 +22,8 @@ struct ResultsModel;
 class HudView {
 public:
     static constexpr int LAYER = 10;
+    // The results title's strip along the top edge ends here; the podium's name tags stay below.
+    static constexpr float RESULTS_TITLE_BOTTOM = 38.0f;
 
     HudView(FontCache& fonts, TextureHandle heart_full, TextureHandle heart_empty);
     ~HudView();

@@ -8,6 +8,8 @@
 #include "round/controller/round_controller.h"
 #include "round/level/level_base.h"
 #include "round/racer/racer.h"
+#include "round/racer/racer_visual.h"
+#include "round/results/podium_tags.h"
 #include "round/services/sound_sink.h"
 
 namespace {
@@ -58,6 +60,7 @@ void ResultsPodium::place(Main& main, const std::vector<Racer*>& lineup, glm::ve
         r->set_global_position(pos + glm::vec3(step.x, step.y + STAND_LIFT, step.z));
         r->update_transform();
         r->pose.yaw = std::numbers::pi_v<float>;
+        if (const RacerVisual* v = RacerVisual::of(*r); v && v->name_tag()) PodiumTags::fit(*v->name_tag(), pos);
         r->show();
         r->set_physics_processing(true);
         _on_podium.emplace_back(r);

@@ -1,5 +1,6 @@
 #include "round/switches/test_switches.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -96,6 +97,11 @@ void TestSwitches::_results_shot(const Main& main, double delta) {
     if (!_results_shot_due || _results_shot_done || main.state() != Main::State::RESULTS) return;
     if (std::isfinite(delta) && delta > 0.0) _results_t += delta;
     if (_results_t < RESULTS_SHOT_AFTER) return;
+    const auto& racers = main.racers();
+    const bool hopping = std::any_of(racers.begin(), racers.end(), [](const Racer* r) {
+        return r && r->is_visible_in_tree() && !r->is_on_floor();
+    });
+    if (hopping && _results_t < RESULTS_SHOT_AFTER + RESULTS_SHOT_STAND_WAIT) return;
     _results_shot_done = true;
     const std::string_view mode = main.level() ? level_mode_name(main.level()->mode) : std::string_view();
     (void)_save_shot(std::string(RESULTS_SHOT_PREFIX) + std::string(mode));

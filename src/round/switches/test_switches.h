@@ -32,6 +32,9 @@ public:
     static constexpr double FORCE_RESULTS_AT = 240.0;
     static constexpr double FPS_EVERY = 5.0;
     static constexpr double RESULTS_SHOT_AFTER = 1.5;
+    // A racer caught mid-hop looks as if it floated over its step: the shot waits this much
+    // longer for a moment when everyone on the podium stands.
+    static constexpr double RESULTS_SHOT_STAND_WAIT = 2.0;
     static constexpr std::string_view RESULTS_SHOT_PREFIX = "rezultat_";
 
     explicit TestSwitches(TestSwitchesDeps deps = {});
