@@ -174,6 +174,9 @@ void Results::_stop_racers(Main& main) const {
         r->dive_time = 0.0f;
         r->fx = Racer::FX_NONE;
         r->sticky = 0.0f;
+        // A hazard's overlap list still holds the racers it touched on the course for one step,
+        // and survivors can be knocked: nothing may throw a racer off its step.
+        r->protect = PODIUM_PROTECT;
     }
 }
 

@@ -35,6 +35,7 @@ public:
     static constexpr double SHOT_AFTER = 1.5;
     // An autotest waiting for its results shot gives up after this long.
     static constexpr double SHOT_GIVE_UP = 10.0;
+    static constexpr float PODIUM_PROTECT = 1.0e6f;  // seconds: for as long as the results show
 
     // Where `_continue` went, in the order the cases are tried.
     enum class Next { NONE, CUP_ROUND, NEXT_ROUND, LOBBY, QUIT, REPLAY };

@@ -99,6 +99,29 @@ TEST(Results, FullRaceEndsWithTableConsoleAndPodium) {
     EXPECT_EQ(h.hud.model().dump().find("board:"), std::string::npos);  // the board is gone
 }
 
+TEST(Results, PodiumRacersStayOnTheirSteps) {
+    TestSetup survival;  // survivors are not finished, so a knock reaches them
+    survival.mode = LevelMode::SURVIVAL;
+    survival.round_time = 3.0;
+    survival.scripts.assign(8, round_test::stand_still());
+    HudHarness h(survival);
+    h.round.plan.autotest_on = false;
+    h.start();
+    ASSERT_TRUE(h.run_to_end());
+    const std::vector<Racer*> podium = h.results.podium();
+    ASSERT_EQ(podium.size(), 3u);
+    // A hazard's overlap list still holds the racers it touched on the course for one step: its
+    // knock must not throw them off the podium.
+    for (Racer* r : podium) r->knock({7.0f, 4.0f, 0.0f});
+    h.frames(180);
+    const float step_x[] = {0.0f, -1.8f, 1.8f};
+    for (size_t i = 0; i < podium.size(); ++i) {
+        SCOPED_TRACE(podium[i]->racer_name);
+        EXPECT_NEAR(podium[i]->global_position().x, step_x[i], 0.85f);  // the steps are 1.7 m wide
+        EXPECT_FLOAT_EQ(podium[i]->stun, 0.0f);
+    }
+}
+
 TEST(Results, WinnerSpeaksAfterAMomentInItsOwnVoice) {
     HudHarness h(graded_race());
     h.round.plan.autotest_on = false;
