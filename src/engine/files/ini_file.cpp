@@ -205,14 +205,15 @@ void IniFile::parse(std::string_view text) {
         std::optional<Value> value = decode(raw);
         // The line as written is kept only when it cannot be read (and is written back so).
         std::string kept = value ? std::string() : std::string(raw);
-        // A key given twice keeps the last value, in the last place; one lookup either way.
-        const auto [at, added] = current->index.try_emplace(key, current->entries.size());
-        if (!added) {
-            current->entries[at->second].reset();
-            ++current->gaps;
-            at->second = current->entries.size();
-        }
+        // A key given twice keeps the last value, in the last place.
+        const auto before = current->index.find(key, current->key_at());
+        const auto pos = static_cast<uint32_t>(current->entries.size());
         current->entries.emplace_back(Entry{std::move(key), std::move(value), std::move(kept)});
+        current->index.put(current->entries.back()->key, pos, current->key_at());
+        if (before) {
+            current->entries[*before].reset();  // after the index let go of it
+            ++current->gaps;
+        }
     }
 }
 
@@ -231,40 +232,44 @@ std::string IniFile::serialize() const {
 bool IniFile::save(const std::string& path) const { return write_file_atomically(path, serialize()); }
 
 const IniFile::Entry* IniFile::Section::find(std::string_view key) const {
-    const auto it = index.find(key);
-    return it == index.end() ? nullptr : &*entries[it->second];
+    const auto pos = index.find(key, key_at());
+    return pos ? &*entries[*pos] : nullptr;
 }
 
 IniFile::Entry* IniFile::Section::find(std::string_view key) {
-    const auto it = index.find(key);
-    return it == index.end() ? nullptr : &*entries[it->second];
+    const auto pos = index.find(key, key_at());
+    return pos ? &*entries[*pos] : nullptr;
 }
 
 void IniFile::Section::add(Entry entry) {
-    index.emplace(entry.key, entries.size());
+    const auto pos = static_cast<uint32_t>(entries.size());
     entries.emplace_back(std::move(entry));
+    index.put(entries.back()->key, pos, key_at());
 }
 
 void IniFile::Section::remove(std::string_view key) {
-    const auto it = index.find(key);
-    if (it == index.end()) return;
-    entries[it->second].reset();
-    index.erase(it);
+    const auto pos = index.find(key, key_at());
+    if (!pos) return;
+    index.erase(key, key_at());
+    entries[*pos].reset();
     if (++gaps * 2 <= entries.size()) return;
     std::erase_if(entries, [](const std::optional<Entry>& e) { return !e; });
     gaps = 0;
-    for (size_t i = 0; i < entries.size(); ++i) index[entries[i]->key] = i;
+    index.clear();
+    for (size_t i = 0; i < entries.size(); ++i) index.put(entries[i]->key, static_cast<uint32_t>(i), key_at());
 }
 
 const IniFile::Section* IniFile::_section(std::string_view name) const {
-    const auto it = _section_index.find(name);
-    return it == _section_index.end() ? nullptr : &_sections[it->second];
+    const auto pos = _section_index.find(name, _name_at());
+    return pos ? &_sections[*pos] : nullptr;
 }
 
 IniFile::Section& IniFile::_section_for(std::string_view name) {
-    const auto [it, added] = _section_index.emplace(std::string(name), _sections.size());
-    if (added) _sections.push_back(Section{std::string(name), {}, {}, 0});
-    return _sections[it->second];
+    if (const auto pos = _section_index.find(name, _name_at())) return _sections[*pos];
+    const auto pos = static_cast<uint32_t>(_sections.size());
+    _sections.push_back(Section{std::string(name), {}, {}, 0});
+    _section_index.put(_sections.back().name, pos, _name_at());
+    return _sections[pos];
 }
 
 const IniFile::Entry* IniFile::_find(std::string_view section, std::string_view key) const {
@@ -352,6 +357,5 @@ void IniFile::set(std::string_view section, std::string_view key, Value value) {
 }
 
 void IniFile::erase(std::string_view section, std::string_view key) {
-    const auto it = _section_index.find(section);
-    if (it != _section_index.end()) _sections[it->second].remove(key);
+    if (const auto pos = _section_index.find(section, _name_at())) _sections[*pos].remove(key);
 }

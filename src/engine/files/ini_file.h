@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/files/name_index.h"
+
 // An INI-style settings file: sections of typed keys. Reading never fails loudly: a missing or
 // malformed file, section, key or value reads as the caller's default. Saving writes every key it
 // holds, so a writer that loads first keeps the keys of other writers.
@@ -68,19 +70,26 @@ private:
     struct Section {
         std::string name;
         std::vector<std::optional<Entry>> entries;
-        std::map<std::string, size_t, std::less<>> index;
+        NameIndex index;
         size_t gaps = 0;
+
+        auto key_at() const {
+            return [this](uint32_t pos) { return std::string_view(entries[pos]->key); };
+        }
 
         const Entry* find(std::string_view key) const;
         Entry* find(std::string_view key);
         void add(Entry entry);
         void remove(std::string_view key);
     };
+    auto _name_at() const {
+        return [this](uint32_t pos) { return std::string_view(_sections[pos].name); };
+    }
     const Section* _section(std::string_view name) const;
     Section& _section_for(std::string_view name);
     const Entry* _find(std::string_view section, std::string_view key) const;
     const Value* _value(std::string_view section, std::string_view key) const;
 
     std::vector<Section> _sections;
-    std::map<std::string, size_t, std::less<>> _section_index;
+    NameIndex _section_index;
 };
