@@ -2,6 +2,7 @@
 
 #include "api/api_fields.h"
 #include "api/top_list.h"
+#include "api/top_request.h"
 #include "engine/core/log.h"
 #include "engine/ui/translator.h"
 #include "kit/themes.h"
@@ -84,9 +85,11 @@ std::string TopModel::key() const {
 }
 
 std::string TopModel::url() const {
-    std::string u = _url + "/api/top?level=" + _levels[_idx] + "&period=" + std::string(PERIODS[_period].key);
-    if (_only_cc && !_country.empty()) u += "&cc=" + _country;
-    return u;
+    TopRequest request;
+    request.level = _levels[_idx];
+    request.period = std::string(PERIODS[_period].key);
+    if (_only_cc) request.cc = _country;
+    return _url + request.target();
 }
 
 void TopModel::step_board(int by) {
