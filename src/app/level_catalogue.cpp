@@ -23,6 +23,7 @@
 #include "levels/party/final/level_final.h"
 #include "levels/party/lab/level_lab.h"
 #include "levels/party/pirates/level_pirates.h"
+#include "levels/party/potato/level_potato.h"
 #include "levels/party/sunken/level_sunken.h"
 #include "levels/party/survival/level_survival.h"
 #include "levels/party/wave/level_wave.h"
@@ -55,4 +56,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelLab::ID, [] { return make_level_lab(); });
     registry.add(LevelSpace::ID, [] { return make_level_space(); });
     registry.add(LevelLibrary::ID, [] { return make_level_library(); });
+    registry.add(LevelPotato::ID, [] { return make_level_potato(); });
 }
