@@ -21,8 +21,10 @@
 #include "levels/party/casino/level_casino.h"
 #include "levels/party/colors/level_colors.h"
 #include "levels/party/final/level_final.h"
+#include "levels/party/hide/level_hide.h"
 #include "levels/party/lab/level_lab.h"
 #include "levels/party/pirates/level_pirates.h"
+#include "levels/party/potato/level_potato.h"
 #include "levels/party/sunken/level_sunken.h"
 #include "levels/party/survival/level_survival.h"
 #include "levels/party/wave/level_wave.h"
@@ -55,4 +57,6 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelLab::ID, [] { return make_level_lab(); });
     registry.add(LevelSpace::ID, [] { return make_level_space(); });
     registry.add(LevelLibrary::ID, [] { return make_level_library(); });
+    registry.add(LevelPotato::ID, [] { return make_level_potato(); });
+    registry.add(LevelHide::ID, [] { return make_level_hide(); });
 }
