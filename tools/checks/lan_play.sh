@@ -28,14 +28,23 @@ one=$!
 run two --join=127.0.0.1
 two=$!
 
-first_results() {  # the ranking lines of the first results
-  awk '/^=== REZULTAT /{n++; next} n==1 && /^[0-9]+\. /{print} n>1{exit}' "$work/$1.log"
+first_results() {  # the ranking lines of the first results of a round of $level
+  awk -v want="$level" '
+    /^ZIBO start, level=/ { sub(/^ZIBO start, level=/, ""); cur = $1; next }
+    /^=== REZULTAT / { if (taking) exit; taking = (cur == want); next }
+    taking && /^[0-9]+\. / { print; next }
+    taking && /^=== / { exit }' "$work/$1.log"
 }
-# The show may go on; the first round is what is compared.
+# --only draws the level in the first round whose pool holds it (an arena's comes after a
+# race); that round's results are compared.
+# Rounds after the first may hold fewer racers: the table is whole once every peer shows one and
+# the counts hold still for a poll (a peer prints its table in one frame).
+last=
 for _ in $(seq 2500); do
-  done_all=1
-  for p in host one two; do [ "$(first_results $p | wc -l)" -ge 8 ] || done_all=0; done
-  [ $done_all -eq 1 ] && break
+  counts=
+  for p in host one two; do counts="$counts $(first_results $p | wc -l)"; done
+  if [[ " $counts " != *" 0 "* ]] && [ "$counts" = "$last" ]; then break; fi
+  last=$counts
   kill -0 $host 2>/dev/null || break
   sleep 0.1
 done
@@ -45,7 +54,7 @@ wait $host $one $two 2>/dev/null
 status=0
 expected=$(first_results host)
 if [ -z "$expected" ]; then
-  echo "lan_play: the host printed no results"; tail -n 20 "$work/host.log"; exit 1
+  echo "lan_play: the host printed no results of a round of $level"; tail -n 20 "$work/host.log"; exit 1
 fi
 for peer in one two; do
   got=$(first_results $peer)
@@ -56,9 +65,6 @@ for peer in one two; do
     status=1
   fi
 done
-# --only limits the rounds whose pool holds the level: the first round must be it.
-played=$(grep -m1 -o "^ZIBO start, level=[a-z0-9]*" "$work/host.log" | cut -d= -f2)
-[ "$played" = "$level" ] || { echo "lan_play: the first round was ${played:-none}, not $level"; status=1; }
 grep -q "net=client" "$work/one.log" || { echo "lan_play: client one never played a round"; status=1; }
 [ $status -eq 0 ] && echo "lan_play: host and two clients end with the same finish order" && echo "$expected"
 exit $status
