@@ -22,6 +22,7 @@
 #include "levels/party/colors/level_colors.h"
 #include "levels/party/final/level_final.h"
 #include "levels/party/lab/level_lab.h"
+#include "levels/party/puzzle/level_puzzle.h"
 #include "levels/party/pirates/level_pirates.h"
 #include "levels/party/sunken/level_sunken.h"
 #include "levels/party/survival/level_survival.h"
@@ -55,4 +56,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelLab::ID, [] { return make_level_lab(); });
     registry.add(LevelSpace::ID, [] { return make_level_space(); });
     registry.add(LevelLibrary::ID, [] { return make_level_library(); });
+    registry.add(LevelPuzzle::ID, [] { return make_level_puzzle(); });
 }

@@ -23,12 +23,18 @@ TEST(LevelRows, TheBuiltLevelsSayHowTheyPlay) {
         EXPECT_FALSE(row.goal_key.empty());
         EXPECT_FALSE(row.record_key.empty());
         EXPECT_LT(row.kill_y, 0.0f);
-        // Survival arenas give two lives, the sunken tower three.
-        EXPECT_EQ(row.mode == LevelMode::SURVIVAL, row.lives == (row.id == "sunken" ? 3 : 2));
+        // Survival arenas give two lives, the sunken tower three; a team game none.
+        const bool team_game = row.id == "puzzle";
+        if (team_game) {
+            EXPECT_EQ(row.mode, LevelMode::SURVIVAL);
+            EXPECT_EQ(row.lives, 0);
+        } else {
+            EXPECT_EQ(row.mode == LevelMode::SURVIVAL, row.lives == (row.id == "sunken" ? 3 : 2));
+        }
     }
     const std::set<std::string_view> want = {"race",   "logs",      "canyon",  "survival", "wave",
                                              "colors", "bombs",     "final",   "clock",    "casino",
-                                             "xmas", "halloween", "pirates", "bear", "curte", "desert", "candy", "cloth", "crystal", "sunken", "lab", "space", "library", "neon", "toys", "ice"};
+                                             "xmas", "halloween", "pirates", "bear", "curte", "desert", "candy", "cloth", "crystal", "sunken", "lab", "space", "library", "neon", "toys", "ice", "puzzle"};
     EXPECT_EQ(built, want);
 }
 
