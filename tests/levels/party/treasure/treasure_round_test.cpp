@@ -97,7 +97,12 @@ TEST(TreasureRound, ACarrierScoresAtItsBaseLineNotAtTheRivalsAndTheChestReturns)
         EXPECT_EQ(red.speed_mult, 1.0f);
         EXPECT_EQ(t.events.back(), (Value::Array{Value("score"), Value(0), Value(l.chests[i].value)}));
         EXPECT_EQ(t.chest(i).y, -5.0f);
-        t.step(60 * 2 - 2);
+        // A racer falling past the chest below the island does not take it.
+        Treasure::hold(t.racer(7), t.chest(i) + glm::vec3(0.0f, 0.3f, 0.0f));
+        t.step();
+        EXPECT_EQ(l.chests[i].carrier, nullptr);
+        t.park_all();
+        t.step(60 * 2 - 3);
         EXPECT_EQ(t.chest(i).y, -5.0f);
         t.step(3);
         EXPECT_EQ(t.chest(i).y, 0.0f);
