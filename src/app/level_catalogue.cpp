@@ -23,10 +23,12 @@
 #include "levels/party/final/level_final.h"
 #include "levels/party/hide/level_hide.h"
 #include "levels/party/lab/level_lab.h"
+#include "levels/party/puzzle/level_puzzle.h"
 #include "levels/party/pirates/level_pirates.h"
 #include "levels/party/potato/level_potato.h"
 #include "levels/party/sunken/level_sunken.h"
 #include "levels/party/survival/level_survival.h"
+#include "levels/party/treasure/level_treasure.h"
 #include "levels/party/wave/level_wave.h"
 #include "round/level/level_registry.h"
 
@@ -59,4 +61,6 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelLibrary::ID, [] { return make_level_library(); });
     registry.add(LevelPotato::ID, [] { return make_level_potato(); });
     registry.add(LevelHide::ID, [] { return make_level_hide(); });
+    registry.add(LevelPuzzle::ID, [] { return make_level_puzzle(); });
+    registry.add(LevelTreasure::ID, [] { return make_level_treasure(); });
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@ namespace {
 bool in(const std::vector<std::string_view>& ids, std::string_view id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
+
+// The sunken tower gives three lives; hide-and-seek and the team games none.
+const std::map<std::string_view, int> OWN_LIVES = {{"sunken", 3}, {"hide", 0}, {"puzzle", 0}, {"treasure", 0}};
 
 TEST(LevelRows, TheBuiltLevelsSayHowTheyPlay) {
     std::set<std::string_view> built;
@@ -23,17 +27,18 @@ TEST(LevelRows, TheBuiltLevelsSayHowTheyPlay) {
         EXPECT_FALSE(row.goal_key.empty());
         EXPECT_FALSE(row.record_key.empty());
         EXPECT_LT(row.kill_y, 0.0f);
-        // Survival arenas give two lives, the sunken tower three, hide-and-seek none.
-        if (row.id != "hide") {
-            EXPECT_EQ(row.mode == LevelMode::SURVIVAL, row.lives == (row.id == "sunken" ? 3 : 2));
-        } else {
+        // Survival arenas give two lives; these levels their own number.
+        const auto own = OWN_LIVES.find(row.id);
+        if (own != OWN_LIVES.end()) {
             EXPECT_EQ(row.mode, LevelMode::SURVIVAL);
-            EXPECT_EQ(row.lives, 0);
+            EXPECT_EQ(row.lives, own->second);
+        } else {
+            EXPECT_EQ(row.mode == LevelMode::SURVIVAL, row.lives == 2);
         }
     }
     const std::set<std::string_view> want = {"race",   "logs",      "canyon",  "survival", "wave",
                                              "colors", "bombs",     "final",   "clock",    "casino",
-                                             "xmas", "halloween", "pirates", "bear", "curte", "desert", "candy", "cloth", "crystal", "sunken", "lab", "space", "library", "neon", "toys", "ice", "potato", "hide"};
+                                             "xmas", "halloween", "pirates", "bear", "curte", "desert", "candy", "cloth", "crystal", "sunken", "lab", "space", "library", "neon", "toys", "ice", "potato", "hide", "puzzle", "treasure"};
     EXPECT_EQ(built, want);
 }
 
