@@ -21,6 +21,7 @@
 #include "levels/party/casino/level_casino.h"
 #include "levels/party/colors/level_colors.h"
 #include "levels/party/final/level_final.h"
+#include "levels/party/forest/level_forest.h"
 #include "levels/party/lab/level_lab.h"
 #include "levels/party/pirates/level_pirates.h"
 #include "levels/party/sunken/level_sunken.h"
@@ -53,6 +54,7 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelCasino::ID, [] { return make_level_casino(); });
     registry.add(LevelSunken::ID, [] { return make_level_sunken(); });
     registry.add(LevelLab::ID, [] { return make_level_lab(); });
+    registry.add(LevelForest::ID, [] { return make_level_forest(); });
     registry.add(LevelSpace::ID, [] { return make_level_space(); });
     registry.add(LevelLibrary::ID, [] { return make_level_library(); });
 }
