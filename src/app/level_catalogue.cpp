@@ -22,6 +22,7 @@
 #include "levels/party/colors/level_colors.h"
 #include "levels/party/final/level_final.h"
 #include "levels/party/hide/level_hide.h"
+#include "levels/party/forest/level_forest.h"
 #include "levels/party/lab/level_lab.h"
 #include "levels/party/puzzle/level_puzzle.h"
 #include "levels/party/pirates/level_pirates.h"
@@ -57,6 +58,7 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelCasino::ID, [] { return make_level_casino(); });
     registry.add(LevelSunken::ID, [] { return make_level_sunken(); });
     registry.add(LevelLab::ID, [] { return make_level_lab(); });
+    registry.add(LevelForest::ID, [] { return make_level_forest(); });
     registry.add(LevelSpace::ID, [] { return make_level_space(); });
     registry.add(LevelLibrary::ID, [] { return make_level_library(); });
     registry.add(LevelPotato::ID, [] { return make_level_potato(); });

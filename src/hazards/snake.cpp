@@ -110,7 +110,8 @@ void Snake::net_apply(float a, float x, float z, float y) {
     z = std::clamp(z, -MAX_NET_XZ, MAX_NET_XZ);
     const glm::vec3 o = global_position();
     if (a > 0.5f && !active) appear({x, o.y, z});
-    yaw = wrap_pi(y);
+    // A host's yaw is already wrapped; wrapping it again could change its last bits.
+    yaw = std::abs(y) <= PI ? y : wrap_pi(y);
     _set_head({x - o.x, 0.0f, z - o.z});
 }
 

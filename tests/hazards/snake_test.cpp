@@ -208,4 +208,18 @@ TEST(Snake, NetApplyMakesAnUnseenSnakeEnterAndRefusesBadNumbers) {
     EXPECT_EQ(s.level.stage.sound.count("alarm"), 1);
 }
 
+TEST(Snake, NetApplyKeepsAHostsWrappedYawToTheLastBit) {
+    Island s;
+    s.snake->set_stepping(false);
+    for (const float y : {0.1f, -3.1f, 2.9876543f, 3.14159f, -0.0001f}) {
+        SCOPED_TRACE(y);
+        s.snake->net_apply(1.0f, 3.0f, 2.0f, y);
+        EXPECT_EQ(s.snake->yaw, y);
+        EXPECT_EQ(s.snake->net_state()[3], y);
+    }
+    // Beyond a half turn it is wrapped.
+    s.snake->net_apply(1.0f, 3.0f, 2.0f, 7.0f);
+    EXPECT_NEAR(s.snake->yaw, 7.0f - 2.0f * 3.14159265f, 1e-5f);
+}
+
 }  // namespace
