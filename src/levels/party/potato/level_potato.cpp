@@ -226,8 +226,9 @@ void LevelPotato::process(double delta) {
     if (b) b->set_visible(shown);
     if (!shown) return;
     const double k = std::clamp(fuse / std::max(_fuse_len, 0.1), 0.0, 1.0);
-    Random& shared = *context().rng;
-    if (Node3D* s = _spark.get()) s->set_scale(glm::vec3(static_cast<float>(shared.randf_range(0.14, 0.26))));
+    // The flicker draws on the level's own generator: the shared one's sequence must not depend
+    // on how many frames a peer draws.
+    if (Node3D* s = _spark.get()) s->set_scale(glm::vec3(static_cast<float>(rng.randf_range(0.14, 0.26))));
     _tick -= delta;
     if (_tick <= 0.0) {
         _tick = ArenaParts::lerp(0.12, 0.7, k);
