@@ -30,12 +30,13 @@ void LevelPotato::build() {
     _world();
     _island();
     _fence();
-    _barrels();
+    // The spawn points first: no barrel may stand on one.
     for (int i = 0; i < 8; ++i) {
         const float a = TAU * static_cast<float>(i) / 8.0f + 0.2f;
         spawn_points.push_back({std::sin(a) * (R - 5.5f), 0.5f, std::cos(a) * (R - 5.5f)});
     }
     cp(0.0f, {0.0f, 1.0f, 0.0f});
+    _barrels();
     _ball();
     _scenery();
 }
@@ -83,7 +84,11 @@ void LevelPotato::_barrels() {
         const bool free = std::none_of(barrels.begin(), barrels.end(), [&](const ChaseObstacle& b) {
             return glm::length(b.pos - p) < BARREL_GAP;
         });
-        if (!free) continue;
+        // A racer placed or revived on a spawn point must not start inside a barrel.
+        const bool off_spawns = std::none_of(spawn_points.begin(), spawn_points.end(), [&](glm::vec3 s) {
+            return std::hypot(s.x - p.x, s.z - p.z) < SPAWN_CLEAR;
+        });
+        if (!free || !off_spawns) continue;
         barrels.push_back({p, BARREL_R});
         ArenaSolids::cylinder(*this, p + glm::vec3(0.0f, BARREL_H * 0.5f, 0.0f), BARREL_R, BARREL_H, "barrel");
     }
@@ -226,8 +231,9 @@ void LevelPotato::process(double delta) {
     if (b) b->set_visible(shown);
     if (!shown) return;
     const double k = std::clamp(fuse / std::max(_fuse_len, 0.1), 0.0, 1.0);
-    Random& shared = *context().rng;
-    if (Node3D* s = _spark.get()) s->set_scale(glm::vec3(static_cast<float>(shared.randf_range(0.14, 0.26))));
+    // The flicker draws on the level's own generator: the shared one's sequence must not depend
+    // on how many frames a peer draws.
+    if (Node3D* s = _spark.get()) s->set_scale(glm::vec3(static_cast<float>(rng.randf_range(0.14, 0.26))));
     _tick -= delta;
     if (_tick <= 0.0) {
         _tick = ArenaParts::lerp(0.12, 0.7, k);

@@ -36,6 +36,7 @@ public:
     static constexpr float BARREL_R = 0.75f;
     static constexpr float BARREL_H = 1.4f;
     static constexpr float BARREL_GAP = 4.0f;
+    static constexpr float SPAWN_CLEAR = 1.6f;  // a barrel's radius, a racer's and some room
     static constexpr int FENCE_BOXES = 28;
     static constexpr float FENCE_H = 0.8f;
     static constexpr float ISLAND_H = 1.4f;

@@ -69,6 +69,8 @@ TEST_P(PotatoWorlds, LaysTheIslandRailBarrelsAndSpawnsOfItsWorld) {
         EXPECT_GE(d, 2.5f - 1e-4f);
         EXPECT_LT(d, l.R - 3.5f + 1e-4f);
         for (size_t k = 0; k < i; ++k) EXPECT_GE(glm::length(l.barrels[k].pos - p), 4.0f);
+        // No racer starts or revives inside a barrel (0.75 m) with its own 0.4 m.
+        for (const glm::vec3& s : l.spawn_points) EXPECT_GE(std::hypot(s.x - p.x, s.z - p.z), 1.6f);
         // A solid barrel 1.4 m high stands there.
         const auto top = r.h.world.ray(p + glm::vec3(0.0f, 5.0f, 0.0f), p - glm::vec3(0.0f, 1.0f, 0.0f), LAYER_WORLD);
         ASSERT_TRUE(top);
