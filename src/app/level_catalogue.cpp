@@ -19,6 +19,7 @@
 #include "levels/courses/xmas/level_xmas.h"
 #include "levels/party/bombs/level_bombs.h"
 #include "levels/party/casino/level_casino.h"
+#include "levels/party/coarda/level_coarda.h"
 #include "levels/party/colors/level_colors.h"
 #include "levels/party/final/level_final.h"
 #include "levels/party/lab/level_lab.h"
@@ -55,4 +56,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelLab::ID, [] { return make_level_lab(); });
     registry.add(LevelSpace::ID, [] { return make_level_space(); });
     registry.add(LevelLibrary::ID, [] { return make_level_library(); });
+    registry.add(LevelCoarda::ID, [] { return make_level_coarda(); });
 }
