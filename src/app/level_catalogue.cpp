@@ -26,6 +26,7 @@
 #include "levels/party/pirates/level_pirates.h"
 #include "levels/party/sunken/level_sunken.h"
 #include "levels/party/survival/level_survival.h"
+#include "levels/party/titan/level_titan.h"
 #include "levels/party/wave/level_wave.h"
 #include "round/level/level_registry.h"
 
@@ -57,4 +58,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelSpace::ID, [] { return make_level_space(); });
     registry.add(LevelLibrary::ID, [] { return make_level_library(); });
     registry.add(LevelCoarda::ID, [] { return make_level_coarda(); });
+    registry.add(LevelTitan::ID, [] { return make_level_titan(); });
 }
