@@ -23,6 +23,7 @@
 #include "levels/party/colors/level_colors.h"
 #include "levels/party/final/level_final.h"
 #include "levels/party/lab/level_lab.h"
+#include "levels/party/lava/level_lava.h"
 #include "levels/party/pirates/level_pirates.h"
 #include "levels/party/sunken/level_sunken.h"
 #include "levels/party/survival/level_survival.h"
@@ -59,4 +60,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelLibrary::ID, [] { return make_level_library(); });
     registry.add(LevelCoarda::ID, [] { return make_level_coarda(); });
     registry.add(LevelTitan::ID, [] { return make_level_titan(); });
+    registry.add(LevelLava::ID, [] { return make_level_lava(); });
 }

@@ -23,13 +23,13 @@ TEST(LevelRows, TheBuiltLevelsSayHowTheyPlay) {
         EXPECT_FALSE(row.goal_key.empty());
         EXPECT_FALSE(row.record_key.empty());
         EXPECT_LT(row.kill_y, 0.0f);
-        // Survival arenas give two lives, the sunken tower and the jump rope three.
-        const bool three = row.id == "sunken" || row.id == "coarda";
+        // Survival arenas give two lives, the sunken tower, the jump rope and the lava room three.
+        const bool three = row.id == "sunken" || row.id == "coarda" || row.id == "lava";
         EXPECT_EQ(row.mode == LevelMode::SURVIVAL, row.lives == (three ? 3 : 2));
     }
     const std::set<std::string_view> want = {"race",   "logs",      "canyon",  "survival", "wave",
                                              "colors", "bombs",     "final",   "clock",    "casino",
-                                             "xmas", "halloween", "pirates", "bear", "curte", "desert", "candy", "cloth", "crystal", "sunken", "lab", "space", "library", "neon", "toys", "ice", "coarda", "titan"};
+                                             "xmas", "halloween", "pirates", "bear", "curte", "desert", "candy", "cloth", "crystal", "sunken", "lab", "space", "library", "neon", "toys", "ice", "coarda", "titan", "lava"};
     EXPECT_EQ(built, want);
 }
 
