@@ -19,17 +19,20 @@
 #include "levels/courses/xmas/level_xmas.h"
 #include "levels/party/bombs/level_bombs.h"
 #include "levels/party/casino/level_casino.h"
+#include "levels/party/coarda/level_coarda.h"
 #include "levels/party/colors/level_colors.h"
 #include "levels/party/final/level_final.h"
 #include "levels/party/hide/level_hide.h"
 #include "levels/party/forest/level_forest.h"
 #include "levels/party/lab/level_lab.h"
 #include "levels/party/puzzle/level_puzzle.h"
+#include "levels/party/lava/level_lava.h"
 #include "levels/party/pirates/level_pirates.h"
 #include "levels/party/potato/level_potato.h"
 #include "levels/party/sunken/level_sunken.h"
 #include "levels/party/survival/level_survival.h"
 #include "levels/party/treasure/level_treasure.h"
+#include "levels/party/titan/level_titan.h"
 #include "levels/party/wave/level_wave.h"
 #include "round/level/level_registry.h"
 
@@ -65,4 +68,7 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelHide::ID, [] { return make_level_hide(); });
     registry.add(LevelPuzzle::ID, [] { return make_level_puzzle(); });
     registry.add(LevelTreasure::ID, [] { return make_level_treasure(); });
+    registry.add(LevelCoarda::ID, [] { return make_level_coarda(); });
+    registry.add(LevelTitan::ID, [] { return make_level_titan(); });
+    registry.add(LevelLava::ID, [] { return make_level_lava(); });
 }

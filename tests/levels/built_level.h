@@ -22,6 +22,7 @@ struct BuildOptions {
     bool decor_off = false;
     bool meshes = false;  // give the level a mesh cache
     bool client = false;  // run the level's client set-up after the build
+    int world = 0;        // the world of a level built in worlds
     // The span `ground` looks down through; set above what overhangs the floor.
     float ground_top = 60.0f;
     float ground_bottom = -20.0f;
@@ -38,6 +39,7 @@ public:
         ctx.rng = &tree.rng();
         ctx.net_host = o.host;
         ctx.decor_off = o.decor_off;
+        ctx.world = o.world;
         if (o.meshes) ctx.meshes = &cache;
         ctx.send_event = [this](const Value& v) { sent.push_back(v); };
         made->set_context(ctx);

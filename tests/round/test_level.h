@@ -60,6 +60,7 @@ struct TestSetup {
     // Brain scripts for the bot seats in the order the level is asked; the last one repeats.
     std::vector<ScriptedBrain::Script> scripts{run_forward()};
     std::optional<glm::vec3> revive_at;
+    bool counts_alive = true;  // with `revive_at`: the level counts who is still in
     int hazards = 2;
 };
 
@@ -114,6 +115,7 @@ public:
         for (Racer* r : main()->racers()) n += r->out ? 0 : 1;
         return n;
     }
+    bool offers_alive_count() const override { return _setup.counts_alive; }
     std::optional<glm::vec3> revive_point(const Racer& /*r*/) override { return _setup.revive_at; }
 
     size_t brains_made = 0;

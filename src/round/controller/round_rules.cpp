@@ -47,7 +47,8 @@ bool RoundRules::final_over(const Main& main) {
 
 int RoundRules::alive_n(const Main& main) {
     if (main.level()) {
-        if (const SurvivalHooks* hooks = main.level()->survival_hooks()) return hooks->alive_count();
+        const SurvivalHooks* hooks = main.level()->survival_hooks();
+        if (hooks && hooks->offers_alive_count()) return hooks->alive_count();
     }
     return static_cast<int>(std::count_if(main.racers().begin(), main.racers().end(), [](const Racer* r) { return !r->out; }));
 }

@@ -202,7 +202,8 @@ void Hud::_other_pills(const Main& main) {
     const std::optional<std::string> own = board ? board->hud_rank() : std::nullopt;
     if (own) {
         rank = *own;
-    } else if (SurvivalHooks* survival = level ? level->survival_hooks() : nullptr) {
+    } else if (SurvivalHooks* survival = level ? level->survival_hooks() : nullptr;
+               survival && survival->offers_alive_count()) {
         rank = trf(*_tr, "Curati: %d/%d", survival->alive_count(), n);
     }
     set(_model.rank_pill, std::move(rank));

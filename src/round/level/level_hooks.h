@@ -20,6 +20,8 @@ class SurvivalHooks {
 public:
     virtual ~SurvivalHooks() = default;
     [[nodiscard]] virtual int alive_count() const = 0;
+    // False for a level that only revives by its own rule: the round counts the racers not out.
+    [[nodiscard]] virtual bool offers_alive_count() const { return true; }
     // Once when the round is over, before the results: mark racers out by the level's rules.
     virtual void before_results() {}
     // Where a racer that lost a life revives (0.6 m above it); empty keeps a random spawn point.

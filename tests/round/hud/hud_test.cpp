@@ -106,6 +106,21 @@ TEST(Hud, SurvivalTimeLeftRoundsUp) {
     EXPECT_EQ(h.hud.model().rank_pill.text, "In joc: 8/8");
 }
 
+TEST(Hud, ALevelCountingWhoIsInNamesItsPillSoOnlyWhenItOffersTheCount) {
+    for (const bool counts : {true, false}) {
+        SCOPED_TRACE(counts);
+        TestSetup s = survival(2, 60.0);
+        s.revive_at = glm::vec3(0.0f, 1.0f, 0.0f);
+        s.counts_alive = counts;
+        HudHarness h(s);
+        Main& m = h.start();
+        m.set_state(Main::State::RUNNING);
+        m.set_race_time(1.0);
+        h.hud.update(m, 0.0);
+        EXPECT_EQ(h.hud.model().rank_pill.text, counts ? "Curati: 8/8" : "In joc: 8/8");
+    }
+}
+
 TEST(Hud, HeartsAndBoardFollowLivesLeft) {
     HudHarness h(survival(3, 60.0));
     seat_player(h);
