@@ -13,6 +13,7 @@
 #include "levels/courses/level.h"
 #include "levels/courses/library/level_library.h"
 #include "levels/courses/logs/level_logs.h"
+#include "levels/courses/maze/level_maze.h"
 #include "levels/courses/space/level_space.h"
 #include "levels/courses/neon/level_neon.h"
 #include "levels/courses/toys/level_toys.h"
@@ -71,4 +72,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelCoarda::ID, [] { return make_level_coarda(); });
     registry.add(LevelTitan::ID, [] { return make_level_titan(); });
     registry.add(LevelLava::ID, [] { return make_level_lava(); });
+    registry.add(LevelMaze::ID, [] { return make_level_maze(); });
 }
