@@ -117,6 +117,19 @@ TEST(LevelHide, DinoIsChosenInTheCountdownsLastHalfSecondAtItsDen) {
     EXPECT_EQ(l.live_status(d), std::optional<std::string>("[color=#7dff4d]DINO[/color]"));
 }
 
+TEST(LevelHide, ARoundOfOneRacerHasNoDinoAndItsRulesStayIdle) {
+    ArenaRound a = round_of(8);
+    auto& l = a.as<LevelHide>();
+    Racer* only = a.main().racers().front();
+    a.main().clear_racers();
+    a.main().add_racer(*only);
+    a.main().set_race_time(1.0);
+    for (int i = 0; i < 60; ++i) l.physics_process(STEP);
+    EXPECT_EQ(l.dino, -1);
+    EXPECT_EQ(a.plays("growl"), 0);
+    EXPECT_TRUE(a.log.events.empty());
+}
+
 struct HuntRig {
     explicit HuntRig(uint32_t seed = 11) : a(round_of(seed)) {
         a.run_to_running();
@@ -384,22 +397,28 @@ TEST(LevelHide, StatusAndCentreLinesFollowThePlayersPart) {
     HuntRig rig;
     LevelHide& l = rig.l();
     Racer& me = *rig.m().player();
+    ASSERT_EQ(&me, &rig.racer(0));
     me.is_player = true;
-    const bool me_dino = l.is_dino(me);
     EXPECT_EQ(l.center_text(), "DINO: " + l.seeker()->racer_name + "!");
     rig.m().set_race_time(5.0);
+    // As Dino, then as a hider.
+    l.dino = 0;
     l.phase = 0;
     l.phase_t = 3.2;
-    EXPECT_EQ(l.status_text(), me_dino ? "Numeri... 4" : "Ascunde-te! Dino numara: 4");
-    EXPECT_EQ(l.center_text(), me_dino ? "" : "4");
+    EXPECT_EQ(l.status_text(), "Numeri... 4");
+    EXPECT_EQ(l.center_text(), "");
+    l.phase = 1;
+    l.phase_t = -3.0;
+    EXPECT_EQ(l.status_text(), "Prinde-i pe toti! (in cusca: 0)");
+    l.dino = 1;
+    l.phase = 0;
+    l.phase_t = 3.2;
+    EXPECT_EQ(l.status_text(), "Ascunde-te! Dino numara: 4");
+    EXPECT_EQ(l.center_text(), "4");
     l.phase_t = 5.0;
     EXPECT_EQ(l.center_text(), "");
     l.phase = 1;
     l.phase_t = -3.0;
-    if (me_dino) {
-        EXPECT_EQ(l.status_text(), "Prinde-i pe toti! (in cusca: 0)");
-        return;
-    }
     rig.put(0, {0.0f, 0.5f, 6.0f});
     me.crouching = false;
     EXPECT_EQ(l.status_text(), "Dino te cauta! In cusca: 0");
