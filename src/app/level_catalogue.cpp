@@ -18,6 +18,7 @@
 #include "levels/courses/toys/level_toys.h"
 #include "levels/courses/xmas/level_xmas.h"
 #include "levels/party/bombs/level_bombs.h"
+#include "levels/party/bule/level_bule.h"
 #include "levels/party/casino/level_casino.h"
 #include "levels/party/colors/level_colors.h"
 #include "levels/party/final/level_final.h"
@@ -59,4 +60,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelLibrary::ID, [] { return make_level_library(); });
     registry.add(LevelPuzzle::ID, [] { return make_level_puzzle(); });
     registry.add(LevelTreasure::ID, [] { return make_level_treasure(); });
+    registry.add(LevelBule::ID, [] { return make_level_bule(); });
 }

@@ -24,7 +24,7 @@ TEST(LevelRows, TheBuiltLevelsSayHowTheyPlay) {
         EXPECT_FALSE(row.record_key.empty());
         EXPECT_LT(row.kill_y, 0.0f);
         // Survival arenas give two lives, the sunken tower three; a team game none.
-        const bool team_game = row.id == "puzzle" || row.id == "treasure";
+        const bool team_game = row.id == "puzzle" || row.id == "treasure" || row.id == "bule";
         if (team_game) {
             EXPECT_EQ(row.mode, LevelMode::SURVIVAL);
             EXPECT_EQ(row.lives, 0);
@@ -34,7 +34,7 @@ TEST(LevelRows, TheBuiltLevelsSayHowTheyPlay) {
     }
     const std::set<std::string_view> want = {"race",   "logs",      "canyon",  "survival", "wave",
                                              "colors", "bombs",     "final",   "clock",    "casino",
-                                             "xmas", "halloween", "pirates", "bear", "curte", "desert", "candy", "cloth", "crystal", "sunken", "lab", "space", "library", "neon", "toys", "ice", "puzzle", "treasure"};
+                                             "xmas", "halloween", "pirates", "bear", "curte", "desert", "candy", "cloth", "crystal", "sunken", "lab", "space", "library", "neon", "toys", "ice", "puzzle", "treasure", "bule"};
     EXPECT_EQ(built, want);
 }
 
