@@ -19,6 +19,7 @@
 #include "levels/courses/toys/level_toys.h"
 #include "levels/courses/xmas/level_xmas.h"
 #include "levels/party/bombs/level_bombs.h"
+#include "levels/party/bule/level_bule.h"
 #include "levels/party/casino/level_casino.h"
 #include "levels/party/coarda/level_coarda.h"
 #include "levels/party/colors/level_colors.h"
@@ -73,4 +74,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelTitan::ID, [] { return make_level_titan(); });
     registry.add(LevelLava::ID, [] { return make_level_lava(); });
     registry.add(LevelMaze::ID, [] { return make_level_maze(); });
+    registry.add(LevelBule::ID, [] { return make_level_bule(); });
 }

@@ -207,5 +207,8 @@ const std::array<LevelRow, LEVEL_COUNT> LEVEL_TABLE = {{
     {.id = "curte", .title = "Curtea scolii", .diff = 1, .pool = P::COURSE, .cat = 10, .variant = true, .board = true,
      .race_extras = false, .built = true, .title_key = "CURTEA SCOLII",
      .goal_key = "Sotron, linii, melc: pana in mijloc!", .record_key = "best_curte", .kill_y = -3.0f},
-    {.id = "bule", .title = "Bule", .diff = 1, .pool = P::PARTY, .cat = 11, .variant = true},
+    {.id = "bule", .title = "Bule", .diff = 1, .pool = P::PARTY, .cat = 11, .variant = true, .built = true,
+     .mode = M::SURVIVAL, .title_key = "BULE", .goal_key = "Trage bula in culoarea ei: 3 la fel se sparg!",
+     .record_key = "best_bataie_bule", .round_time = 150.0, .kill_y = -4.0f, .cam_offset = RowVec{0.0f, 4.5f, 12.5f},
+     .cam_look = RowVec{0.0f, 5.2f, -2.0f}, .fog_begin = 55.0f},
 }};

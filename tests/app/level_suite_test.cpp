@@ -278,6 +278,13 @@ void expect_end_rule(Main& m) {
             }
             break;
         case LevelMode::SURVIVAL: {
+            if (const_cast<LevelBase&>(l).team_rules()) {
+                // A team game ends by its clock or by its own rule (its count left falls to 0 once
+                // a team has won), and the racers not marked out stand.
+                EXPECT_TRUE(m.race_time() >= l.round_time - STEP || m.alive_n() == 0) << m.race_time();
+                EXPECT_GE(m._alive().size(), 1u);
+                break;
+            }
             const int alive = m.alive_n();
             EXPECT_GE(alive, 1);
             EXPECT_TRUE(m.race_time() >= l.round_time - STEP || alive <= std::max(m.q(), 1))

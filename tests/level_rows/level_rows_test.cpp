@@ -17,7 +17,7 @@ bool in(const std::vector<std::string_view>& ids, std::string_view id) {
 // The sunken tower, the jump rope and the lava room give three lives; hide-and-seek and the team
 // games none.
 const std::map<std::string_view, int> OWN_LIVES = {{"sunken", 3}, {"coarda", 3}, {"lava", 3},
-                                                   {"hide", 0},   {"puzzle", 0}, {"treasure", 0}};
+                                                   {"hide", 0},   {"puzzle", 0}, {"treasure", 0}, {"bule", 0}};
 
 TEST(LevelRows, TheBuiltLevelsSayHowTheyPlay) {
     std::set<std::string_view> built;
@@ -38,7 +38,7 @@ TEST(LevelRows, TheBuiltLevelsSayHowTheyPlay) {
             EXPECT_EQ(row.mode == LevelMode::SURVIVAL, row.lives == 2);
         }
     }
-    const std::set<std::string_view> want = {"race", "logs", "canyon", "survival", "wave", "colors", "bombs", "final", "clock", "casino", "xmas", "halloween", "pirates", "bear", "curte", "desert", "candy", "cloth", "crystal", "sunken", "lab", "space", "library", "neon", "toys", "ice", "potato", "hide", "puzzle", "treasure", "forest", "coarda", "titan", "lava", "maze"};
+    const std::set<std::string_view> want = {"race", "logs", "canyon", "survival", "wave", "colors", "bombs", "final", "clock", "casino", "xmas", "halloween", "pirates", "bear", "curte", "desert", "candy", "cloth", "crystal", "sunken", "lab", "space", "library", "neon", "toys", "ice", "potato", "hide", "puzzle", "treasure", "forest", "coarda", "titan", "lava", "maze", "bule"};
     EXPECT_EQ(built, want);
 }
 
