@@ -20,6 +20,7 @@ struct BuildOptions {
     uint64_t seed = 7;
     bool host = true;
     bool decor_off = false;
+    bool dedicated = false;  // the room server (builds no decor either)
     bool meshes = false;  // give the level a mesh cache
     bool client = false;  // run the level's client set-up after the build
     // The span `ground` looks down through; set above what overhangs the floor.
@@ -37,7 +38,8 @@ public:
         ctx.physics = &world;
         ctx.rng = &tree.rng();
         ctx.net_host = o.host;
-        ctx.decor_off = o.decor_off;
+        ctx.decor_off = o.decor_off || o.dedicated;
+        ctx.dedicated = o.dedicated;
         if (o.meshes) ctx.meshes = &cache;
         ctx.send_event = [this](const Value& v) { sent.push_back(v); };
         made->set_context(ctx);

@@ -134,6 +134,7 @@ void Main::_create_level() {
     ctx.world = std::clamp(_svc.plan->world(), 0, 9);
     ctx.pick_variant = [plan = _svc.plan] { return std::clamp(plan->pick_world(), 0, 9); };
     ctx.decor_off = net->is_dedicated() || GameSwitches::of(*_svc.os).nodecor;
+    ctx.dedicated = net->is_dedicated();
     ctx.net_host = net->active() && net->is_host();
     ctx.send_event = [net](const Value& args) { net->send_event(args); };
     ctx.gfx = _svc.level_gfx;

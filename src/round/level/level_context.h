@@ -29,6 +29,7 @@ struct LevelContext {
     int world = 0;                    // 0 to 9 for levels built in worlds
     std::function<int()> pick_variant;  // decides the round's world (0 to 9); variant levels call it once
     bool decor_off = false;           // dedicated room server or "--nodecor"
+    bool dedicated = false;           // the room server: nobody looks, so nothing need be drawn
     bool net_host = false;
     std::function<void(const Value&)> send_event;  // host: reliable event to every client
     LevelGfx* gfx = nullptr;
