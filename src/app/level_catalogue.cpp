@@ -10,6 +10,7 @@
 #include "levels/courses/desert/level_desert.h"
 #include "levels/courses/halloween/level_halloween.h"
 #include "levels/courses/ice/level_ice.h"
+#include "levels/courses/islands/level_islands.h"
 #include "levels/courses/level.h"
 #include "levels/courses/library/level_library.h"
 #include "levels/courses/logs/level_logs.h"
@@ -75,4 +76,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelLava::ID, [] { return make_level_lava(); });
     registry.add(LevelMaze::ID, [] { return make_level_maze(); });
     registry.add(LevelBule::ID, [] { return make_level_bule(); });
+    registry.add(LevelIslands::ID, [] { return make_level_islands(); });
 }
