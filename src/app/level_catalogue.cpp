@@ -14,6 +14,7 @@
 #include "levels/courses/library/level_library.h"
 #include "levels/courses/logs/level_logs.h"
 #include "levels/courses/space/level_space.h"
+#include "levels/courses/team/level_team.h"
 #include "levels/courses/neon/level_neon.h"
 #include "levels/courses/toys/level_toys.h"
 #include "levels/courses/xmas/level_xmas.h"
@@ -55,4 +56,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelLab::ID, [] { return make_level_lab(); });
     registry.add(LevelSpace::ID, [] { return make_level_space(); });
     registry.add(LevelLibrary::ID, [] { return make_level_library(); });
+    registry.add(LevelTeam::ID, [] { return make_level_team(); });
 }
