@@ -16,6 +16,7 @@
 #include "levels/courses/logs/level_logs.h"
 #include "levels/courses/maze/level_maze.h"
 #include "levels/courses/space/level_space.h"
+#include "levels/courses/team/level_team.h"
 #include "levels/courses/neon/level_neon.h"
 #include "levels/courses/toys/level_toys.h"
 #include "levels/courses/xmas/level_xmas.h"
@@ -77,4 +78,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelMaze::ID, [] { return make_level_maze(); });
     registry.add(LevelBule::ID, [] { return make_level_bule(); });
     registry.add(LevelIslands::ID, [] { return make_level_islands(); });
+    registry.add(LevelTeam::ID, [] { return make_level_team(); });
 }

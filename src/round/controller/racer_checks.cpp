@@ -27,7 +27,9 @@ void RacerChecks::separate(std::span<Racer* const> racers) {
         const glm::vec3 pa = a.global_position();
         for (size_t j = i + 1; j < racers.size(); ++j) {
             Racer& b = *racers[j];
-            if (b.out) continue;
+            // Two racers past the line stand where they stopped: pushing them apart only puts
+            // one back behind the line it crossed.
+            if (b.out || (a.finished && b.finished)) continue;
             const glm::vec3 pb = b.global_position();
             if (std::abs(pa.y - pb.y) > SEPARATE_HEIGHT) continue;
             const glm::vec2 d{pb.x - pa.x, pb.z - pa.z};

@@ -1,7 +1,7 @@
 #pragma once
 
-// One course round on the virtual clock: the level under its id, eight course bots, the race
-// extras, the host's role, and five places that qualify.
+// One course round on the virtual clock: the level under its id in a world (0 unless asked), eight
+// course bots, the race extras, the host's role, and five places that qualify.
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "levels/courses/world_round.h"
 #include "levels/race_extras/race_extras.h"
 #include "round/controller/round_controller.h"
 #include "round/level/level_base.h"
@@ -22,7 +23,7 @@ namespace course_test {
 struct CourseRace {
     using Factory = std::function<std::unique_ptr<LevelBase>()>;
 
-    CourseRace(std::string_view id, Factory make, uint32_t seed) {
+    CourseRace(std::string_view id, Factory make, uint32_t seed, int world = 0) : plan(h.plan, world) {
         h.levels.add(id, std::move(make));
         h.plan.level = std::string(id);
         h.plan.seed = seed;
@@ -30,6 +31,7 @@ struct CourseRace {
         h.clock = VirtualClock(seed);
         h.session.play_host();
         RoundServices s = h.services();
+        s.plan = &plan;
         s.extras = &extras;
         auto made = std::make_unique<Main>(s);
         h.main = made.get();
@@ -41,17 +43,19 @@ struct CourseRace {
     }
 
     CourseExtras extras;
+    // Before the harness, which it refers to, so the round goes first.
+    world_round::WorldPlan plan;
     round_test::RoundHarness h;
 };
 
 // Eight bots on seeds 1 and 2 reach the results with at least half finishing, each past `finish_z`
-// (and above `min_y` where the finish is raised) when the round ends.
+// (and above `min_y` where the finish is raised) when the round ends; a world level in `world`.
 inline void expect_half_of_eight_finish(std::string_view id, const CourseRace::Factory& make, float finish_z,
-                                        float min_y = -std::numeric_limits<float>::infinity()) {
+                                        float min_y = -std::numeric_limits<float>::infinity(), int world = 0) {
     constexpr int MAX_STEPS = 60 * 240;
     for (uint32_t seed : {1u, 2u}) {
         SCOPED_TRACE(seed);
-        CourseRace race(id, make, seed);
+        CourseRace race(id, make, seed, world);
         Main& m = *race.h.main;
         ASSERT_EQ(m.racers().size(), 8u);
         EXPECT_TRUE(race.h.run_to_end(MAX_STEPS));

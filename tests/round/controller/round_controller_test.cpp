@@ -400,6 +400,7 @@ TEST(Main, SeparationPushesCloseRacersApart) {
         float want;
         bool b_out = false;
         bool b_finished = false;
+        bool a_finished = false;
     };
     const Case cases[] = {
         {"half a metre apart", {0.5f, 0.0f, 0.0f}, 3.5f},
@@ -409,6 +410,7 @@ TEST(Main, SeparationPushesCloseRacersApart) {
         {"far apart", {0.9f, 0.0f, 0.0f}, 0.0f},
         {"the other is out", {0.5f, 0.0f, 0.0f}, 0.0f, true},
         {"the other has finished", {0.5f, 0.0f, 0.0f}, 3.5f, false, true},
+        {"both have finished", {0.5f, 0.0f, 0.0f}, 0.0f, false, true, true},
     };
     RoundHarness h;
     seat_count(h, 2);
@@ -422,6 +424,7 @@ TEST(Main, SeparationPushesCloseRacersApart) {
         a.velocity = b.velocity = glm::vec3(0.0f);
         b.out = c.b_out;
         b.finished = c.b_finished;
+        a.finished = c.a_finished;
         RacerChecks::separate(m.racers());
         EXPECT_NEAR(a.velocity.x, -c.want, 1e-4f);
         EXPECT_NEAR(b.velocity.x, c.want, 1e-4f);
