@@ -8,6 +8,7 @@
 #include "levels/courses/crystal/level_crystal.h"
 #include "levels/courses/curte/level_curte.h"
 #include "levels/courses/desert/level_desert.h"
+#include "levels/courses/escape/level_escape.h"
 #include "levels/courses/halloween/level_halloween.h"
 #include "levels/courses/ice/level_ice.h"
 #include "levels/courses/level.h"
@@ -55,4 +56,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelLab::ID, [] { return make_level_lab(); });
     registry.add(LevelSpace::ID, [] { return make_level_space(); });
     registry.add(LevelLibrary::ID, [] { return make_level_library(); });
+    registry.add(LevelEscape::ID, [] { return make_level_escape(); });
 }
