@@ -8,6 +8,7 @@
 #include "levels/courses/crystal/level_crystal.h"
 #include "levels/courses/curte/level_curte.h"
 #include "levels/courses/desert/level_desert.h"
+#include "levels/courses/escape/level_escape.h"
 #include "levels/courses/halloween/level_halloween.h"
 #include "levels/courses/ice/level_ice.h"
 #include "levels/courses/islands/level_islands.h"
@@ -79,4 +80,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelBule::ID, [] { return make_level_bule(); });
     registry.add(LevelIslands::ID, [] { return make_level_islands(); });
     registry.add(LevelTeam::ID, [] { return make_level_team(); });
+    registry.add(LevelEscape::ID, [] { return make_level_escape(); });
 }
