@@ -15,6 +15,7 @@
 #include "levels/courses/library/level_library.h"
 #include "levels/courses/logs/level_logs.h"
 #include "levels/courses/space/level_space.h"
+#include "levels/courses/steam/level_steam.h"
 #include "levels/courses/neon/level_neon.h"
 #include "levels/courses/toys/level_toys.h"
 #include "levels/courses/xmas/level_xmas.h"
@@ -57,4 +58,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelSpace::ID, [] { return make_level_space(); });
     registry.add(LevelLibrary::ID, [] { return make_level_library(); });
     registry.add(LevelIslands::ID, [] { return make_level_islands(); });
+    registry.add(LevelSteam::ID, [] { return make_level_steam(); });
 }
