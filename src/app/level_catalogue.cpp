@@ -18,6 +18,7 @@
 #include "levels/courses/maze/level_maze.h"
 #include "levels/courses/space/level_space.h"
 #include "levels/courses/team/level_team.h"
+#include "levels/courses/steam/level_steam.h"
 #include "levels/courses/neon/level_neon.h"
 #include "levels/courses/toys/level_toys.h"
 #include "levels/courses/xmas/level_xmas.h"
@@ -81,4 +82,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelIslands::ID, [] { return make_level_islands(); });
     registry.add(LevelTeam::ID, [] { return make_level_team(); });
     registry.add(LevelEscape::ID, [] { return make_level_escape(); });
+    registry.add(LevelSteam::ID, [] { return make_level_steam(); });
 }
