@@ -16,6 +16,7 @@
 #include "levels/courses/maze/level_maze.h"
 #include "levels/courses/space/level_space.h"
 #include "levels/courses/neon/level_neon.h"
+#include "levels/courses/shiftmaze/level_shift_maze.h"
 #include "levels/courses/toys/level_toys.h"
 #include "levels/courses/xmas/level_xmas.h"
 #include "levels/party/bombs/level_bombs.h"
@@ -57,4 +58,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelSpace::ID, [] { return make_level_space(); });
     registry.add(LevelLibrary::ID, [] { return make_level_library(); });
     registry.add(LevelMaze::ID, [] { return make_level_maze(); });
+    registry.add(LevelShiftMaze::ID, [] { return make_level_shiftmaze(); });
 }
