@@ -20,6 +20,7 @@
 #include "levels/courses/team/level_team.h"
 #include "levels/courses/steam/level_steam.h"
 #include "levels/courses/neon/level_neon.h"
+#include "levels/courses/shiftmaze/level_shift_maze.h"
 #include "levels/courses/toys/level_toys.h"
 #include "levels/courses/xmas/level_xmas.h"
 #include "levels/party/bombs/level_bombs.h"
@@ -83,4 +84,5 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelTeam::ID, [] { return make_level_team(); });
     registry.add(LevelEscape::ID, [] { return make_level_escape(); });
     registry.add(LevelSteam::ID, [] { return make_level_steam(); });
+    registry.add(LevelShiftMaze::ID, [] { return make_level_shiftmaze(); });
 }

@@ -38,7 +38,7 @@ TEST(LevelRows, TheBuiltLevelsSayHowTheyPlay) {
             EXPECT_EQ(row.mode == LevelMode::SURVIVAL, row.lives == 2);
         }
     }
-    const std::set<std::string_view> want = {"race", "logs", "canyon", "survival", "wave", "colors", "bombs", "final", "clock", "casino", "xmas", "halloween", "pirates", "bear", "curte", "desert", "candy", "cloth", "crystal", "sunken", "lab", "space", "library", "neon", "toys", "ice", "potato", "hide", "puzzle", "treasure", "forest", "coarda", "titan", "lava", "maze", "bule", "islands", "team", "escape", "steam"};
+    const std::set<std::string_view> want = {"race", "logs", "canyon", "survival", "wave", "colors", "bombs", "final", "clock", "casino", "xmas", "halloween", "pirates", "bear", "curte", "desert", "candy", "cloth", "crystal", "sunken", "lab", "space", "library", "neon", "toys", "ice", "potato", "hide", "puzzle", "treasure", "forest", "coarda", "titan", "lava", "maze", "bule", "islands", "team", "escape", "steam", "shiftmaze"};
     EXPECT_EQ(built, want);
 }
 
