@@ -55,7 +55,9 @@ void play(int w, uint32_t seed, double totals[5], int counts[5], int& timer_open
     const double bridge = first_past_bridge - bridge_entered;
     totals[4] += bridge;
     ++counts[4];
-    std::printf(" bridge %.1fs, %zu finished, last %.1fs\n", bridge, m.finish_order().size(),
+    int falls = 0;
+    for (const Racer* r : m.racers()) falls += r->falls;
+    std::printf(" bridge %.1fs, %d falls, %zu finished, last %.1fs\n", bridge, falls, m.finish_order().size(),
                 m.finish_order().empty() ? 0.0 : static_cast<double>(m.finish_order().back()->finish_time));
 }
 

@@ -56,6 +56,8 @@ constexpr float BEFORE_BRIDGE = 0.2f;
 constexpr float WAIT_X_MAX = 3.5f;
 constexpr float WAIT_Z = 1.2f;
 constexpr float TILE_AHEAD = 0.4f;
+constexpr float CORNER_IN = 0.65f;
+constexpr float CORNER_NEAR = 0.35f;
 constexpr float BEYOND = 3.0f;
 constexpr double DBG_STEP = 0.016;
 
@@ -369,11 +371,34 @@ int EscapeBrain::column_for(int row) {
 
 void EscapeBrain::_cross(Racer& racer) {
     const glm::vec3 pos = racer.global_position();
-    const int row = std::clamp(static_cast<int>(std::floor((R::BR_Z0 - pos.z) / R::BR_CELL)) + 1, 0, R::BR_ROWS);
+    const int on = static_cast<int>(std::floor((R::BR_Z0 - pos.z) / R::BR_CELL));
+    const int row = std::clamp(on + 1, 0, R::BR_ROWS);
     if (row >= R::BR_ROWS) {
-        steer(racer, {0.0f, 0.0f, R::BR_Z0 - static_cast<float>(R::BR_ROWS) * R::BR_CELL - BEYOND});
+        // Straight off the last row along its column: a slanted way would cross a false tile.
+        const float x = on < R::BR_ROWS ? R::bridge_pos(on, column_for(on)).x : 0.0f;
+        steer(racer, {x, 0.0f, R::BR_Z0 - static_cast<float>(R::BR_ROWS) * R::BR_CELL - BEYOND});
         return;
     }
-    const glm::vec3 at = R::bridge_pos(row, column_for(row));
+    const int next = column_for(row);
+    const glm::vec3 at = R::bridge_pos(row, next);
+    if (on < 0) {
+        // Lined up before the bridge, so that it comes onto the first row on its tile.
+        if (std::abs(pos.x - at.x) > LINE_UP_X) {
+            steer(racer, {at.x, 0.0f, R::BR_Z0 + WAIT_Z * 0.5f});
+            return;
+        }
+    } else if (const int c = column_for(on); c != next) {
+        // A change of column goes through the corner the two tiles share, not over a false tile.
+        const float s = next > c ? 1.0f : -1.0f;
+        const glm::vec3 corner{R::bridge_pos(on, c).x + s * R::BR_CELL * 0.5f, 0.0f,
+                               R::BR_Z0 - R::BR_CELL * static_cast<float>(on + 1)};
+        const glm::vec3 before = corner + glm::vec3(-s * CORNER_IN, 0.0f, CORNER_IN);
+        // Once on the diagonal through the corner it keeps to it.
+        const glm::vec2 d = glm::normalize(glm::vec2(s, -1.0f));
+        const glm::vec2 rel{pos.x - before.x, pos.z - before.z};
+        const bool on_diagonal = glm::dot(rel, d) > -CORNER_NEAR && std::abs(rel.x * d.y - rel.y * d.x) < CORNER_NEAR;
+        steer(racer, on_diagonal ? corner + glm::vec3(s * CORNER_IN, 0.0f, -CORNER_IN) : before);
+        return;
+    }
     steer(racer, at - glm::vec3(0.0f, 0.0f, TILE_AHEAD));
 }

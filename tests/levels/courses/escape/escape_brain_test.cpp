@@ -115,24 +115,31 @@ TEST(EscapeBrain, AWrongCodeColourIsChosenByChanceOfOneMinusSkillTimesAQuarter) 
 }
 
 TEST(EscapeBrain, ABotOnTheFirstBridgeRowAimsAtTheSecondAndAvoidsTilesSeenFalling) {
-    Bots b;
-    b.clear();
-    R& rooms = b.level->rooms;
-    for (auto& d : rooms.doors) d.open = true;
-    auto brain = b.brain();
-    Racer& r = b.racer(0);
-    const glm::vec3 row0 = R::bridge_pos(0, rooms.bridge_safe[0]);
-    r.set_global_position(row0);
-    for (int c = 0; c < R::BR_COLS; ++c) rooms.bridge_bad[1][static_cast<size_t>(c)] = c != rooms.bridge_safe[1];
-    brain->update(r, DT);
-    ASSERT_TRUE(brain->_known.contains(1));
-    EXPECT_EQ(brain->_known.at(1), rooms.bridge_safe[1]);
-    EXPECT_FALSE(brain->_known.contains(0));
-    const glm::vec3 aim = R::bridge_pos(1, rooms.bridge_safe[1]) - glm::vec3(0.0f, 0.0f, 0.4f);
-    const glm::vec2 to = glm::normalize(glm::vec2(aim.x - row0.x, aim.z - row0.z));
-    EXPECT_NEAR(glm::dot(Bots::dir(r), to), 1.0f, 1e-3);
-    EXPECT_FALSE(r.want_jump);
-    EXPECT_FALSE(r.want_dive);
+    for (int w = 0; w < 10; ++w) {
+        SCOPED_TRACE(w);
+        Bots b(w);
+        b.clear();
+        R& rooms = b.level->rooms;
+        for (auto& d : rooms.doors) d.open = true;
+        auto brain = b.brain();
+        Racer& r = b.racer(0);
+        const int c0 = rooms.bridge_safe[0], c1 = rooms.bridge_safe[1];
+        const glm::vec3 row0 = R::bridge_pos(0, c0);
+        r.set_global_position(row0);
+        brain->_known[0] = c0;
+        for (int c = 0; c < R::BR_COLS; ++c) rooms.bridge_bad[1][static_cast<size_t>(c)] = c != c1;
+        brain->update(r, DT);
+        ASSERT_TRUE(brain->_known.contains(1));
+        EXPECT_EQ(brain->_known.at(1), c1);
+        // The same column: on to the next tile; another: first to the corner the two tiles share.
+        const float s = c1 > c0 ? 1.0f : -1.0f;
+        const glm::vec3 aim = c1 == c0 ? R::bridge_pos(1, c1) - glm::vec3(0.0f, 0.0f, 0.4f)
+                                       : glm::vec3(row0.x + s * (1.3f - 0.65f), 0.0f, -84.0f - 2.6f + 0.65f);
+        const glm::vec2 to = glm::normalize(glm::vec2(aim.x - row0.x, aim.z - row0.z));
+        EXPECT_NEAR(glm::dot(Bots::dir(r), to), 1.0f, 1e-3);
+        EXPECT_FALSE(r.want_jump);
+        EXPECT_FALSE(r.want_dive);
+    }
 }
 
 TEST(EscapeBrain, BeforeTheBridgeOneBotFiresTheHintAndOthersWaitThreeAndAHalfSeconds) {
@@ -152,9 +159,10 @@ TEST(EscapeBrain, BeforeTheBridgeOneBotFiresTheHintAndOthersWaitThreeAndAHalfSec
     EXPECT_NEAR(glm::dot(Bots::dir(c), glm::vec2(0.0f, -1.0f)), 1.0f, 1e-3);
     for (int i = 0; i < 400 && second->_bridge_wait < EscapeBrain::BRIDGE_PATIENCE; ++i) second->update(c, DT);
     EXPECT_NEAR(second->_bridge_wait, 3.5, DT);
-    // Then it crosses.
+    // Then it crosses, lined up with its first tile before it steps on.
     second->update(c, DT);
-    const glm::vec3 aim = R::bridge_pos(0, second->_known.at(0)) - glm::vec3(0.0f, 0.0f, 0.4f);
+    const glm::vec3 tile = R::bridge_pos(0, second->_known.at(0));
+    const glm::vec3 aim = std::abs(tile.x + 2.0f) > 0.6f ? glm::vec3(tile.x, 0.0f, -83.4f) : tile - glm::vec3(0.0f, 0.0f, 0.4f);
     const glm::vec2 to = glm::normalize(glm::vec2(aim.x + 2.0f, aim.z + 81.0f));
     EXPECT_NEAR(glm::dot(Bots::dir(c), to), 1.0f, 1e-3);
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "levels/courses/course_race.h"
 #include "levels/courses/escape/level_escape.h"
 #include "levels/courses/world_round.h"
 #include "round/racer/racer.h"
@@ -13,10 +12,6 @@ namespace {
 
 constexpr int MAX_STEPS = 60 * 240;
 constexpr uint32_t SEED = 5;
-
-TEST(EscapeRace, HalfOfEightBotsFinishInWorldZero) {
-    course_test::expect_half_of_eight_finish(LevelEscape::ID, [] { return make_level_escape(); }, -116.0f, 2.0f);
-}
 
 // In every world eight bots alone open each door by its puzzle, before it would open by itself,
 // and at least half of them finish.
