@@ -84,7 +84,7 @@ private:
 
     // Scenery.
     void _story();
-    void _lap_marks(Props& p, Props& gl, int s) const;
+    void _lap_marks(Props& p, int s) const;
     void _crane(Props& p, float o, float y0) const;
     void _halls(Props& p, Props& gl) const;
     void _gears();

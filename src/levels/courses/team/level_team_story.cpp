@@ -69,7 +69,7 @@ void LevelTeam::_story() {
     // The start line keeps its own strip free of tiles.
     pave(p, 6.0f, -4.0f, 0.0f, WIDTH, tiles);
     pave(p, -6.0f, -42.0f, 0.0f, WIDTH, tiles);
-    for (int s = 0; s < 2; ++s) _lap_marks(p, gl, s);
+    for (int s = 0; s < 2; ++s) _lap_marks(p, s);
     _halls(p, gl);
     _crates(p);
     _robot(p, gl);
@@ -86,7 +86,7 @@ void LevelTeam::_story() {
     _gears();
 }
 
-void LevelTeam::_lap_marks(Props& p, Props& gl, int s) const {
+void LevelTeam::_lap_marks(Props& p, int s) const {
     const float o = -LAP * static_cast<float>(s);
     const float y0 = UPPER * static_cast<float>(s);
     const float yt = y0 + UPPER;
@@ -113,7 +113,6 @@ void LevelTeam::_lap_marks(Props& p, Props& gl, int s) const {
         p.box({-3.4f + side * 0.22f, yt + 3.8f, shaft_z}, {0.16f, 0.6f, 0.08f}, WHITE, {0.0f, 0.0f, side * 0.75f});
     }
     _crane(p, o, y0);
-    (void)gl;
 }
 
 void LevelTeam::_crane(Props& p, float o, float y0) const {
