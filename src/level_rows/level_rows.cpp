@@ -194,7 +194,7 @@ const std::array<LevelRow, LEVEL_COUNT> LEVEL_TABLE = {{
      .cam_offset = RowVec{0.0f, 9.0f, 9.5f}, .cam_look = RowVec{0.0f, 0.0f, -1.5f}, .fog_begin = 55.0f},
     {.id = "shiftmaze", .title = "Labirintul fermecat", .diff = 2, .pool = P::COURSE, .cat = 8, .variant = true,
      .board = true, .race_extras = false, .built = true, .title_key = "LABIRINTUL FERMECAT",
-     .record_key = "best_fermecat", .kill_y = -6.0f, .cam_offset = RowVec{0.0f, 7.5f, 7.0f},
+     .goal_key = ": Peretii se schimba la %d secunde!", .record_key = "best_fermecat", .kill_y = -6.0f, .cam_offset = RowVec{0.0f, 7.5f, 7.0f},
      .cam_look = RowVec{0.0f, 0.0f, -3.0f}},
     {.id = "treasure", .title = "Comoara piratilor", .diff = 1, .pool = P::PARTY, .cat = 11, .variant = true,
      .built = true, .mode = M::SURVIVAL, .title_key = "COMOARA PIRATILOR",

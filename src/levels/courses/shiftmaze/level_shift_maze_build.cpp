@@ -12,6 +12,7 @@
 #include "kit/prop_catalogue.h"
 #include "kit/props.h"
 #include "kit/themes.h"
+#include "level_rows/level_rows.h"
 #include "levels/courses/shiftmaze/shift_layout.h"
 #include "round/level/level_world.h"
 
@@ -52,8 +53,9 @@ void LevelShiftMaze::_world() {
     X0 = -static_cast<float>(COLS) * CELL * 0.5f;
     FINISH_Z = Z0 - static_cast<float>(ROWS) * CELL - 14.0f;
     LevelWorld::apply(*this, ID, v);
-    goal = tr(Themes::title(v)) +
-           TextFormat::fill(tr(": Peretii se schimba la %d secunde!"), {static_cast<int>(SHIFT)});
+    // The row's goal holds the world's swap period, right after the world's name.
+    const LevelRow* row = find_level(ID);
+    goal = tr(Themes::title(v)) + TextFormat::fill(tr(row ? row->goal_key : ""), {static_cast<int>(SHIFT)});
     const ThemeColors& t = Themes::pick(v);
     if (w == 0) {
         _floor = FLOOR0;
