@@ -21,7 +21,8 @@ struct Door {
 };
 
 void play(int w, uint32_t seed, double totals[5], int counts[5], int& timer_opened) {
-    world_round::Round round(LevelEscape::ID, [] { return make_level_escape(); }, w, seed, world_round::Role::OFFLINE);
+    world_round::Round round(
+        LevelEscape::ID, [] { return make_level_escape(); }, w, seed, world_round::Role::OFFLINE);
     Main& m = *round.h.main;
     auto* level = dynamic_cast<LevelEscape*>(m.level());
     if (!level) return;

@@ -126,9 +126,7 @@ void EscapeBrain::update(Racer& racer, double delta) {
     racer.want_dive = false;
     racer.want_jump = false;
     switch (room) {
-        case 0:
-            _plates(racer);
-            break;
+        case 0: _plates(racer); break;
         case 1:
             if (rooms.switches) {
                 _switches(racer);
@@ -136,12 +134,8 @@ void EscapeBrain::update(Racer& racer, double delta) {
                 _key(racer);
             }
             break;
-        case 2:
-            _code(racer);
-            break;
-        default:
-            _crate(racer);
-            break;
+        case 2: _code(racer); break;
+        default: _crate(racer); break;
     }
 }
 
@@ -291,9 +285,9 @@ void EscapeBrain::_code_line(const Racer& racer) {
     if (_dbg_t > 0.0) return;
     _dbg_t = DBG_EVERY;
     const glm::vec3 p = racer.global_position();
-    zlog::console(strf("CODE %s in=%d code=[%d, %d, %d] tgt=%d last=%d pos=(%.1f, %.1f, %.1f)", racer.racer_name.c_str(),
-                       rooms.code_in, rooms.code[0], rooms.code[1], rooms.code[2], _code_target,
-                       rooms.code_last(&racer), p.x, p.y, p.z));
+    zlog::console(strf("CODE %s in=%d code=[%d, %d, %d] tgt=%d last=%d pos=(%.1f, %.1f, %.1f)",
+                       racer.racer_name.c_str(), rooms.code_in, rooms.code[0], rooms.code[1], rooms.code[2],
+                       _code_target, rooms.code_last(&racer), p.x, p.y, p.z));
 }
 
 void EscapeBrain::_crate(Racer& racer) {
@@ -328,7 +322,8 @@ void EscapeBrain::_bridge(Racer& racer, double delta) {
     const bool glow = rooms.hint_t > 0.0;
     if (glow && pos.z > R::BR_Z0) {
         for (int row = 0; row < R::BR_ROWS; ++row) {
-            if (!_known.contains(row) && _chance(skill * LEARN)) _known[row] = rooms.bridge_safe[static_cast<size_t>(row)];
+            if (!_known.contains(row) && _chance(skill * LEARN))
+                _known[row] = rooms.bridge_safe[static_cast<size_t>(row)];
         }
     }
     if (pos.z <= R::BR_Z0 + BEFORE_BRIDGE) {

@@ -86,8 +86,7 @@ std::string LevelEscape::status_text() const {
     const Racer* me = m ? m->player() : nullptr;
     if (!me) return {};
     switch (R::room_of(me->global_position().z)) {
-        case 0:
-            return rooms.door_open(0) ? std::string() : tr("Trei pe placi deodata deschid usa");
+        case 0: return rooms.door_open(0) ? std::string() : tr("Trei pe placi deodata deschid usa");
         case 1:
             if (rooms.door_open(1)) return {};
             if (rooms.switches) return tr("Butonul schimba si vecinii. Ca modelul de pe usa!");
@@ -99,12 +98,9 @@ std::string LevelEscape::status_text() const {
             }
             if (rooms.door_open(2)) return {};
             return strf(tr("Calca pe culori in ordinea de pe perete (%d/3)").c_str(), rooms.code_in);
-        case 3:
-            return rooms.door_open(3) ? std::string() : tr("Impinge lada pe placa marcata");
-        case 4:
-            return tr("Placa galbena arata drumul bun 3 secunde!");
-        default:
-            return {};
+        case 3: return rooms.door_open(3) ? std::string() : tr("Impinge lada pe placa marcata");
+        case 4: return tr("Placa galbena arata drumul bun 3 secunde!");
+        default: return {};
     }
 }
 

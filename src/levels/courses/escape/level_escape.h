@@ -102,7 +102,7 @@ private:
 
     bool _client = false;
     glm::vec4 _wall{1.0f}, _floor{1.0f}, _floor2{1.0f}, _wood{1.0f};
-    MaterialPtr _glass, _lit_path, _floor2_mat, _lamp_on, _lamp_off, _code_on, _code_off;
+    MaterialPtr _lit_path, _floor2_mat, _lamp_on, _lamp_off, _code_on, _code_off;
     // The safe tiles' meshes with their row.
     std::vector<std::pair<NodeRef<MeshInstance>, int>> _safe_meshes;
     std::array<NodeRef<MeshInstance>, 3> _sw_lamps{};

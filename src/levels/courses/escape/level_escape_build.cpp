@@ -26,6 +26,8 @@ constexpr glm::vec4 FLOOR0{0.82f, 0.76f, 0.66f, 1.0f};
 constexpr glm::vec4 FLOOR20{0.76f, 0.7f, 0.6f, 1.0f};
 constexpr glm::vec4 WOOD0{0.55f, 0.36f, 0.22f, 1.0f};
 constexpr glm::vec4 GLASS{0.75f, 0.9f, 1.0f, 0.22f};
+constexpr glm::vec4 GLASS_RGB{0.75f, 0.9f, 1.0f, 1.0f};
+constexpr float GLASS_ROUGHNESS = 0.1f;
 constexpr glm::vec4 DARK{0.15f, 0.12f, 0.2f, 1.0f};
 constexpr glm::vec4 PIT{0.15f, 0.12f, 0.2f, 1.0f};
 constexpr glm::vec4 LAMP_ON{1.0f, 0.85f, 0.2f, 1.0f};
@@ -43,9 +45,10 @@ constexpr float STEP_Z[] = {-23.5f, -26.5f, -29.5f};
 struct RouteWp {
     float z, w, y;
 };
-constexpr RouteWp ROUTE[] = {{-6, 2.0f, 0},   {-16, 0.6f, 0},  {-21, 0.6f, 0},  {-36, 0.6f, 0},  {-41, 0.6f, 0},
-                             {-56, 0.6f, 0},  {-61, 0.6f, 0},  {-66, 2.0f, 0},  {-78, 0.6f, 0},  {-82, 2.0f, 0},
-                             {-102, 2.0f, 0}, {-105, 2.0f, 0}, {-112, 2.0f, R::TOP}, {-120, 2.0f, R::TOP}};
+constexpr RouteWp ROUTE[] = {{-6, 2.0f, 0},        {-16, 0.6f, 0},      {-21, 0.6f, 0},  {-36, 0.6f, 0},
+                             {-41, 0.6f, 0},       {-56, 0.6f, 0},      {-61, 0.6f, 0},  {-66, 2.0f, 0},
+                             {-78, 0.6f, 0},       {-82, 2.0f, 0},      {-102, 2.0f, 0}, {-105, 2.0f, 0},
+                             {-112, 2.0f, R::TOP}, {-120, 2.0f, R::TOP}};
 
 }  // namespace
 
@@ -88,9 +91,6 @@ void LevelEscape::_world() {
     wall_color = _wall;
     rooms.simon = w % 2 == 1;
     rooms.switches = w % 3 == 2;
-    _glass = material_for(GLASS);
-    _glass->transparent = true;
-    _glass->roughness = 0.1f;
 }
 
 void LevelEscape::_start() {
@@ -105,22 +105,23 @@ void LevelEscape::_start() {
 
 void LevelEscape::_door_walls() {
     const MaterialPtr wood = material_for(_wood);
+    // The walls' drawn parts, merged: the lower walls with their caps, and the glass.
+    std::vector<MergedBox> walls;
+    std::vector<MergedBox> panes;
+    const auto hide_meshes = [](Node& n) {
+        if (auto* m = dynamic_cast<MeshInstance*>(&n)) m->hide();
+    };
     for (size_t i = 0; i < R::DOOR_Z.size(); ++i) {
         const float z = R::DOOR_Z[i];
         for (float side : {-1.0f, 1.0f}) {
             const float x = side * 3.75f;
-            Node3D* solid = box({x, z}, 3.4f, {4.5f, 3.4f, 0.6f}, _wall);
-            solid->for_each_preorder([](Node& n) {
-                if (auto* m = dynamic_cast<MeshInstance*>(&n)) m->hide();
-            });
-            box({x, z}, 1.6f, {4.5f, 1.6f, 0.6f}, _wall, false);
-            deco({x, 2.5f, z}, {4.5f, 1.8f, 0.3f}, _glass);
-            box({x, z}, 3.45f, {4.5f, 0.1f, 0.4f}, _wood, false);
+            box({x, z}, 3.4f, {4.5f, 3.4f, 0.6f}, _wall)->for_each_preorder(hide_meshes);
+            walls.push_back({{x, 0.8f, z}, {4.5f, 1.6f, 0.6f}, _wall});
+            walls.push_back({{x, 3.4f, z}, {4.5f, 0.1f, 0.4f}, _wood});
+            panes.push_back({{x, 2.5f, z}, {4.5f, 1.8f, 0.3f}, GLASS_RGB});
         }
-        Node3D* lintel = box({0.0f, z}, 3.4f, {3.0f, 0.4f, 0.6f}, GLASS);
-        lintel->for_each_preorder([this](Node& n) {
-            if (auto* m = dynamic_cast<MeshInstance*>(&n)) m->set_material(_glass);
-        });
+        box({0.0f, z}, 3.4f, {3.0f, 0.4f, 0.6f}, GLASS)->for_each_preorder(hide_meshes);
+        panes.push_back({{0.0f, 3.2f, z}, {3.0f, 0.4f, 0.6f}, GLASS_RGB});
         Node3D* door = nullptr;
         if (PhysicsWorld* world = context().physics) {
             auto* body = make_child<StaticBody>(*world, "door");
@@ -137,6 +138,12 @@ void LevelEscape::_door_walls() {
         mesh->set_scale(DOOR_SIZE);
         rooms.doors[i] = {door, false, 0.0f, -1.0};
     }
+    merged_boxes(walls);
+    MeshInstance* glass = merged_boxes(panes);
+    Material& m = *glass->material();
+    m.transparent = true;
+    m.albedo = {1.0f, 1.0f, 1.0f, GLASS.a};
+    m.roughness = GLASS_ROUGHNESS;
 }
 
 void LevelEscape::_crate() {

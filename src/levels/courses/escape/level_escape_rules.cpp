@@ -70,8 +70,9 @@ void LevelEscape::_push_crate(double delta) {
         if (strength < STICK_MIN || dist <= 0.0f) continue;
         if (glm::dot(want, to) / (strength * dist) < PUSH_COS) continue;
         const glm::vec2 axis = std::abs(to.x) > std::abs(to.y) ? glm::vec2(to.x > 0.0f ? 1.0f : -1.0f, 0.0f)
-                                                              : glm::vec2(0.0f, to.y > 0.0f ? 1.0f : -1.0f);
-        const glm::vec2 moved = glm::vec2(rooms.crate.x, rooms.crate.z) + axis * R::CRATE_SPEED * static_cast<float>(delta);
+                                                               : glm::vec2(0.0f, to.y > 0.0f ? 1.0f : -1.0f);
+        const glm::vec2 moved =
+            glm::vec2(rooms.crate.x, rooms.crate.z) + axis * R::CRATE_SPEED * static_cast<float>(delta);
         _set_crate({std::clamp(moved.x, -R::CRATE_MAX_X, R::CRATE_MAX_X), 0.0f,
                     std::clamp(moved.y, R::CRATE_MIN_Z, R::CRATE_MAX_Z)});
         break;
@@ -169,15 +170,11 @@ void LevelEscape::_code_rule() {
 
 void LevelEscape::_code_press(int i) {
     switch (rooms.code_press(i)) {
-        case R::Press::RIGHT:
-            _play("pop", -2.0f);
-            break;
+        case R::Press::RIGHT: _play("pop", -2.0f); break;
         case R::Press::SOLVED:
             _play("pop", -2.0f);
             open(2, tr("Codul e bun: usa e deschisa!"));
             break;
-        case R::Press::WRONG:
-            _play("alarm", -6.0f);
-            break;
+        case R::Press::WRONG: _play("alarm", -6.0f); break;
     }
 }

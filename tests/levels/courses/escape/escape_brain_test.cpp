@@ -19,7 +19,9 @@ using R = EscapeRooms;
 constexpr double DT = 1.0 / 60.0;
 
 struct Bots {
-    explicit Bots(int w = 0) : round(LevelEscape::ID, [] { return make_level_escape(); }, w, 11) {
+    explicit Bots(int w = 0)
+        : round(
+              LevelEscape::ID, [] { return make_level_escape(); }, w, 11) {
         level = dynamic_cast<LevelEscape*>(round.h.main->level());
     }
     Main& main() { return *round.h.main; }
@@ -162,7 +164,8 @@ TEST(EscapeBrain, BeforeTheBridgeOneBotFiresTheHintAndOthersWaitThreeAndAHalfSec
     // Then it crosses, lined up with its first tile before it steps on.
     second->update(c, DT);
     const glm::vec3 tile = R::bridge_pos(0, second->_known.at(0));
-    const glm::vec3 aim = std::abs(tile.x + 2.0f) > 0.6f ? glm::vec3(tile.x, 0.0f, -83.4f) : tile - glm::vec3(0.0f, 0.0f, 0.4f);
+    const glm::vec3 aim =
+        std::abs(tile.x + 2.0f) > 0.6f ? glm::vec3(tile.x, 0.0f, -83.4f) : tile - glm::vec3(0.0f, 0.0f, 0.4f);
     const glm::vec2 to = glm::normalize(glm::vec2(aim.x + 2.0f, aim.z + 81.0f));
     EXPECT_NEAR(glm::dot(Bots::dir(c), to), 1.0f, 1e-3);
 }

@@ -18,7 +18,8 @@ constexpr uint32_t SEED = 5;
 TEST(EscapeRace, BotsAloneSolveEveryRoomInEveryWorldAndHalfFinish) {
     for (int w = 0; w < 10; ++w) {
         SCOPED_TRACE(w);
-        world_round::Round round(LevelEscape::ID, [] { return make_level_escape(); }, w, SEED);
+        world_round::Round round(
+            LevelEscape::ID, [] { return make_level_escape(); }, w, SEED);
         Main& m = *round.h.main;
         EXPECT_TRUE(round.h.run_until([&] { return m.state() == Main::State::RESULTS; }, MAX_STEPS));
         const auto& toasts = round.texts.toasts;

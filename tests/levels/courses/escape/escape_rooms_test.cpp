@@ -19,8 +19,8 @@ TEST(EscapeRooms, RoomsEndAtEachDoorAndTheBridgeEndsAtMinus99Point6) {
         float z;
         int room;
     };
-    const Row rows[] = {{0.0f, 0},    {-17.9f, 0}, {-18.0f, 1}, {-37.9f, 1}, {-38.0f, 2}, {-58.0f, 3},
-                        {-79.9f, 3},  {-80.0f, 4}, {-99.5f, 4}, {-99.6f, 5}, {-116.0f, 5}};
+    const Row rows[] = {{0.0f, 0},   {-17.9f, 0}, {-18.0f, 1}, {-37.9f, 1}, {-38.0f, 2}, {-58.0f, 3},
+                        {-79.9f, 3}, {-80.0f, 4}, {-99.5f, 4}, {-99.6f, 5}, {-116.0f, 5}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.z);
         EXPECT_EQ(EscapeRooms::room_of(r.z), r.room);
@@ -41,8 +41,8 @@ TEST(EscapeRooms, TheSwitchPlanFromAllOffNamesTheSwitchesOfEachPattern) {
         std::vector<int> plan;
     };
     const Row rows[] = {
-        {{true, false, true}, {0, 2}},  {{false, true, false}, {0, 1, 2}}, {{true, true, false}, {0}},
-        {{false, true, true}, {2}},     {{true, false, false}, {1, 2}},    {{false, false, true}, {0, 1}},
+        {{true, false, true}, {0, 2}}, {{false, true, false}, {0, 1, 2}}, {{true, true, false}, {0}},
+        {{false, true, true}, {2}},    {{true, false, false}, {1, 2}},    {{false, false, true}, {0, 1}},
     };
     for (const Row& r : rows) {
         EscapeRooms rooms;
@@ -78,7 +78,10 @@ TEST(EscapeRooms, AWrongColourGoesBackToOneWhenItIsTheFirstColourElseToZero) {
     const Row rows[] = {
         {"red yellow red", {0, 1, 0}, {0, 1, 0}, {P::RIGHT, P::RIGHT, P::SOLVED}, {1, 2, 3}},
         {"red red, then yellow red", {0, 1, 0}, {0, 0, 1, 0}, {P::RIGHT, P::WRONG, P::RIGHT, P::SOLVED}, {1, 1, 2, 3}},
-        {"green blue green", {2, 3, 1}, {2, 3, 2, 3, 1}, {P::RIGHT, P::RIGHT, P::WRONG, P::RIGHT, P::SOLVED},
+        {"green blue green",
+         {2, 3, 1},
+         {2, 3, 2, 3, 1},
+         {P::RIGHT, P::RIGHT, P::WRONG, P::RIGHT, P::SOLVED},
          {1, 2, 1, 2, 3}},
         {"a colour not first", {2, 3, 1}, {2, 0}, {P::RIGHT, P::WRONG}, {1, 0}},
     };

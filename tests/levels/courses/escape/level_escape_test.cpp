@@ -24,7 +24,8 @@ constexpr double DT = 1.0 / 60.0;
 
 struct Escape {
     explicit Escape(int w = 0, uint32_t seed = 11, Role role = Role::HOST)
-        : round(LevelEscape::ID, [] { return make_level_escape(); }, w, seed, role) {
+        : round(
+              LevelEscape::ID, [] { return make_level_escape(); }, w, seed, role) {
         level = dynamic_cast<LevelEscape*>(round.h.main->level());
         auto ctx = level->context();
         ctx.send_event = [this](const Value& v) { events.push_back(*v.as_array()); };
@@ -81,8 +82,9 @@ TEST(LevelEscape, EachWorldSetsItsFlagsStairsShelfAndCrate) {
         float side, step3, crate_z, target_z;
     };
     const Row rows[] = {
-        {0, false, false, -1, 3.3f, -69, -69}, {1, true, false, 1, 3.3f, -69, -69}, {2, false, true, -1, 3.3f, -69, -69},
-        {4, false, false, -1, 3.3f, -69, -69}, {5, true, true, 1, 3.5f, -66, -72},  {6, false, false, -1, 3.5f, -66, -72},
+        {0, false, false, -1, 3.3f, -69, -69}, {1, true, false, 1, 3.3f, -69, -69},
+        {2, false, true, -1, 3.3f, -69, -69},  {4, false, false, -1, 3.3f, -69, -69},
+        {5, true, true, 1, 3.5f, -66, -72},    {6, false, false, -1, 3.5f, -66, -72},
         {8, false, true, -1, 3.5f, -66, -72},  {9, true, false, 1, 3.5f, -66, -72},
     };
     for (const Row& r : rows) {
