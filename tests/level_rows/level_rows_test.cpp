@@ -23,12 +23,13 @@ TEST(LevelRows, TheBuiltLevelsSayHowTheyPlay) {
         EXPECT_FALSE(row.goal_key.empty());
         EXPECT_FALSE(row.record_key.empty());
         EXPECT_LT(row.kill_y, 0.0f);
-        // Survival arenas give two lives, the sunken tower three.
-        EXPECT_EQ(row.mode == LevelMode::SURVIVAL, row.lives == (row.id == "sunken" ? 3 : 2));
+        // Survival arenas give two lives, the sunken tower three; in slime tag nobody falls out.
+        const int lives = row.id == "sunken" ? 3 : (row.id == "tag" ? 0 : 2);
+        EXPECT_EQ(row.mode == LevelMode::SURVIVAL, row.lives == lives);
     }
     const std::set<std::string_view> want = {"race",   "logs",      "canyon",  "survival", "wave",
                                              "colors", "bombs",     "final",   "clock",    "casino",
-                                             "xmas", "halloween", "pirates", "bear", "curte", "desert", "candy", "cloth", "crystal", "sunken", "lab", "space", "library", "neon", "toys", "ice", "forest"};
+                                             "xmas", "halloween", "pirates", "bear", "curte", "desert", "candy", "cloth", "crystal", "sunken", "lab", "space", "library", "neon", "toys", "ice", "forest", "tag"};
     EXPECT_EQ(built, want);
 }
 
