@@ -40,6 +40,7 @@
 #include "levels/party/survival/level_survival.h"
 #include "levels/party/treasure/level_treasure.h"
 #include "levels/party/titan/level_titan.h"
+#include "levels/party/tag/level_tag.h"
 #include "levels/party/wave/level_wave.h"
 #include "round/level/level_registry.h"
 
@@ -69,6 +70,7 @@ void register_levels(LevelRegistry& registry) {
     registry.add(LevelSunken::ID, [] { return make_level_sunken(); });
     registry.add(LevelLab::ID, [] { return make_level_lab(); });
     registry.add(LevelForest::ID, [] { return make_level_forest(); });
+    registry.add(LevelTag::ID, [] { return make_level_tag(); });
     registry.add(LevelSpace::ID, [] { return make_level_space(); });
     registry.add(LevelLibrary::ID, [] { return make_level_library(); });
     registry.add(LevelPotato::ID, [] { return make_level_potato(); });

@@ -51,7 +51,7 @@ TEST(LevelCatalogue, EveryBuiltRowHasItsFactoryAndEveryFactoryItsRow) {
     LevelRegistry registry;
     register_levels(registry);
     EXPECT_EQ(registry.mismatches(LEVEL_TABLE), std::vector<std::string>{});
-    EXPECT_EQ(registry.size(), 41u);
+    EXPECT_EQ(registry.size(), 42u);
     for (const std::string& id : registry.ids()) {
         SCOPED_TRACE(id);
         const LevelRow* row = find_level(id);
