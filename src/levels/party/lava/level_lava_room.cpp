@@ -66,16 +66,20 @@ void LevelLava::_floor() {
     for (const auto& c : slab->children()) {
         if (auto* mesh = dynamic_cast<MeshInstance*>(c.get())) mesh->hide();
     }
-    // One material for all sixteen tiles: the phase recolours it once.
-    floor_mat = material_for(C_FLOOR)->unique_copy();
+    // The sixteen tiles are one mesh in one material, which the phase recolours at once.
     const glm::vec3 tile{HX * 0.5f, 1.0f, HZ * 0.5f};
+    Props p(Props::Options{.single = true});
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
             const float x = -HX + tile.x * (static_cast<float>(i) + 0.5f);
             const float z = -HZ + tile.z * (static_cast<float>(j) + 0.5f);
-            deco({x, -0.5f, z}, tile, floor_mat);
+            p.box({x, -0.5f, z}, tile, glm::vec4(1.0f));
         }
     }
+    floor_mat = material_for(C_FLOOR)->unique_copy();
+    floor_mat->albedo = C_FLOOR;
+    floor_mat->use_vertex_color = true;
+    if (MeshInstance* m = p.commit(*this)) m->set_material(floor_mat);
 }
 
 void LevelLava::_walls() {
