@@ -135,14 +135,7 @@ void LevelPuzzle::_check_win() {
 void LevelPuzzle::process(double /*delta*/) {
     ensure_teams();
     for (size_t t = 0; t < 2; ++t) {
-        for (size_t i = 0; i < _tile_mesh[t].size(); ++i) {
-            const int c = board(static_cast<int>(t), static_cast<int>(i));
-            if (c < 0 || c == _tile_shown[t][i]) continue;
-            MeshInstance* mesh = _tile_mesh[t][i].get();
-            if (!mesh) continue;
-            mesh->set_material(material_for(COLORS[static_cast<size_t>(c)]));
-            _tile_shown[t][i] = c;
-        }
+        if (_tile_shown[t] != boards[t]) _draw_board(t);
     }
 }
 

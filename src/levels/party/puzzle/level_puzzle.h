@@ -104,6 +104,7 @@ private:
     void _spawns();
     void _tread(Racer& r);
     void _check_win();
+    void _draw_board(size_t t);
     void _on_win(const EventValues& e);
 
     // Scenery, in level_puzzle_scenery.cpp.
@@ -114,7 +115,9 @@ private:
     glm::vec4 _floor{1.0f};
     glm::vec4 _wall{1.0f};
     glm::vec4 _water{1.0f};
-    std::array<std::vector<NodeRef<MeshInstance>>, 2> _tile_mesh;
+    // One mesh per board, made again when a tile's colour changes: two draws for all tiles.
+    std::array<NodeRef<Node3D>, 2> _board_node;
+    std::array<NodeRef<Node3D>, 2> _board_mesh;
     std::array<std::vector<int>, 2> _tile_shown;
     std::map<const Racer*, Tread> _tread_of;
 };

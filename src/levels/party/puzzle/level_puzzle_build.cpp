@@ -2,6 +2,7 @@
 // the picture panel behind the back wall, the spawn points, and the scenery round it all (team
 // plates and flags, a fountain, lamp posts, the world's pieces and ground). Every random draw is
 // made even when the decor is switched off.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/mesh_instance.h"
@@ -70,15 +71,25 @@ void LevelPuzzle::_tiles() {
     const auto n2 = static_cast<size_t>(N * N);
     for (size_t t = 0; t < 2; ++t) {
         boards[t].assign(n2, 0);
-        _tile_shown[t].assign(n2, 0);
-        _tile_mesh[t].clear();
-        for (size_t i = 0; i < n2; ++i) {
-            const glm::vec3 at = tile_pos(static_cast<int>(t), static_cast<int>(i));
-            Node3D* holder = box({at.x, at.z}, SLAB_TOP, {SLAB, SLAB_H, SLAB}, COLORS[0], false);
-            // A box that is not solid is its mesh.
-            _tile_mesh[t].emplace_back(dynamic_cast<MeshInstance*>(holder));
-        }
+        _tile_shown[t].clear();
+        _board_node[t] = make_child<Node3D>(t == 0 ? "board_red" : "board_blue");
+        _draw_board(t);
     }
+}
+
+void LevelPuzzle::_draw_board(size_t t) {
+    Node3D* holder = _board_node[t].get();
+    if (!holder) return;
+    if (Node3D* old = _board_mesh[t].get()) old->queue_free();
+    // Not decor: the boards show without scenery too.
+    Props p(Props::Options{.single = true});
+    for (size_t i = 0; i < boards[t].size(); ++i) {
+        const glm::vec3 at = tile_pos(static_cast<int>(t), static_cast<int>(i));
+        const int c = std::clamp(boards[t][i], 0, 2);
+        p.box({at.x, SLAB_TOP - SLAB_H * 0.5f, at.z}, {SLAB, SLAB_H, SLAB}, COLORS[static_cast<size_t>(c)]);
+    }
+    _board_mesh[t] = NodeRef<Node3D>(p.commit(*holder));
+    _tile_shown[t] = boards[t];
 }
 
 void LevelPuzzle::_panel() {
@@ -90,12 +101,14 @@ void LevelPuzzle::_panel() {
         deco(PANEL_AT + glm::vec3(s * 2.8f, 0.0f, -0.1f), {0.35f, 1.6f, 0.35f}, legs);
     }
     const float half = static_cast<float>(N - 1) * 0.5f;
+    Props squares(Props::Options{.single = true});
     for (int i = 0; i < N * N; ++i) {
         const float col = static_cast<float>(i % N);
         const float row = static_cast<float>(i / N);
         const glm::vec3 at = PANEL_AT + glm::vec3((col - half) * SQUARE_PITCH, PANEL_Y - (row - half) * SQUARE_PITCH, 0.25f);
-        deco(at, {SQUARE, SQUARE, 0.06f}, glow(COLORS[static_cast<size_t>(target[static_cast<size_t>(i)])]));
+        squares.box(at, {SQUARE, SQUARE, 0.06f}, COLORS[static_cast<size_t>(target[static_cast<size_t>(i)])]);
     }
+    (void)squares.commit(*this, true);
 }
 
 void LevelPuzzle::_spawns() {
