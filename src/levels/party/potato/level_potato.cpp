@@ -12,7 +12,7 @@
 #include "kit/themes.h"
 #include "levels/party/arena_shared/arena_parts.h"
 #include "levels/party/arena_shared/arena_solids.h"
-#include "levels/party/potato/potato_brain.h"
+#include "levels/party/arena_bot/tag_brain.h"
 #include "round/controller/round_controller.h"
 #include "round/level/level_world.h"
 #include "round/racer/racer.h"
@@ -81,7 +81,7 @@ void LevelPotato::_barrels() {
         const float a = TAU * static_cast<float>(rng.randf());
         const float d = static_cast<float>(rng.randf_range(2.5, R - 3.5));
         const glm::vec3 p{std::sin(a) * d, 0.0f, std::cos(a) * d};
-        const bool free = std::none_of(barrels.begin(), barrels.end(), [&](const ChaseObstacle& b) {
+        const bool free = std::none_of(barrels.begin(), barrels.end(), [&](const Obstacle& b) {
             return glm::length(b.pos - p) < BARREL_GAP;
         });
         // A racer placed or revived on a spawn point must not start inside a barrel.
@@ -299,7 +299,7 @@ void LevelPotato::_on_pass(const EventValues& /*e*/) { _play("pop", -4.0f); }
 void LevelPotato::_on_boom(const EventValues& e) { _boom_at({e.num(0), e.num(1), e.num(2)}, false); }
 
 std::unique_ptr<Brain> LevelPotato::make_brain(Main& m, double skill) {
-    return std::make_unique<PotatoBrain>(m, *this, skill);
+    return std::make_unique<TagBrain>(m, *this, skill);
 }
 
 std::unique_ptr<LevelBase> make_level_potato() { return std::make_unique<LevelPotato>(); }

@@ -11,7 +11,7 @@
 
 #include "engine/core/node_ref.h"
 #include "engine/core/random.h"
-#include "levels/party/potato/potato_arena.h"
+#include "levels/party/arena_bot/chase_arena.h"
 #include "round/level/level_base.h"
 #include "round/level/level_hooks.h"
 
@@ -22,7 +22,7 @@ class Racer;
 // "potato": a round sand island fenced by a low rail and dotted with barrels. One racer at a time
 // carries a lit cannonball; a touch hands it on, the fuse burns on, and when it runs out the ball
 // blows up on its holder, who loses a life. The holder is the chase bot's hunter.
-class LevelPotato final : public LevelBase, public PotatoArena, public BoardHooks {
+class LevelPotato final : public LevelBase, public ChaseArena, public BoardHooks {
 public:
     static constexpr std::string_view ID = "potato";
     static constexpr uint64_t SEED_BASE = 7207;
@@ -53,7 +53,7 @@ public:
     int v = 0;
     Random rng;
     float R = 20.0f;
-    std::vector<ChaseObstacle> barrels;
+    std::vector<Obstacle> barrels;
     int holder = -1;  // index in the round's racers
     double fuse = 0.0;
     double _fuse_len = FIRST_FUSE;
@@ -80,8 +80,8 @@ public:
 
     // The chase bot's view.
     [[nodiscard]] bool is_it(const Racer& r) const override;
-    [[nodiscard]] std::span<const ChaseObstacle> obstacles() const override { return barrels; }
-    [[nodiscard]] float arena_radius() const override { return R; }
+    [[nodiscard]] std::span<const Obstacle> chase_obstacles() const override { return barrels; }
+    [[nodiscard]] float chase_r() const override { return R; }
 
     // The holder's racer, or null.
     [[nodiscard]] Racer* holder_racer() const;

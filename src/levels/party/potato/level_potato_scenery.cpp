@@ -50,7 +50,7 @@ void LevelPotato::_island_decor(Props& p) {
 }
 
 void LevelPotato::_barrel_decor(Props& p) const {
-    for (const ChaseObstacle& b : barrels) {
+    for (const Obstacle& b : barrels) {
         p.cyl(b.pos, BARREL_R * 0.95f, BARREL_R * 0.95f, BARREL_H, C_WOOD, 12);
         for (float y : {0.25f, 1.1f}) p.cyl(b.pos + glm::vec3(0.0f, y - 0.05f, 0.0f), BARREL_R, BARREL_R, 0.1f, HOOP, 12);
         p.cyl(b.pos + glm::vec3(0.0f, BARREL_H, 0.0f), BARREL_R * 0.8f, BARREL_R * 0.8f, 0.02f, darkened(C_WOOD, 0.2f), 12);

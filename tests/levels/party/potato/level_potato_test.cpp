@@ -76,8 +76,8 @@ TEST_P(PotatoWorlds, LaysTheIslandRailBarrelsAndSpawnsOfItsWorld) {
         ASSERT_TRUE(top);
         EXPECT_NEAR(top->point.y, 1.4f, 1e-3f);
     }
-    ASSERT_EQ(l.obstacles().size(), l.barrels.size());
-    EXPECT_FLOAT_EQ(l.arena_radius(), l.R);
+    ASSERT_EQ(l.chase_obstacles().size(), l.barrels.size());
+    EXPECT_FLOAT_EQ(l.chase_r(), l.R);
     ASSERT_EQ(l.spawn_points.size(), 8u);
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
