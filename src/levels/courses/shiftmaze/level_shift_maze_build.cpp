@@ -55,7 +55,8 @@ void LevelShiftMaze::_world() {
     LevelWorld::apply(*this, ID, v);
     // The row's goal holds the world's swap period, right after the world's name.
     const LevelRow* row = find_level(ID);
-    goal = tr(Themes::title(v)) + TextFormat::fill(tr(row ? row->goal_key : ""), {static_cast<int>(SHIFT)});
+    const std::string_view key = row ? row->goal_key : std::string_view{};
+    goal = tr(Themes::title(v)) + TextFormat::fill(tr(key), {static_cast<int>(SHIFT)});
     const ThemeColors& t = Themes::pick(v);
     if (w == 0) {
         _floor = FLOOR0;
