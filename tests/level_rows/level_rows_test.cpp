@@ -14,10 +14,12 @@ bool in(const std::vector<std::string_view>& ids, std::string_view id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-// The sunken tower, the jump rope and the lava room give three lives; hide-and-seek and the team
-// games none.
-const std::map<std::string_view, int> OWN_LIVES = {{"sunken", 3}, {"coarda", 3}, {"lava", 3},
-                                                   {"hide", 0},   {"puzzle", 0}, {"treasure", 0}, {"bule", 0}};
+// The sunken tower, the jump rope and the lava room give three lives; hide-and-seek, slime tag and
+// the team games none.
+const std::map<std::string_view, int> OWN_LIVES = {
+    {"sunken", 3}, {"coarda", 3}, {"lava", 3},     {"hide", 0},
+    {"tag", 0},    {"puzzle", 0}, {"treasure", 0}, {"bule", 0},
+};
 
 TEST(LevelRows, TheBuiltLevelsSayHowTheyPlay) {
     std::set<std::string_view> built;
@@ -29,7 +31,21 @@ TEST(LevelRows, TheBuiltLevelsSayHowTheyPlay) {
         EXPECT_FALSE(row.goal_key.empty());
         EXPECT_FALSE(row.record_key.empty());
         EXPECT_LT(row.kill_y, 0.0f);
-    const std::set<std::string_view> want = {"race", "logs", "canyon", "survival", "wave", "colors", "bombs", "final", "clock", "casino", "xmas", "halloween", "pirates", "bear", "curte", "desert", "candy", "cloth", "crystal", "sunken", "lab", "space", "library", "neon", "toys", "ice", "potato", "hide", "puzzle", "treasure", "forest", "coarda", "titan", "lava", "maze", "bule", "islands", "team", "escape", "steam", "shiftmaze", "tag"};
+        // Survival arenas give two lives; these levels their own number.
+        const auto own = OWN_LIVES.find(row.id);
+        if (own != OWN_LIVES.end()) {
+            EXPECT_EQ(row.mode, LevelMode::SURVIVAL);
+            EXPECT_EQ(row.lives, own->second);
+        } else {
+            EXPECT_EQ(row.mode == LevelMode::SURVIVAL, row.lives == 2);
+        }
+    }
+    const std::set<std::string_view> want = {"race", "logs", "canyon", "survival", "wave", "colors", "bombs",
+                                             "final", "clock", "casino", "xmas", "halloween", "pirates", "bear",
+                                             "curte", "desert", "candy", "cloth", "crystal", "sunken", "lab",
+                                             "space", "library", "neon", "toys", "ice", "potato", "hide", "puzzle",
+                                             "treasure", "forest", "coarda", "titan", "lava", "maze", "bule",
+                                             "islands", "team", "escape", "steam", "shiftmaze", "tag"};
     EXPECT_EQ(built, want);
 }
 
