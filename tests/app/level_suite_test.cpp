@@ -314,8 +314,9 @@ TEST_P(LevelRounds, EightBotsReachTheResultsByTheLevelsOwnEndRuleAndTheShotPlanR
     EXPECT_FALSE(r.switches->forced_results());
     expect_end_rule(m);
 
-    // The plan's shots fire in its order, each saved; the results shot follows.
-    for (int i = 0; i < 60 * 2; ++i) r.step();
+    // The plan's shots fire in its order, each saved; the results shot follows within 3.5 s (at
+    // 1.5 s, or up to 2 s later for a moment when nobody on the podium is in the air).
+    for (int i = 0; i < 60 * 4 && !r.switches->results_shot_done(); ++i) r.step();
     EXPECT_TRUE(r.switches->results_shot_done());
     std::vector<std::string> planned;
     for (const ShotRow& row : ShotPlans::rows(c.id)) planned.emplace_back(row.name);
