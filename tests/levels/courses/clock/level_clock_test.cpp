@@ -17,6 +17,7 @@
 #include "hazards/pusher.h"
 #include "hazards/sweeper.h"
 #include "levels/built_level.h"
+#include "levels/courses/course_layout.h"
 
 namespace {
 
@@ -57,18 +58,10 @@ TEST(LevelClock, HasTheTenCheckpointsOverSolidFloorAndTheEightSpawns) {
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(i);
         const Checkpoint& c = b.level->checkpoints[i];
-        EXPECT_FLOAT_EQ(c.trigger_z, rows[i].trigger);
-        EXPECT_NEAR(c.spawn.x, rows[i].spawn.x, 1e-4);
-        EXPECT_NEAR(c.spawn.y, rows[i].spawn.y, 1e-4);
-        EXPECT_NEAR(c.spawn.z, rows[i].spawn.z, 1e-4);
+        course_test::expect_checkpoint(c, rows[i].trigger, rows[i].spawn);
         EXPECT_NEAR(b.ground(0.0f, c.spawn.z).value_or(-99.0f), c.spawn.y - 1.0f, 0.05f);
     }
-    ASSERT_EQ(b.level->spawn_points.size(), 8u);
-    for (size_t i = 0; i < 8; ++i) {
-        SCOPED_TRACE(i);
-        const glm::vec3 want{-4.5f + 3.0f * static_cast<float>(i % 4), 0.5f, -1.0f - 2.5f * static_cast<float>(i / 4)};
-        EXPECT_EQ(b.level->spawn_points[i], want);
-    }
+    course_test::expect_start_grid(b.level->spawn_points);
 }
 
 TEST(LevelClock, LaysTheWaypointsOfBothLapsAndTheFinish) {

@@ -13,6 +13,7 @@
 #include "hazards/mover.h"
 #include "hazards/sweeper.h"
 #include "levels/built_level.h"
+#include "levels/courses/course_layout.h"
 
 namespace {
 
@@ -65,10 +66,7 @@ TEST(LevelCrystal, HasTheEightCheckpointsOverSolidFloorAndTheEightSpawns) {
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(i);
         const Checkpoint& c = b.level->checkpoints[i];
-        EXPECT_FLOAT_EQ(c.trigger_z, rows[i].trigger);
-        EXPECT_NEAR(c.spawn.x, rows[i].spawn.x, 1e-4);
-        EXPECT_NEAR(c.spawn.y, rows[i].spawn.y, 1e-4);
-        EXPECT_NEAR(c.spawn.z, rows[i].spawn.z, 1e-4);
+        course_test::expect_checkpoint(c, rows[i].trigger, rows[i].spawn);
         for (float x : {-rows[i].spread, 0.0f, rows[i].spread}) {
             EXPECT_NEAR(b.ground(x, c.spawn.z).value_or(-99.0f), c.spawn.y - 1.0f, 0.05f) << x;
         }

@@ -11,6 +11,7 @@
 #include "hazards/pickup.h"
 #include "hazards/sweeper.h"
 #include "levels/built_level.h"
+#include "levels/courses/course_layout.h"
 
 namespace {
 
@@ -166,23 +167,13 @@ TEST(LevelIce, PlacesFivePickupsAndSixGumPatchesALapGrowingInTheSecond) {
 }
 
 TEST(LevelIce, TwoBuildsWithOneSeedGiveTheSameNetworkNodes) {
-    Built a(3), c(3);
-    const size_t n = a.level->net_node_count();
-    ASSERT_EQ(n, 20u);
-    ASSERT_EQ(c.level->net_node_count(), n);
-    for (size_t i = 0; i < n; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(typeid(*a.level->net_node(i)), typeid(*c.level->net_node(i)));
-    }
+    course_test::expect_one_network_per_seed<Built>(20u);
+    Built a(3);
     EXPECT_EQ(typeid(*a.level->net_node(0)), typeid(Sweeper));
     EXPECT_EQ(typeid(*a.level->net_node(1)), typeid(Pickup));
     EXPECT_EQ(typeid(*a.level->net_node(3)), typeid(Gum));
     EXPECT_EQ(typeid(*a.level->net_node(9)), typeid(Pickup));
     EXPECT_EQ(typeid(*a.level->net_node(10)), typeid(Sweeper));
-    EXPECT_EQ(a.level->net_state(), c.level->net_state());
-    Built bare(3, false, true);
-    EXPECT_EQ(bare.level->net_node_count(), n);
-    EXPECT_EQ(bare.tree.rng().randf(), a.tree.rng().randf());
 }
 
 TEST(LevelIce, AnIceEventDropsAHarmlessIcicleOnAClientAndHostileOnesAreDropped) {

@@ -13,6 +13,7 @@
 #include "hazards/pusher.h"
 #include "hazards/sweeper.h"
 #include "levels/built_level.h"
+#include "levels/courses/course_layout.h"
 
 namespace {
 
@@ -156,22 +157,12 @@ TEST(LevelLibrary, TurnsPageSweepersTwoInTheFirstLapThreeFasterInTheSecond) {
 }
 
 TEST(LevelLibrary, TwoBuildsWithOneSeedGiveTheSameNetworkNodes) {
-    Built a(3), c(3);
-    const size_t n = a.level->net_node_count();
-    ASSERT_EQ(n, 15u);
-    ASSERT_EQ(c.level->net_node_count(), n);
-    for (size_t i = 0; i < n; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(typeid(*a.level->net_node(i)), typeid(*c.level->net_node(i)));
-    }
+    course_test::expect_one_network_per_seed<Built>(15u);
+    Built a(3);
     EXPECT_EQ(typeid(*a.level->net_node(0)), typeid(Pickup));
     EXPECT_EQ(typeid(*a.level->net_node(2)), typeid(Pusher));
     EXPECT_EQ(typeid(*a.level->net_node(5)), typeid(Sweeper));
     EXPECT_EQ(typeid(*a.level->net_node(7)), typeid(Pickup));
-    EXPECT_EQ(a.level->net_state(), c.level->net_state());
-    Built bare(3, false, true);
-    EXPECT_EQ(bare.level->net_node_count(), n);
-    EXPECT_EQ(bare.tree.rng().randf(), a.tree.rng().randf());
 }
 
 TEST(LevelLibrary, ABookEventDropsABookOnAClientAndHostileOnesAreDropped) {

@@ -10,6 +10,7 @@
 #include "hazards/laser_gate.h"
 #include "hazards/train.h"
 #include "levels/built_level.h"
+#include "levels/courses/course_layout.h"
 
 namespace {
 
@@ -52,10 +53,7 @@ TEST(LevelNeon, HasNineCheckpointsOverSolidRoofsAndNoneAtTheFirstLapsCars) {
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(i);
         const Checkpoint& c = b.level->checkpoints[i];
-        EXPECT_FLOAT_EQ(c.trigger_z, rows[i].trigger);
-        EXPECT_NEAR(c.spawn.x, rows[i].spawn.x, 1e-4);
-        EXPECT_NEAR(c.spawn.y, rows[i].spawn.y, 1e-4);
-        EXPECT_NEAR(c.spawn.z, rows[i].spawn.z, 1e-4);
+        course_test::expect_checkpoint(c, rows[i].trigger, rows[i].spawn);
         const float floor = b.ground(0.0f, c.spawn.z).value_or(-99.0f);
         EXPECT_GT(c.spawn.y, floor);
         EXPECT_LT(c.spawn.y - floor, 1.3f);
