@@ -8,6 +8,7 @@ namespace {
 
 constexpr ShotKind Z = ShotKind::Z;
 constexpr ShotKind T = ShotKind::T;
+constexpr ShotKind F = ShotKind::FINISH;
 
 // Courses are shot at their obstacle sections (z), arenas at moments of the round (t).
 constexpr ShotRow RACE[] = {{Z, -140, "dale"},  {Z, -176, "pendule"}, {Z, -235, "bare2"},   {Z, -280, "insule2"},
@@ -67,8 +68,10 @@ constexpr ShotRow TREASURE[] = {{T, 2.0, "comoara_start"}, {T, 20.0, "comoara_ca
 constexpr ShotRow COARDA[] = {{T, 2.0, "coarda_start"}, {T, 12.0, "coarda_sarituri"}, {T, 30.0, "coarda_repede"}};
 constexpr ShotRow BULE[] = {{T, 2.0, "bule_start"}, {T, 20.0, "bule_mijloc"}, {T, 45.0, "bule_tarziu"}};
 constexpr ShotRow CURTE[] = {{Z, -25, "curte_poarta"}, {Z, -60, "curte_spirala"}, {Z, -95, "curte_final"}};
+// The exit is 4 m out of the maze, on the ramp: the maze ends 14 m before the finish line,
+// which lies between z -60.4 and -65.5 by the world.
 constexpr ShotRow SHIFTMAZE[] = {
-    {T, 1.0, "fermecat_start"}, {T, 8.0, "fermecat_mutare"}, {Z, -40, "fermecat_mijloc"}, {Z, -75, "fermecat_iesire"}};
+    {T, 1.0, "fermecat_start"}, {T, 8.0, "fermecat_mutare"}, {Z, -40, "fermecat_mijloc"}, {F, 10.0, "fermecat_iesire"}};
 constexpr ShotRow HIDE[] = {{T, 2.0, "ascuns_start"}, {T, 15.0, "ascuns_cautare"}, {T, 40.0, "ascuns_tarziu"}};
 constexpr ShotRow TEAM[] = {
     {T, 1.0, "echipa_start"}, {Z, -50, "echipa_usi"}, {Z, -110, "echipa_pod"}, {Z, -175, "echipa_final"}};
@@ -149,7 +152,8 @@ std::vector<std::string_view> ShotPlans::level_ids() {
     return ids;
 }
 
-std::vector<PlannedShot> ShotPlans::plan_for(std::string_view level_id, bool net_client, int64_t round_no) {
+std::vector<PlannedShot> ShotPlans::plan_for(std::string_view level_id, bool net_client, int64_t round_no,
+                                             std::optional<float> finish_z) {
     std::vector<PlannedShot> plan;
     if (net_client) {
         const long long n = static_cast<long long>(round_no);
@@ -157,7 +161,13 @@ std::vector<PlannedShot> ShotPlans::plan_for(std::string_view level_id, bool net
         plan.push_back({ShotKind::T, CLIENT_SECOND, strf("client_r%lld_b", n)});
         return plan;
     }
-    for (const ShotRow& r : rows(level_id)) plan.push_back({r.kind, r.threshold, std::string(r.name)});
+    for (const ShotRow& r : rows(level_id)) {
+        if (r.kind != ShotKind::FINISH) {
+            plan.push_back({r.kind, r.threshold, std::string(r.name)});
+        } else if (finish_z) {
+            plan.push_back({ShotKind::Z, static_cast<double>(*finish_z) + r.threshold, std::string(r.name)});
+        }
+    }
     return plan;
 }
 

@@ -31,7 +31,10 @@ void TestSwitches::prepare(Main& main) {
     _forced = false;
     _results_shot_done = false;
     _results_t = 0.0;
-    if (_shots) _plan = ShotPlans::plan_for(level_id, main.net_client(), show ? show->round_no() : 0);
+    if (_shots) {
+        const std::optional<float> finish = main.level() ? main.level()->finish_z() : std::nullopt;
+        _plan = ShotPlans::plan_for(level_id, main.net_client(), show ? show->round_no() : 0, finish);
+    }
     _results_shot_due = _shots && main.autotest();
     BenchOff::apply(main, os.env("ZIBO_OFF").value_or(""));
     const std::string label = show ? show->round_label() : std::string();

@@ -71,6 +71,10 @@ TEST(ShotPlans, CoursesShootPlacesAndArenasShootMoments) {
             any_z = any_z || r.kind == ShotKind::Z;
             if (r.kind == ShotKind::Z) {
                 EXPECT_LT(r.threshold, 0.0);
+            } else if (r.kind == ShotKind::FINISH) {
+                // A place on a course, before its finish line.
+                EXPECT_EQ(row.pool, LevelPool::COURSE);
+                EXPECT_GE(r.threshold, 0.0);
             } else {
                 EXPECT_GT(r.threshold, 0.0);
             }
@@ -101,6 +105,32 @@ TEST(ShotPlans, TellingRowsStandAsGiven) {
                          {Z, -125, "urs_aproape"}});
     expect_rows("survival", {{T, 3.0, "insula_start"}, {T, 22.0, "insula_bare"}, {T, 34.0, "insula_mica"}});
     expect_rows("final", {{T, 2.0, "jeleu_start"}, {T, 14.0, "jeleu_mijloc"}});
+}
+
+// The shifting maze is 14 m shorter than its finish line's z in every world: its exit shot,
+// 4 m out of the maze on the ramp, stands 10 m before the line wherever the world puts it.
+TEST(ShotPlans, TheShiftingMazesExitShotStandsBeforeItsFinishLineInEveryWorld) {
+    constexpr float FINISH[] = {-64.0f, -62.8f, -63.6f, -65.5f, -61.0f, -60.4f, -65.4f};
+    for (float finish : FINISH) {
+        SCOPED_TRACE(finish);
+        const auto plan = ShotPlans::plan_for("shiftmaze", false, 1, finish);
+        ASSERT_EQ(plan.size(), 4u);
+        EXPECT_EQ(plan[2].name, "fermecat_mijloc");
+        EXPECT_EQ(plan[2].kind, ShotKind::Z);
+        EXPECT_DOUBLE_EQ(plan[2].threshold, -40.0);
+        EXPECT_EQ(plan[3].name, "fermecat_iesire");
+        EXPECT_EQ(plan[3].kind, ShotKind::Z);
+        EXPECT_NEAR(plan[3].threshold, finish + 10.0, 1e-4);
+        // Fired by a racer climbing out of the maze, long before the end of the finish platform.
+        EXPECT_TRUE(ShotPlans::fires(plan[3], finish + 9.5f, true, 0.0));
+        EXPECT_FALSE(ShotPlans::fires(plan[3], finish + 14.0f, true, 0.0));
+    }
+}
+
+TEST(ShotPlans, AShotPlacedByTheFinishIsLeftOutWithoutAFinishLine) {
+    const auto plan = ShotPlans::plan_for("shiftmaze", false, 1);
+    ASSERT_EQ(plan.size(), 3u);
+    EXPECT_EQ(plan.back().name, "fermecat_mijloc");
 }
 
 TEST(ShotPlans, UnknownLevelHasNoPlan) {

@@ -59,6 +59,8 @@ struct Rig {
                  ("zibo_switches_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
         h.levels.add("arena", [this] { return std::make_unique<Arena>(&before); });
         h.levels.add("final", [this] { return std::make_unique<TestLevel>(h.setup, nullptr); });
+        // A course under the shifting maze's id, for its shot placed by the finish line.
+        h.levels.add("shiftmaze", [this] { return std::make_unique<TestLevel>(h.setup, nullptr); });
         h.plan.level = std::move(level);
         h.plan.alive_list.resize(2);
         TestSwitchesDeps d;
@@ -208,6 +210,30 @@ TEST(TestSwitches, WithoutShotsNothingIsPlanned) {
     r.start();
     EXPECT_TRUE(r.sw->plan().empty());
     EXPECT_FALSE(r.sw->results_shot_due());
+}
+
+// The test course's finish line is at z -100: the exit shot, 10 m before it, waits for z -90.
+TEST(TestSwitches, AShotPlacedByTheFinishFiresThatFarBeforeTheLevelsFinishLine) {
+    Rig r({"--shots"}, {}, "shiftmaze");
+    r.h.plan.autotest_on = false;
+    Main& m = r.start();
+    const auto plan = r.sw->plan();
+    ASSERT_EQ(plan.size(), 4u);
+    EXPECT_EQ(plan[3].name, "fermecat_iesire");
+    EXPECT_EQ(plan[3].kind, ShotKind::Z);
+    EXPECT_DOUBLE_EQ(plan[3].threshold, -90.0);
+    ASSERT_TRUE(r.run_until([&] { return r.sw->taken().size() == 2; }, 20 * FRAMES_PER_S));
+    m.player()->set_global_position({0.0f, 0.5f, -41.0f});
+    m.process(RoundHarness::STEP);
+    ASSERT_EQ(r.sw->taken().size(), 3u);
+    m.player()->set_global_position({0.0f, 1.5f, -89.5f});
+    m.process(RoundHarness::STEP);
+    EXPECT_EQ(r.sw->taken().size(), 3u);
+    m.player()->set_global_position({0.0f, 1.5f, -90.5f});
+    m.process(RoundHarness::STEP);
+    EXPECT_EQ(r.sw->taken(),
+              (std::vector<std::string>{"fermecat_start", "fermecat_mutare", "fermecat_mijloc", "fermecat_iesire"}));
+    EXPECT_TRUE(r.has_file("shot_fermecat_iesire.png"));
 }
 
 TEST(TestSwitches, OnlyTheFirstShotIsTestedSoAnUnreachedPlaceHoldsBackLaterShots) {

@@ -10,6 +10,7 @@
 #include "hazards/sweeper.h"
 #include "kit/prop_catalogue.h"
 #include "levels/course_bot/bot_brain.h"
+#include "levels/courses/maze/maze_brain.h"
 #include "round/racer/racer.h"
 
 namespace {
@@ -35,7 +36,7 @@ size_t at(int i) { return static_cast<size_t>(i); }
 std::unique_ptr<LevelBase> make_level_maze() { return std::make_unique<LevelMaze>(); }
 
 std::unique_ptr<Brain> LevelMaze::make_brain(Main& main, double skill) {
-    return std::make_unique<BotBrain>(main, skill);
+    return std::make_unique<MazeBrain>(main, *this, skill);
 }
 
 void LevelMaze::on_respawn(Racer& r) {

@@ -1,7 +1,9 @@
 #include "levels/courses/maze/level_maze.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include "hazards/sweeper.h"
 #include "levels/built_level.h"
 #include "levels/course_bot/bot_brain.h"
+#include "levels/courses/maze/maze_brain.h"
 #include "levels/courses/course_race.h"
 #include "round/racer/racer.h"
 
@@ -292,6 +295,117 @@ TEST(LevelMaze, ARespawnInsideTheMazesTakesTheMiddleRouteOneAtTheStartKeepsItsOw
         EXPECT_LE(std::abs(static_cast<int>(bot->wp_idx) - static_cast<int>(best)), 1);
     }
 }
+
+// A side cell off a route: open to the route's cell k, no hole, with the route's next cell k + 1
+// behind a hedge from there and the one way to it back through cell k.
+struct SideCell {
+    size_t k = 0;
+    Cell side{-1, -1};
+};
+
+std::optional<SideCell> side_cell(const HedgeMazeGen& g, const HedgeMazeGen::Route& route) {
+    const auto on_route = [&](Cell c) { return std::find(route.begin(), route.end(), c) != route.end(); };
+    const auto open_to = [&](Cell a, Cell b) {
+        const auto open = g._open_neighbors(a);
+        return std::find(open.begin(), open.end(), b) != open.end();
+    };
+    for (size_t k = 1; k + 2 < route.size(); ++k) {
+        for (const Cell& x : g._open_neighbors(route[k])) {
+            if (on_route(x) || g.kind_at(x) == "hole" || open_to(x, route[k + 1])) continue;
+            bool other_way = false;
+            for (const Cell& y : g._open_neighbors(x)) other_way = other_way || (y != route[k] && open_to(y, route[k + 1]));
+            if (!other_way) return SideCell{k, x};
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(MazeBrain, SteersStraightInItsCellAndIntoAnOpenNeighbourAndRoundTheHedgesElse) {
+    Built b(11);
+    const LevelMaze& l = *b.level;
+    const HedgeMazeGen& g = l.mazes[0];
+    const HedgeMazeGen::Route& route = l.routes[0][1];
+    const std::optional<SideCell> s = side_cell(g, route);
+    ASSERT_TRUE(s.has_value());
+    const auto centre = [](Cell c) { return glm::vec3(cx(c.y), 0.0f, cz(-14.0f, c.x)); };
+    Race race(11);
+    race.to_running();
+    auto* bot = dynamic_cast<MazeBrain*>(race.h.main->racers().front()->brain);
+    ASSERT_NE(bot, nullptr);
+    const glm::vec3 k = centre(route[s->k]), next = centre(route[s->k + 1]), side = centre(s->side);
+    const glm::vec3 beyond = centre(route[s->k + 2]);
+    // In the cell of the aim, or one open step from it: straight on.
+    EXPECT_FALSE(bot->detour(k + glm::vec3(1.2f, 0.0f, 0.7f), next, beyond).has_value());
+    EXPECT_FALSE(bot->detour(side, k, next).has_value());
+    EXPECT_FALSE(bot->detour({0.0f, 0.0f, -58.0f}, {0.0f, 0.0f, -63.0f}, next).has_value());
+    // From the side cell the next cell lies behind a hedge: back through the gap to cell k.
+    const std::optional<glm::vec3> back = bot->detour(side, next, beyond);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, k);
+    // The gap waypoint between k and k + 1 belongs to k + 1, also behind the hedge.
+    EXPECT_EQ(bot->detour(side, (k + next) * 0.5f, next).value_or(glm::vec3(99.0f)), k);
+    // Far off the gap's line, it lines up with the gap first.
+    const Cell step = route[s->k] - s->side;
+    const glm::vec3 off = side + (step.x != 0 ? glm::vec3(1.5f, 0.0f, 0.0f) : glm::vec3(0.0f, 0.0f, 1.5f));
+    const std::optional<glm::vec3> line_up = bot->detour(off, next, beyond);
+    ASSERT_TRUE(line_up.has_value());
+    if (step.x != 0) {
+        EXPECT_FLOAT_EQ(line_up->x, side.x);
+    } else {
+        EXPECT_FLOAT_EQ(line_up->z, side.z);
+    }
+    // The way never runs over a hole, but may end in one.
+    const auto way = MazeBrain::way(g, s->side, route.back());
+    ASSERT_GE(way.size(), 2u);
+    EXPECT_EQ(way.front(), s->side);
+    EXPECT_EQ(way.back(), route.back());
+    for (size_t i = 1; i + 1 < way.size(); ++i) EXPECT_NE(g.kind_at(way[i]), "hole");
+}
+
+// A bar's knock throws a bot on across a side cell of its route, away from the gap it came by,
+// with the waypoint it heads for behind a hedge: it gets free back through that gap and goes on
+// out of the maze.
+TEST(MazeBrain, ABotKnockedIntoASideCellGetsFreeAndGoesOnOutOfTheMaze) {
+    Race race(11);
+    race.to_running();
+    const LevelMaze& l = race.level();
+    Racer& r = *race.h.main->racers().front();
+    auto* bot = dynamic_cast<MazeBrain*>(r.brain);
+    ASSERT_NE(bot, nullptr);
+    const HedgeMazeGen::Route& route = l.routes[0][bot->path_idx];
+    const std::optional<SideCell> s = side_cell(l.mazes[0], route);
+    ASSERT_TRUE(s.has_value());
+    const Cell away = s->side - route[s->k];
+    const glm::vec3 push(static_cast<float>(away.y), 0.0f, -static_cast<float>(away.x));
+    const glm::vec3 side{cx(s->side.y), 0.5f, cz(-14.0f, s->side.x)};
+    r.set_global_position(side + push * 1.1f);
+    r.velocity = glm::vec3(0.0f);
+    // Heading for the centre of cell k + 1: waypoint 1 + 2 (k + 1) of the route.
+    bot->wp_idx = 1 + 2 * (s->k + 1);
+    ASSERT_TRUE(bot->detour(r.global_position(), bot->aim_point(l.paths[bot->path_idx][bot->wp_idx]),
+                            l.paths[bot->path_idx][bot->wp_idx + 1].pos)
+                    .has_value());
+    r.knock(push * 9.0f + glm::vec3(0.0f, 6.25f, 0.0f));
+    const size_t start_wp = bot->wp_idx;
+    ASSERT_TRUE(race.h.run_until([&] { return r.global_position().z < -56.0f; }, 60 * 30))
+        << r.global_position().x << " " << r.global_position().z << " wp " << bot->wp_idx;
+    EXPECT_GT(bot->wp_idx, start_wp);
+    EXPECT_GE(r.checkpoint_idx, 3);
+}
+
+// Seeds whose mazes put bars beside holes, bars side by side and side cells open to bars: the
+// course bot alone got one to three of eight home there.
+class MazeBrainRace : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(MazeBrainRace, SevenOrEightOfEightBotsFinish) {
+    // No qualifying places: the race runs until all are home or 40 s after the first.
+    world_round::Round race(LevelMaze::ID, [] { return make_level_maze(); }, 0, GetParam());
+    Main& m = *race.h.main;
+    ASSERT_TRUE(race.h.run_to_end(60 * 240));
+    EXPECT_GE(m.finish_order().size(), 7u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MazeBrainRace, ::testing::Values(3u, 7u, 10u));
 
 TEST(LevelMaze, HalfOfEightBotsFinishOnFixedSeeds) {
     course_test::expect_half_of_eight_finish(LevelMaze::ID, [] { return make_level_maze(); }, -132.0f, 2.0f);

@@ -14,6 +14,7 @@
 #include "levels/courses/shiftmaze/shift_brain.h"
 #include "levels/courses/world_round.h"
 #include "round/racer/racer.h"
+#include "round/switches/shot_plans.h"
 
 namespace {
 
@@ -84,6 +85,23 @@ TEST(LevelShiftMaze, EachWorldSetsItsGridShiftAndGaps) {
                 }
             }
         }
+    }
+}
+
+// The exit shot waits for the followed racer 4 m out of the maze's exit gap, on the ramp up to
+// the finish, so it fires in every world (the platform ends 6 m past the line).
+TEST(LevelShiftMaze, TheExitShotStandsOnTheRampOutOfTheMazeInEveryWorld) {
+    for (int w = 0; w < 10; ++w) {
+        SCOPED_TRACE(w);
+        Maze m(w);
+        const LevelShiftMaze& l = *m.level;
+        const auto plan = ShotPlans::plan_for(LevelShiftMaze::ID, false, 1, l.finish_z());
+        ASSERT_FALSE(plan.empty());
+        const PlannedShot& exit = plan.back();
+        EXPECT_EQ(exit.name, "fermecat_iesire");
+        ASSERT_EQ(exit.kind, ShotKind::Z);
+        EXPECT_NEAR(exit.threshold, l.exit_z() - 4.0f, 1e-3);
+        EXPECT_GT(exit.threshold, l.FINISH_Z - 6.0f);
     }
 }
 
