@@ -11,9 +11,10 @@
 
 class LevelMaze;
 
-// The course bot of the hedge mazes. It follows its route; when a bar knocks it (or a bump
-// pushes it) into a cell from which the waypoint it heads for lies behind a hedge, it finds
-// its way back cell by cell through the gaps instead of pressing into the hedge.
+// The course bot of the hedge mazes. It follows its route and hops over every bar it runs at;
+// when a bar knocks it (or a bump pushes it) into a cell from which the waypoint it heads for
+// lies behind a hedge, it finds its way back cell by cell through the gaps instead of pressing
+// into the hedge.
 class MazeBrain final : public BotBrain {
 public:
     using Cell = HedgeMazeGen::Cell;
