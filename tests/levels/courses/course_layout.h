@@ -30,15 +30,20 @@ struct CheckpointRow {
     float spread = 0.0f;
 };
 
-// The level's checkpoints are the rows, with floor 1 m under each spawn across its spread; the
-// floor is looked for from `from` metres up where something overhangs it.
+// The level's checkpoints are the rows, each spawn to 0.1 mm or `exact`, with floor 1 m under each
+// spawn across its spread; the floor is looked for from `from` metres up where something
+// overhangs it.
 template <class Built>
-void expect_checkpoint_rows(const Built& b, std::span<const CheckpointRow> rows, std::optional<float> from = {}) {
+void expect_checkpoint_rows(const Built& b, std::span<const CheckpointRow> rows, std::optional<float> from = {},
+                            bool exact = false) {
     ASSERT_EQ(b.level->checkpoints.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
         const Checkpoint& c = b.level->checkpoints[i];
         expect_checkpoint(c, rows[i].trigger, rows[i].spawn);
+        if (exact) {
+            EXPECT_EQ(c.spawn, rows[i].spawn);
+        }
         for (float x : {-rows[i].spread, 0.0f, rows[i].spread}) {
             const auto floor = from ? b.ground(x, c.spawn.z, *from) : b.ground(x, c.spawn.z);
             EXPECT_NEAR(floor.value_or(-99.0f), c.spawn.y - 1.0f, 0.05f) << x;

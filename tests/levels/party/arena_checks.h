@@ -40,10 +40,10 @@ inline void expect_settings(const LevelBase& l, const Settings& want) {
         EXPECT_EQ(l.lives, *want.lives);
     }
     if (want.round_time) {
-        EXPECT_DOUBLE_EQ(l.round_time, *want.round_time);
+        EXPECT_EQ(l.round_time, *want.round_time);
     }
     if (want.kill_y) {
-        EXPECT_FLOAT_EQ(l.kill_y, *want.kill_y);
+        EXPECT_EQ(l.kill_y, *want.kill_y);
     }
     if (want.title) {
         EXPECT_EQ(l.title, *want.title);
@@ -85,7 +85,7 @@ inline void expect_spawn_circle(const LevelBase& l, float radius) {
         SCOPED_TRACE(i);
         const float b = 6.2831853f * static_cast<float>(i) / 8.0f + 0.3f;
         EXPECT_NEAR(l.spawn_points[i].x, std::sin(b) * radius, 1e-4f);
-        EXPECT_NEAR(l.spawn_points[i].y, 0.5f, 1e-6f);
+        EXPECT_FLOAT_EQ(l.spawn_points[i].y, 0.5f);
         EXPECT_NEAR(l.spawn_points[i].z, std::cos(b) * radius, 1e-4f);
     }
 }

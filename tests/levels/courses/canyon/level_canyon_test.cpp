@@ -40,7 +40,7 @@ TEST(LevelCanyon, HasTheElevenCheckpointsOverSolidFloor) {
         {-111.5f, {0, 7, -110}}, {-137.5f, {0, 7, -139}}, {-177.0f, {0, 13, -181}}, {-187.0f, {0, 13, -188}},
         {-217.0f, {0, 13, -218}}, {-239.5f, {0, 13, -238}}, {-265.5f, {0, 13, -267}},
     };
-    course_test::expect_checkpoint_rows(b, rows);
+    course_test::expect_checkpoint_rows(b, rows, std::nullopt, true);
     ASSERT_EQ(b.level->spawn_points.size(), 8u);
     EXPECT_EQ(b.level->spawn_points[7], glm::vec3(4.5f, 0.5f, -3.5f));
 }

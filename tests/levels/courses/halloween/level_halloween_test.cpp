@@ -45,7 +45,7 @@ TEST(LevelHalloween, HasTheTenCheckpointsOverSolidFloor) {
         {-95.0f, {0, 6, -96}}, {-118.5f, {0, 6, -120}}, {-167.0f, {0, 11, -170}}, {-175.0f, {0, 11, -176}},
         {-199.0f, {0, 11, -200}}, {-230.5f, {0, 14, -232}},
     };
-    course_test::expect_checkpoint_rows(b, rows);
+    course_test::expect_checkpoint_rows(b, rows, std::nullopt, true);
     ASSERT_EQ(b.level->spawn_points.size(), 8u);
     EXPECT_EQ(b.level->spawn_points[5], glm::vec3(-1.5f, 0.5f, -3.5f));
 }

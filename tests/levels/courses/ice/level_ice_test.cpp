@@ -44,7 +44,7 @@ TEST(LevelIce, HasTheNineCheckpointsOverFloorAndTheEightSpawns) {
         {-126.5f, {0, 1, -128}}, {-163.0f, {0, 1, -165}}, {-193.0f, {0, 1, -194}}, {-217.0f, {0, 1, -218}},
         {-246.5f, {0, 4, -249}},
     };
-    course_test::expect_checkpoint_rows(b, rows, 4.5f);
+    course_test::expect_checkpoint_rows(b, rows, 4.5f, true);
     const auto& s = b.level->spawn_points;
     ASSERT_EQ(s.size(), 8u);
     EXPECT_EQ(s[0], glm::vec3(-4.5f, 0.5f, -1.0f));

@@ -48,7 +48,7 @@ TEST(LevelLibrary, HasTheSevenCheckpointsOverFloorAndTheEightSpawns) {
         {999.0f, {0, 1, -4}}, {-45.0f, {0, 1, -46}}, {-71.0f, {0, 1, -72}}, {-96.5f, {0, 1, -98}},
         {-129.0f, {0, 1, -130}}, {-155.0f, {0, 1, -156}}, {-188.5f, {0, 4, -190}},
     };
-    course_test::expect_checkpoint_rows(b, rows, 4.5f);
+    course_test::expect_checkpoint_rows(b, rows, 4.5f, true);
     const auto& s = b.level->spawn_points;
     ASSERT_EQ(s.size(), 8u);
     EXPECT_EQ(s[0], glm::vec3(-4.5f, 0.5f, -1.0f));

@@ -68,7 +68,7 @@ TEST(LevelXmas, HasTheThirteenCheckpointsOverSolidFloor) {
         {-177.0f, {0, 11, -178}}, {-201.0f, {0, 11, -202}}, {-215.0f, {0, 11, -216}}, {-237.0f, {0, 11, -238}},
         {-262.5f, {0, 14, -264}},
     };
-    course_test::expect_checkpoint_rows(b, rows);
+    course_test::expect_checkpoint_rows(b, rows, std::nullopt, true);
     ASSERT_EQ(b.level->spawn_points.size(), 8u);
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
