@@ -141,15 +141,8 @@ struct Round {
     Main& main() { return *h.main; }
     LevelBase& level() { return *h.main->level(); }
     // One physics step and one frame, as the game loop runs them.
-    void step() {
-        h.step();
-        h.tree.frame_update(round_test::RoundHarness::STEP);
-        h.tree.end_frame();
-    }
-    bool run_until(const std::function<bool()>& done, int max_steps) {
-        for (int i = 0; i < max_steps && !done(); ++i) step();
-        return done();
-    }
+    void step() { h.frame_step(); }
+    bool run_until(const std::function<bool()>& done, int max_steps) { return h.frames_until(done, max_steps); }
     bool to_running() { return run_until([this] { return h.main->running(); }, 60 * 10); }
     // The level events the host sent so far, taken from the record.
     std::vector<Value::Array> take_events() {

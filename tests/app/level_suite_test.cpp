@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -304,6 +305,31 @@ void expect_end_rule(Main& m) {
     }
 }
 
+// Where a course's finishers stand when its round ends: past `z`, and above `y` where the finish
+// is raised; the numbers are each course's own.
+struct FinishStand {
+    std::string_view id;
+    float z;
+    float y = -std::numeric_limits<float>::infinity();
+};
+
+constexpr FinishStand FINISH_STANDS[] = {
+    {"candy", -236.0f},          {"cloth", -191.0f, 2.0f},  {"crystal", -195.0f},
+    {"desert", -200.0f},         {"ice", -258.0f},          {"islands", -216.0f, 2.0f},
+    {"library", -206.0f},        {"neon", -232.5f, 2.0f},   {"space", -260.0f, 2.0f},
+    {"steam", -194.0f, 2.0f},    {"toys", std::numeric_limits<float>::infinity(), 2.0f},
+};
+
+void expect_finish_stand(std::string_view id, const Main& m) {
+    for (const FinishStand& row : FINISH_STANDS) {
+        if (row.id != id) continue;
+        for (const Racer* r : m.finish_order()) {
+            EXPECT_LT(r->global_position().z, row.z);
+            EXPECT_GT(r->global_position().y, row.y);
+        }
+    }
+}
+
 TEST_P(LevelRounds, EightBotsReachTheResultsByTheLevelsOwnEndRuleAndTheShotPlanRuns) {
     const Case& c = GetParam();
     Round r(c, Role::HOST);
@@ -313,6 +339,7 @@ TEST_P(LevelRounds, EightBotsReachTheResultsByTheLevelsOwnEndRuleAndTheShotPlanR
     ASSERT_TRUE(r.run_until([&] { return m.state() == Main::State::RESULTS; }, static_cast<int>(limit * 60.0)));
     EXPECT_FALSE(r.switches->forced_results());
     expect_end_rule(m);
+    expect_finish_stand(c.id, m);
 
     // The plan's shots fire in its order, each saved; the results shot follows within 3.5 s (at
     // 1.5 s, or up to 2 s later for a moment when nobody on the podium is in the air).
@@ -347,6 +374,17 @@ TEST(LevelSuiteCases, CoverEveryRegisteredLevelAndEveryWorldOfAWorldLevel) {
         EXPECT_EQ(n, is_variant_level(id) ? 10 : 1);
     }
     EXPECT_GE(cases.size(), 15u + 2u * 9u);
+}
+
+TEST(LevelSuiteCases, EveryFinishStandNamesARegisteredLevelOfOneWorld) {
+    LevelRegistry app;
+    register_levels(app);
+    for (const FinishStand& row : FINISH_STANDS) {
+        SCOPED_TRACE(row.id);
+        const auto ids = app.ids();
+        EXPECT_NE(std::find(ids.begin(), ids.end(), row.id), ids.end());
+        EXPECT_FALSE(is_variant_level(row.id));
+    }
 }
 
 }  // namespace

@@ -97,6 +97,23 @@ struct RoundHarness {
         world.end_step();
     }
 
+    // One physics step and one frame, as the game loop runs them: the falling objects land and
+    // the freed nodes go in the frame.
+    void frame_step() {
+        step();
+        tree.frame_update(STEP);
+        tree.end_frame();
+    }
+
+    // Frame steps until `done` holds or `max_steps` ran; true when it held.
+    bool frames_until(const std::function<bool()>& done, int max_steps) {
+        for (int i = 0; i < max_steps; ++i) {
+            if (done()) return true;
+            frame_step();
+        }
+        return done();
+    }
+
     // Steps until `done` holds or `max_steps` ran; true when it held.
     bool run_until(const std::function<bool()>& done, int max_steps) {
         for (int i = 0; i < max_steps; ++i) {

@@ -4,8 +4,10 @@
 // course bots, the race extras, the host's role, and five places that qualify.
 #include <cstdint>
 #include <functional>
+#include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +42,42 @@ struct CourseRace {
 
     void to_running() {
         h.run_until([&] { return h.main->state() == Main::State::RUNNING; }, 400);
+    }
+
+    // A racer with no brain, so only the course moves it.
+    Racer& idle(size_t i) {
+        Racer& r = *h.main->racers()[i];
+        r.brain = nullptr;
+        r.move_input = glm::vec2(0.0f);
+        return r;
+    }
+
+    // Every racer without a brain, so no bot runs into the one a test watches.
+    void all_idle() {
+        for (size_t i = 0; i < h.main->racers().size(); ++i) idle(i);
+    }
+
+    // Steps until the racer falls once more; its place after the respawn.
+    std::optional<glm::vec3> fall(Racer& r, int max_steps = 300) {
+        const int falls = r.falls;
+        for (int i = 0; i < max_steps && r.falls == falls; ++i) h.step();
+        if (r.falls != falls + 1) return std::nullopt;
+        return r.global_position();
+    }
+
+    // The level's first direct child of type T that `is` takes.
+    template <class T, class Pred>
+    T* first(Pred is) {
+        for (const auto& c : h.main->level()->children()) {
+            auto* t = dynamic_cast<T*>(c.get());
+            if (t && is(*t)) return t;
+        }
+        return nullptr;
+    }
+    // The first of type T that stands at z.
+    template <class T>
+    T* first_at(float z) {
+        return first<T>([z](const T& t) { return std::abs(t.global_position().z - z) < 0.01f; });
     }
 
     CourseExtras extras;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,24 +68,32 @@ public:
 
 enum class Role { OFFLINE, HOST, CLIENT };
 
-// `make` builds the level under test; the round starts at once. On a client, seat `own_seat` is
-// this peer's racer.
+// What a round is played with: its world and seed, this peer's role (on a client, seat
+// `own_seat` is its racer), the show's qualifying places and how many racers stand.
+struct Field {
+    int world = 0;
+    uint32_t seed = 5;
+    Role role = Role::HOST;
+    int own_seat = 3;
+    int q = 0;
+    int racers = 8;
+};
+
+// `make` builds the level under test; the round starts at once.
 struct Round {
     Round(std::string_view id, LevelRegistry::Factory make, int w, uint32_t seed, Role role = Role::HOST, int own_seat = 3)
-        : plan(h.plan, w) {
-        h.levels.add(std::string(id), make);
+        : Round(id, std::move(make), Field{.world = w, .seed = seed, .role = role, .own_seat = own_seat}) {}
+    Round(std::string_view id, LevelRegistry::Factory make, const Field& f) : plan(h.plan, f.world) {
+        h.levels.add(std::string(id), std::move(make));
         h.plan.level = std::string(id);
-        h.plan.seed = seed;
-        h.clock = VirtualClock(seed);
-        if (role != Role::OFFLINE) {
-            if (role == Role::HOST) {
-                h.session.play_host();
-            } else {
-                h.session.play_client(10 + own_seat);
-            }
-            for (size_t i = 0; i < h.plan.seats.size(); ++i) {
-                if (role == Role::CLIENT && static_cast<int>(i) == own_seat) h.plan.seats[i].peer = 10 + own_seat;
-            }
+        h.plan.seed = f.seed;
+        h.plan.q = f.q;
+        h.plan.alive_list.resize(static_cast<size_t>(f.racers));
+        h.clock = VirtualClock(f.seed);
+        if (f.role == Role::HOST) h.session.play_host();
+        if (f.role == Role::CLIENT) {
+            h.session.play_client(10 + f.own_seat);
+            h.plan.seats[static_cast<size_t>(f.own_seat)].peer = 10 + f.own_seat;
         }
         RoundServices s = h.services();
         s.plan = &plan;
@@ -94,6 +103,13 @@ struct Round {
         h.main = made.get();
         h.tree.root().add_child(std::move(made));
     }
+
+    Main& main() { return *h.main; }
+    // Physics steps with a frame after each, as the game loop runs them.
+    void step(int n = 1) {
+        for (int i = 0; i < n; ++i) h.frame_step();
+    }
+    bool run_until(const std::function<bool()>& done, int max_steps) { return h.frames_until(done, max_steps); }
 
     // Before the harness, so the round goes first.
     Sounds sounds;

@@ -1,8 +1,9 @@
 #pragma once
 
-// One arena round on the virtual clock: the level under its id, eight bots, a sound log, and the
-// network role the test asks for; a host keeps every level event it sent, a client builds the
-// same level. Header-only, since the test binary takes only *_test.cpp files.
+// One arena round on the virtual clock: the level under its id in a world (0 unless asked), eight
+// bots, a sound log, the show's qualifying places, and the network role the test asks for; a host
+// keeps every level event it sent, a client builds the same level. Header-only, since the test
+// binary takes only *_test.cpp files.
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "levels/courses/world_round.h"
 #include "round/level/level_base.h"
 #include "round/racer/racer.h"
 #include "round/racer_test_fixture.h"
@@ -41,20 +43,31 @@ public:
     std::vector<Value::Array> events;
 };
 
+// The world an arena round is in and the show's qualifying places.
+struct ArenaShow {
+    int world = 0;
+    int q = 0;
+};
+
 struct ArenaRound {
     using Role = arena_test::Role;
     using Factory = LevelRegistry::Factory;
 
-    ArenaRound(std::string_view id, Factory make, uint32_t seed, Role role = Role::HOST, bool dedicated = false)
-        : log(role != Role::CLIENT) {
+    using Show = ArenaShow;
+
+    ArenaRound(std::string_view id, Factory make, uint32_t seed, Role role = Role::HOST, bool dedicated = false,
+               Show show = {})
+        : log(role != Role::CLIENT), plan(h.plan, show.world) {
         log.dedicated = dedicated;
         h.levels.add(id, std::move(make));
         h.plan.level = std::string(id);
         h.plan.seed = seed;
+        h.plan.q = show.q;
         // The reseeds "from the clock" after the build come from the same seed.
         h.clock = VirtualClock(seed);
         if (role != Role::OFFLINE) h.net = &log;
         RoundServices s = h.services();
+        s.plan = &plan;
         s.sound = &sound;
         auto made = std::make_unique<Main>(s);
         h.main = made.get();
@@ -67,29 +80,14 @@ struct ArenaRound {
         return *static_cast<L*>(h.main->level());
     }
     template <class L>
-    L& as() {
-        return level<L>();
-    }
-    // One physics step and one frame, as the game loop runs them: the falling objects land and
-    // the freed nodes go in the frame.
-    void step() {
-        h.step();
-        h.tree.frame_update(round_test::RoundHarness::STEP);
-        h.tree.end_frame();
-    }
-    bool run_until(const std::function<bool()>& done, int max_steps) {
-        for (int i = 0; i < max_steps; ++i) {
-            if (done()) return true;
-            step();
-        }
-        return done();
-    }
+    L& as() { return level<L>(); }
+    // One physics step and one frame, as the game loop runs them.
+    void step() { h.frame_step(); }
+    bool run_until(const std::function<bool()>& done, int max_steps) { return h.frames_until(done, max_steps); }
     bool run_to_end(int max_steps) {
         return run_until([this] { return h.main->state() == Main::State::RESULTS; }, max_steps);
     }
-    void run_to_running() {
-        run_until([this] { return h.main->running(); }, 60 * 5);
-    }
+    void run_to_running() { run_until([this] { return h.main->running(); }, 60 * 5); }
     // Physics steps only, until the round runs.
     bool to_running(int max_steps = 60 * 10) {
         return h.run_until([this] { return h.main->state() == Main::State::RUNNING; }, max_steps);
@@ -109,7 +107,8 @@ struct ArenaRound {
 
     EventLog log;
     racer_test::RecordingSink sound;
-    round_test::RoundHarness h;
+    world_round::WorldPlan plan;  // the harness plan in the round's world
+    round_test::RoundHarness h;   // last: the round goes before the services it uses
 };
 
 // Eight bots play a round to the results on each seed, with its frames; `check` then looks at

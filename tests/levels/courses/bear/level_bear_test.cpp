@@ -7,6 +7,7 @@
 
 #include "engine/physics/physics_types.h"
 #include "levels/courses/bear/bear_brain.h"
+#include "levels/courses/level_round.h"
 #include "levels/courses/world_round.h"
 #include "round/racer/racer.h"
 
@@ -14,15 +15,9 @@ namespace {
 
 using world_round::Role;
 
-struct Bear {
+struct Bear : world_round::LevelRound<LevelBear> {
     explicit Bear(int w = 0, uint32_t seed = 11, Role role = Role::HOST)
-        : round(LevelBear::ID, [] { return make_level_bear(); }, w, seed, role) {
-        level = dynamic_cast<LevelBear*>(round.h.main->level());
-        auto ctx = level->context();
-        ctx.send_event = [this](const Value& v) { events.push_back(*v.as_array()); };
-        level->set_context(ctx);
-    }
-    Main& main() { return *round.h.main; }
+        : LevelRound([] { return make_level_bear(); }, w, seed, role, true) {}
     void still() {
         for (Racer* r : main().racers()) r->velocity = glm::vec3(0.0f);
     }
@@ -37,10 +32,6 @@ struct Bear {
         const auto hit = round.h.world.ray({x, 20.0f, z}, {x, -20.0f, z}, LAYER_WORLD);
         return hit ? std::optional<float>(hit->point.y) : std::nullopt;
     }
-
-    world_round::Round round;
-    LevelBear* level = nullptr;
-    std::vector<Value::Array> events;
 };
 
 constexpr double DT = 1.0 / 60.0;

@@ -1,5 +1,5 @@
-// Whole rounds through the land of sweets with eight course bots on the virtual clock, and
-// racers on its trampolines, its biscuit tiles and its finish platform.
+// Rounds through the land of sweets on the virtual clock: racers on its trampolines, its biscuit
+// tiles and its finish platform. The eight-bot rounds are the level suite's.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -9,6 +9,7 @@
 #include "hazards/falling_tile.h"
 #include "levels/courses/candy/level_candy.h"
 #include "levels/courses/course_race.h"
+#include "levels/courses/course_rules.h"
 #include "round/racer/racer.h"
 #include "round/round_harness.h"
 
@@ -18,26 +19,7 @@ struct Race : course_test::CourseRace {
     explicit Race(uint32_t seed) : CourseRace(LevelCandy::ID, [] { return make_level_candy(); }, seed) {}
 
     LevelCandy& level() { return *static_cast<LevelCandy*>(h.main->level()); }
-
-    Racer& idle(size_t i) {
-        Racer& r = *h.main->racers()[i];
-        r.brain = nullptr;
-        r.move_input = glm::vec2(0.0f);
-        return r;
-    }
-
-    // Steps until the racer falls once more; its place after the respawn.
-    std::optional<glm::vec3> fall(Racer& r, int max_steps = 300) {
-        const int falls = r.falls;
-        for (int i = 0; i < max_steps && r.falls == falls; ++i) h.step();
-        if (r.falls != falls + 1) return std::nullopt;
-        return r.global_position();
-    }
 };
-
-TEST(CandyRace, EightBotsReachTheResultsWithAtLeastHalfFinishing) {
-    course_test::expect_half_of_eight_finish(LevelCandy::ID, [] { return make_level_candy(); }, -236.0f);
-}
 
 TEST(CandyRace, ATrampolineLaunchesALandingRacerUpAndTowardTheFinish) {
     Race race(4);
@@ -124,14 +106,7 @@ TEST(CandyRace, FallsReturnToTheirCheckpointsOnFloor) {
 
 TEST(CandyRace, ARacerFinishesOnlyPastTheLineOnTheRaisedPlatform) {
     Race race(3);
-    race.to_running();
-    Racer& r = race.idle(0);
-    r.respawn_at({0.0f, 4.0f, -236.5f});
-    race.h.step();
-    EXPECT_FALSE(r.finished);
-    r.respawn_at({0.0f, 4.0f, -237.5f});
-    race.h.step();
-    EXPECT_TRUE(r.finished);
+    course_test::expect_finishes_only_past_line(race, {0.0f, 4.0f, -236.5f}, {0.0f, 4.0f, -237.5f});
 }
 
 }  // namespace

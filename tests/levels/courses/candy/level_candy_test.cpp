@@ -16,6 +16,7 @@
 #include "hazards/sweeper.h"
 #include "levels/built_level.h"
 #include "levels/courses/course_layout.h"
+#include "levels/courses/course_net.h"
 
 namespace {
 
@@ -57,53 +58,26 @@ TEST(LevelCandy, HasTheFieldsOfTheCourse) {
 
 TEST(LevelCandy, HasTheTwelveCheckpointsOverSolidFloorAndTheEightSpawns) {
     Built b;
-    struct Row {
-        float trigger;
-        glm::vec3 spawn;
-        float spread;  // sideways room under the spawn
+    // Spread: the sideways room under the spawn.
+    const course_test::CheckpointRow rows[] = {
+        {999.0f, {0, 1, -4}, 4}, {-11.0f, {0, 1, -9}, 4}, {-30.0f, {0, 1, -32}, 4}, {-57.0f, {0, 1, -58}, 4},
+        {-76.5f, {0, 1, -74}, 4}, {-96.0f, {0, 1, -97}, 2.9f}, {-116.0f, {0, 1, -114}, 2.9f},
+        {-135.0f, {0, 1, -137}, 4}, {-162.0f, {0, 1, -163}, 4}, {-181.5f, {0, 1, -179}, 4},
+        {-201.0f, {0, 1, -202}, 2.9f}, {-229.5f, {0, 4, -231}, 4},
     };
-    const Row rows[] = {{999.0f, {0, 1, -4}, 4},       {-11.0f, {0, 1, -9}, 4},      {-30.0f, {0, 1, -32}, 4},
-                        {-57.0f, {0, 1, -58}, 4},      {-76.5f, {0, 1, -74}, 4},     {-96.0f, {0, 1, -97}, 2.9f},
-                        {-116.0f, {0, 1, -114}, 2.9f}, {-135.0f, {0, 1, -137}, 4},   {-162.0f, {0, 1, -163}, 4},
-                        {-181.5f, {0, 1, -179}, 4},    {-201.0f, {0, 1, -202}, 2.9f}, {-229.5f, {0, 4, -231}, 4}};
-    ASSERT_EQ(b.level->checkpoints.size(), std::size(rows));
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(i);
-        const Checkpoint& c = b.level->checkpoints[i];
-        course_test::expect_checkpoint(c, rows[i].trigger, rows[i].spawn);
-        for (float x : {-rows[i].spread, 0.0f, rows[i].spread}) {
-            EXPECT_NEAR(b.ground(x, c.spawn.z).value_or(-99.0f), c.spawn.y - 1.0f, 0.05f) << x;
-        }
-    }
+    course_test::expect_checkpoint_rows(b, rows);
     course_test::expect_start_grid(b.level->spawn_points);
 }
 
 TEST(LevelCandy, LaysTheWaypointsOfBothLapsAndTheFinish) {
     Built b;
-    struct Row {
-        float z, spread, y;
+    const course_test::LapPoint lap[] = {
+        {-15.5f, 3, 0, 0}, {-21, 3, 0, 0}, {-26.5f, 3, 0, 0}, {-33, 4, 0, 0}, {-40, 4, 0, 0}, {-47, 4, 0, 0},
+        {-54, 4, 0, 0}, {-60, 3, 0, 0}, {-68, 3, 0, 0}, {-75, 3, 0, 0}, {-81, 4, 0, 0}, {-88, 4, 0, 0}, {-94, 4, 0, 0},
+        {-99, 1.4f, 0, 0}, {-106, 1.4f, 0, 0}, {-114, 1.4f, 0, 0},
     };
-    std::vector<Row> rows = {{-10, 3, 0}};
-    for (float o : {0.0f, -105.0f}) {
-        const Row lap[] = {{-15.5f, 3, 0}, {-21, 3, 0},  {-26.5f, 3, 0}, {-33, 4, 0},    {-40, 4, 0},
-                           {-47, 4, 0},    {-54, 4, 0},  {-60, 3, 0},    {-68, 3, 0},    {-75, 3, 0},
-                           {-81, 4, 0},    {-88, 4, 0},  {-94, 4, 0},    {-99, 1.4f, 0}, {-106, 1.4f, 0},
-                           {-114, 1.4f, 0}};
-        for (Row r : lap) {
-            r.z += o;
-            rows.push_back(r);
-        }
-    }
-    for (const Row& r : {Row{-224, 3, 1}, Row{-233, 3, 3}, Row{-243, 3, 3}}) rows.push_back(r);
-    const auto& w = b.level->waypoints;
-    ASSERT_EQ(w.size(), rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(w[i].pos.z, rows[i].z, 1e-4);
-        EXPECT_FLOAT_EQ(w[i].w, rows[i].spread);
-        EXPECT_FLOAT_EQ(w[i].pos.x, 0.0f);
-        EXPECT_FLOAT_EQ(w[i].pos.y, rows[i].y);
-    }
+    const course_test::LapPoint finish[] = {{-224, 3, 0, 1}, {-233, 3, 0, 3}, {-243, 3, 0, 3}};
+    course_test::expect_two_lap_waypoints(b, {-10, 3, 0, 0}, lap, -105.0f, finish);
 }
 
 TEST(LevelCandy, SetsNineTrampolinesALapInTheirCandyColours) {
@@ -263,34 +237,8 @@ TEST(LevelCandy, RaisesThePinkFinishPlatformBehindACreamRamp) {
 }
 
 TEST(LevelCandy, TwoBuildsWithOneSeedGiveTheSameNetworkNodesAndHostileNumbersAreDropped) {
-    Built a(3), c(3, false), bare(3, true, true);
-    c.level->net_client();
     // Pads, gum, sticks, tiles and pushers.
-    const size_t n = 18 + 10 + 3 + 48 + 6;
-    ASSERT_EQ(a.level->net_node_count(), n);
-    ASSERT_EQ(bare.level->net_node_count(), n);
-    for (size_t i = 0; i < n; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(typeid(*a.level->net_node(i)), typeid(*c.level->net_node(i)));
-        EXPECT_EQ(typeid(*a.level->net_node(i)), typeid(*bare.level->net_node(i)));
-    }
-    EXPECT_EQ(a.level->net_state(), c.level->net_state());
-    EXPECT_EQ(a.tree.rng().randf(), bare.tree.rng().randf());
-    a.step(90);
-    c.level->apply_net_state(a.level->net_state());
-    const std::vector<float> got = c.level->net_state();
-    const std::vector<float> want = a.level->net_state();
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-4) << i;
-    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
-        c.level->apply_net_state(std::vector<float>(n, bad));
-        EXPECT_EQ(c.level->net_state(), got) << bad;
-    }
-    EXPECT_TRUE(a.level->net_level().as_array()->empty());
-    const Value::Array events[] = {{}, {Value("log"), Value(1)}, {Value(3.0), Value(std::nan(""))}};
-    for (const Value::Array& e : events) c.level->net_event(e);
-    c.level->net_level_set(Value(Value::Array{Value(std::nan(""))}));
-    EXPECT_EQ(c.level->net_state(), got);
+    course_test::expect_client_mirrors_the_host<Built>(18 + 10 + 3 + 48 + 6);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "hazards/pendulum.h"
 #include "hazards/pickup.h"
 #include "levels/built_level.h"
+#include "levels/courses/course_layout.h"
 
 namespace {
 
@@ -34,47 +35,25 @@ TEST(LevelCanyon, HasTheFieldsOfTheCourse) {
 
 TEST(LevelCanyon, HasTheElevenCheckpointsOverSolidFloor) {
     Built b;
-    struct Row {
-        float trigger;
-        glm::vec3 spawn;
+    const course_test::CheckpointRow rows[] = {
+        {999.0f, {0, 1, -4}}, {-49.0f, {0, 7, -53}}, {-59.0f, {0, 7, -60}}, {-89.0f, {0, 7, -90}},
+        {-111.5f, {0, 7, -110}}, {-137.5f, {0, 7, -139}}, {-177.0f, {0, 13, -181}}, {-187.0f, {0, 13, -188}},
+        {-217.0f, {0, 13, -218}}, {-239.5f, {0, 13, -238}}, {-265.5f, {0, 13, -267}},
     };
-    const Row rows[] = {{999.0f, {0, 1, -4}},     {-49.0f, {0, 7, -53}},    {-59.0f, {0, 7, -60}},
-                        {-89.0f, {0, 7, -90}},    {-111.5f, {0, 7, -110}},  {-137.5f, {0, 7, -139}},
-                        {-177.0f, {0, 13, -181}}, {-187.0f, {0, 13, -188}}, {-217.0f, {0, 13, -218}},
-                        {-239.5f, {0, 13, -238}}, {-265.5f, {0, 13, -267}}};
-    ASSERT_EQ(b.level->checkpoints.size(), std::size(rows));
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(i);
-        const Checkpoint& c = b.level->checkpoints[i];
-        EXPECT_FLOAT_EQ(c.trigger_z, rows[i].trigger);
-        EXPECT_EQ(c.spawn, rows[i].spawn);
-        EXPECT_NEAR(b.ground(0.0f, c.spawn.z).value_or(-99.0f), c.spawn.y - 1.0f, 0.05f);
-    }
+    course_test::expect_checkpoint_rows(b, rows, std::nullopt, true);
     ASSERT_EQ(b.level->spawn_points.size(), 8u);
     EXPECT_EQ(b.level->spawn_points[7], glm::vec3(4.5f, 0.5f, -3.5f));
 }
 
 TEST(LevelCanyon, LaysTheWaypointsOfBothLaps) {
     Built b;
-    const auto& w = b.level->waypoints;
-    ASSERT_EQ(w.size(), 44u);
-    struct Row {
-        size_t i;
-        float z, wide, y;
+    const course_test::WaypointRow rows[] = {
+        {0, -10, 4, 0}, {1, -20, 4, 1.0f}, {4, -46, 4, 5.7f}, {5, -53, 4, 6}, {9, -85, 4, 6}, {10, -90, 1, 6},
+        {14, -117, 2, 6}, {19, -134.2f, 2, 6}, {20, -140, 4, 6}, {21, -148, 4, 7.0f}, {25, -181, 4, 12},
+        {30, -218, 1, 12}, {34, -245, 1.4f, 12}, {39, -262.2f, 1.4f, 12}, {40, -268, 4, 12}, {41, -274, 3, 13.5f},
+        {43, -290, 3, 15},
     };
-    const Row rows[] = {{0, -10, 4, 0},      {1, -20, 4, 1.0f},     {4, -46, 4, 5.7f},     {5, -53, 4, 6},
-                        {9, -85, 4, 6},      {10, -90, 1, 6},       {14, -117, 2, 6},      {19, -134.2f, 2, 6},
-                        {20, -140, 4, 6},    {21, -148, 4, 7.0f},   {25, -181, 4, 12},     {30, -218, 1, 12},
-                        {34, -245, 1.4f, 12}, {39, -262.2f, 1.4f, 12}, {40, -268, 4, 12},  {41, -274, 3, 13.5f},
-                        {43, -290, 3, 15}};
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.i);
-        EXPECT_NEAR(w[r.i].pos.z, r.z, 1e-4);
-        EXPECT_FLOAT_EQ(w[r.i].w, r.wide);
-        EXPECT_NEAR(w[r.i].pos.y, r.y, 1e-4);
-        EXPECT_NEAR(b.ground(0.0f, r.z).value_or(-99.0f), r.y, 0.2f);
-    }
-    for (size_t i = 1; i < w.size(); ++i) EXPECT_LT(w[i].pos.z, w[i - 1].pos.z);
+    course_test::expect_waypoint_rows(b, 44u, rows, 0.2f);
 }
 
 TEST(LevelCanyon, PlacesItsHazardsAndPickups) {

@@ -9,6 +9,7 @@
 #include "hazards/mover.h"
 #include "levels/courses/clock/level_clock.h"
 #include "levels/courses/course_race.h"
+#include "levels/courses/course_rules.h"
 #include "levels/courses/world_round.h"
 #include "round/network/client_mirror.h"
 #include "round/network/host_snaps.h"
@@ -20,15 +21,6 @@ namespace {
 
 struct Race : course_test::CourseRace {
     explicit Race(uint32_t seed) : CourseRace(LevelClock::ID, [] { return make_level_clock(); }, seed) {}
-
-
-    // A racer with no brain, so only the course moves it.
-    Racer& idle(size_t i) {
-        Racer& r = *h.main->racers()[i];
-        r.brain = nullptr;
-        r.move_input = glm::vec2(0.0f);
-        return r;
-    }
 };
 
 TEST(ClockRace, ARacerOnAGearWheelIsCarriedRoundAndTheMiddleWheelTurnsTheOtherWay) {
@@ -93,14 +85,7 @@ TEST(ClockRace, ARacerFallingFromTheFinishPlatformReturnsToItsOwnCheckpoint) {
 
 TEST(ClockRace, ARacerFinishesOnlyPastTheLineOnTheRaisedPlatform) {
     Race race(3);
-    race.to_running();
-    Racer& r = race.idle(0);
-    r.respawn_at({0.0f, 4.0f, -220.5f});
-    race.h.step();
-    EXPECT_FALSE(r.finished);
-    r.respawn_at({0.0f, 4.0f, -222.5f});
-    race.h.step();
-    EXPECT_TRUE(r.finished);
+    course_test::expect_finishes_only_past_line(race, {0.0f, 4.0f, -220.5f}, {0.0f, 4.0f, -222.5f});
 }
 
 TEST(ClockRace, AClientControllerMirrorsTheHostsWheelsHandsAndPistonsAndDropsHostileSnapshots) {

@@ -18,6 +18,7 @@
 #include "hazards/sweeper.h"
 #include "levels/built_level.h"
 #include "levels/courses/course_layout.h"
+#include "levels/courses/course_net.h"
 
 namespace {
 
@@ -46,51 +47,26 @@ TEST(LevelClock, HasTheFieldsOfTheCourse) {
 
 TEST(LevelClock, HasTheTenCheckpointsOverSolidFloorAndTheEightSpawns) {
     Built b;
-    struct Row {
-        float trigger;
-        glm::vec3 spawn;
+    const course_test::CheckpointRow rows[] = {
+        {999.0f, {0, 1, -4}}, {-13.0f, {0, 1, -11}}, {-44.0f, {0, 1, -45}}, {-62.0f, {0, 1, -63}},
+        {-87.0f, {0, 1, -88}}, {-106.5f, {0, 1, -104.5f}}, {-137.5f, {0, 1, -138.5f}}, {-155.5f, {0, 1, -156.5f}},
+        {-180.5f, {0, 1, -181.5f}}, {-208.0f, {0, 4, -210.5f}},
     };
-    const Row rows[] = {{999.0f, {0, 1, -4}},         {-13.0f, {0, 1, -11}},     {-44.0f, {0, 1, -45}},
-                        {-62.0f, {0, 1, -63}},        {-87.0f, {0, 1, -88}},     {-106.5f, {0, 1, -104.5f}},
-                        {-137.5f, {0, 1, -138.5f}},   {-155.5f, {0, 1, -156.5f}}, {-180.5f, {0, 1, -181.5f}},
-                        {-208.0f, {0, 4, -210.5f}}};
-    ASSERT_EQ(b.level->checkpoints.size(), std::size(rows));
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(i);
-        const Checkpoint& c = b.level->checkpoints[i];
-        course_test::expect_checkpoint(c, rows[i].trigger, rows[i].spawn);
-        EXPECT_NEAR(b.ground(0.0f, c.spawn.z).value_or(-99.0f), c.spawn.y - 1.0f, 0.05f);
-    }
+    course_test::expect_checkpoint_rows(b, rows);
     course_test::expect_start_grid(b.level->spawn_points);
 }
 
 TEST(LevelClock, LaysTheWaypointsOfBothLapsAndTheFinish) {
     Built b;
-    struct Row {
-        float z, spread, x, y;
+    const course_test::LapPoint lap[] = {
+        {-17, 1, 0, 0}, {-25.8f, 1, 0, 0}, {-34.6f, 1, 0, 0}, {-46, 4, 0, 0}, {-50, 4, 3.5f, 0}, {-55, 4, -3.5f, 0},
+        {-60, 2, 0, 0}, {-66, 1.2f, 0, 0}, {-76, 1.2f, 0, 0}, {-85, 1.2f, 0, 0}, {-90, 1.2f, 0, 0}, {-97, 1.2f, 0, 0},
+        {-105, 1.2f, 0, 0},
     };
-    std::vector<Row> rows = {{-10, 3, 0, 0}};
-    for (float o : {0.0f, -93.5f}) {
-        const Row lap[] = {{-17, 1, 0, 0},   {-25.8f, 1, 0, 0}, {-34.6f, 1, 0, 0}, {-46, 4, 0, 0},
-                           {-50, 4, 3.5f, 0}, {-55, 4, -3.5f, 0}, {-60, 2, 0, 0},   {-66, 1.2f, 0, 0},
-                           {-76, 1.2f, 0, 0}, {-85, 1.2f, 0, 0},  {-90, 1.2f, 0, 0}, {-97, 1.2f, 0, 0},
-                           {-105, 1.2f, 0, 0}};
-        for (Row r : lap) {
-            r.z += o;
-            rows.push_back(r);
-        }
-    }
-    const Row finish[] = {{-201.5f, 3, 0, 0.5f}, {-206.5f, 3, 0, 2.5f}, {-215.5f, 3, 0, 3}, {-225.5f, 3, 0, 3}};
-    for (const Row& r : finish) rows.push_back(r);
-    const auto& w = b.level->waypoints;
-    ASSERT_EQ(w.size(), rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(w[i].pos.z, rows[i].z, 1e-4);
-        EXPECT_FLOAT_EQ(w[i].w, rows[i].spread);
-        EXPECT_FLOAT_EQ(w[i].pos.x, rows[i].x);
-        EXPECT_FLOAT_EQ(w[i].pos.y, rows[i].y);
-    }
+    const course_test::LapPoint finish[] = {
+        {-201.5f, 3, 0, 0.5f}, {-206.5f, 3, 0, 2.5f}, {-215.5f, 3, 0, 3}, {-225.5f, 3, 0, 3},
+    };
+    course_test::expect_two_lap_waypoints(b, {-10, 3, 0, 0}, lap, -93.5f, finish);
     EXPECT_TRUE(b.level->paths.empty());
 }
 
@@ -310,23 +286,11 @@ TEST(LevelClock, LaysPlankColumnsStaggeredByHalfABoardWithAShortLastBoard) {
 }
 
 TEST(LevelClock, TwoBuildsWithOneSeedGiveTheSameNetworkNodes) {
-    Built a(3), c(3);
-    ASSERT_EQ(a.level->net_node_count(), 21u);
-    ASSERT_EQ(c.level->net_node_count(), 21u);
-    for (size_t i = 0; i < a.level->net_node_count(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(a.level->net_node(i)->name(), c.level->net_node(i)->name());
-        EXPECT_EQ(typeid(*a.level->net_node(i)), typeid(*c.level->net_node(i)));
-    }
-    EXPECT_EQ(a.level->net_state(), c.level->net_state());
+    course_test::expect_one_network_per_seed<Built>(21u);
     // The scenery draws do not move any hazard: another seed builds the same course.
-    Built d(99);
+    Built a(3), d(99);
     EXPECT_EQ(a.level->net_state(), d.level->net_state());
     EXPECT_EQ(a.level->checkpoints.size(), d.level->checkpoints.size());
-    // A peer without scenery draws as many numbers and keeps the same nodes.
-    Built bare(3, false, true);
-    EXPECT_EQ(bare.level->net_node_count(), 21u);
-    EXPECT_EQ(bare.tree.rng().randf(), a.tree.rng().randf());
 }
 
 TEST(LevelClock, TheHazardNumbersReachAClientAndHostileOnesAreDropped) {
@@ -335,30 +299,20 @@ TEST(LevelClock, TheHazardNumbersReachAClientAndHostileOnesAreDropped) {
     host.step(150);
     client.step(150);
     const std::vector<float> before = client.level->net_state();
-    client.level->apply_net_state(host.level->net_state());
-    const std::vector<float> sent = host.level->net_state();
-    const std::vector<float> got = client.level->net_state();
-    ASSERT_EQ(got.size(), 21u);
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], sent[i], 1e-4) << i;
-    EXPECT_NE(before, got);  // the client's own step is off
+    ASSERT_EQ(host.level->net_state().size(), 21u);
+    course_test::expect_takes_host_numbers(*client.level, *host.level);
+    EXPECT_NE(before, client.level->net_state());  // the client's own step is off
     // The poses follow: the first wheel turned as the host's.
     const auto hw = host.all<Mover>(), cw = client.all<Mover>();
     EXPECT_NEAR(cw[0]->rotation().y, hw[0]->rotation().y, 1e-4);
-    const std::vector<float> kept = client.level->net_state();
-    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
-        client.level->apply_net_state(std::vector<float>(21, bad));
-        EXPECT_EQ(client.level->net_state(), kept);
-    }
+    course_test::expect_hostile_numbers_dropped(*client.level, 21);
     // A longer snapshot sets what it can; the surplus is ignored.
-    std::vector<float> longer = sent;
+    std::vector<float> longer = host.level->net_state();
     longer.resize(40, 1.0f);
     client.level->apply_net_state(longer);
     EXPECT_EQ(client.level->net_state().size(), 21u);
     // The course has no level state or events of its own: hostile ones change nothing.
-    EXPECT_TRUE(host.level->net_level().as_array()->empty());
-    const Value::Array events[] = {{}, {Value("log"), Value(1)}, {Value(3.0), Value(std::nan(""))}};
-    for (const Value::Array& e : events) client.level->net_event(e);
-    client.level->net_level_set(Value(Value::Array{Value(std::nan("")), Value("x")}));
+    course_test::expect_no_level_numbers(*host.level, *client.level);
     EXPECT_EQ(client.level->net_state().size(), 21u);
     EXPECT_EQ(client.level->checkpoints.size(), 10u);
 }

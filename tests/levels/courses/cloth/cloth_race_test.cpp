@@ -1,5 +1,5 @@
-// Whole rounds over the sewing table with eight course bots on the virtual clock, and racers on
-// its buttons, its zip fastener and its trampolines.
+// Rounds over the sewing table on the virtual clock: racers on its buttons, its zip fastener and
+// its trampolines. The eight-bot rounds are the level suite's.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -15,25 +15,7 @@ namespace {
 
 struct Race : course_test::CourseRace {
     explicit Race(uint32_t seed) : CourseRace(LevelCloth::ID, [] { return make_level_cloth(); }, seed) {}
-
-    Racer& idle(size_t i) {
-        Racer& r = *h.main->racers()[i];
-        r.brain = nullptr;
-        r.move_input = glm::vec2(0.0f);
-        return r;
-    }
-
-    std::optional<glm::vec3> fall(Racer& r, int max_steps = 300) {
-        const int falls = r.falls;
-        for (int i = 0; i < max_steps && r.falls == falls; ++i) h.step();
-        if (r.falls != falls + 1) return std::nullopt;
-        return r.global_position();
-    }
 };
-
-TEST(ClothRace, EightBotsReachTheResultsWithAtLeastHalfFinishing) {
-    course_test::expect_half_of_eight_finish(LevelCloth::ID, [] { return make_level_cloth(); }, -191.0f, 2.0f);
-}
 
 TEST(ClothRace, ARacerOnTheZipIsCarriedBackTowardTheStart) {
     struct Row {

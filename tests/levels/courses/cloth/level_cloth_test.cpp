@@ -14,6 +14,7 @@
 #include "hazards/pendulum.h"
 #include "levels/built_level.h"
 #include "levels/courses/course_layout.h"
+#include "levels/courses/course_net.h"
 
 namespace {
 
@@ -40,23 +41,11 @@ TEST(LevelCloth, HasTheFieldsOfTheCourse) {
 
 TEST(LevelCloth, HasTheEightCheckpointsOverSolidFloorAndTheEightSpawns) {
     Built b;
-    struct Row {
-        float trigger;
-        glm::vec3 spawn;
-        float spread;
+    const course_test::CheckpointRow rows[] = {
+        {999.0f, {0, 1, -4}, 4}, {-12.0f, {0, 1, -10}, 4}, {-43.0f, {0, 1, -44}, 3.4f}, {-71.0f, {0, 1, -72}, 4},
+        {-92.0f, {0, 1, -90}, 4}, {-123.0f, {0, 1, -124}, 3.4f}, {-151.0f, {0, 1, -152}, 4}, {-179.5f, {0, 4, -181}, 4},
     };
-    const Row rows[] = {{999.0f, {0, 1, -4}, 4},      {-12.0f, {0, 1, -10}, 4},    {-43.0f, {0, 1, -44}, 3.4f},
-                        {-71.0f, {0, 1, -72}, 4},     {-92.0f, {0, 1, -90}, 4},    {-123.0f, {0, 1, -124}, 3.4f},
-                        {-151.0f, {0, 1, -152}, 4},   {-179.5f, {0, 4, -181}, 4}};
-    ASSERT_EQ(b.level->checkpoints.size(), std::size(rows));
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(i);
-        const Checkpoint& c = b.level->checkpoints[i];
-        course_test::expect_checkpoint(c, rows[i].trigger, rows[i].spawn);
-        for (float x : {-rows[i].spread, 0.0f, rows[i].spread}) {
-            EXPECT_NEAR(b.ground(x, c.spawn.z).value_or(-99.0f), c.spawn.y - 1.0f, 0.05f) << x;
-        }
-    }
+    course_test::expect_checkpoint_rows(b, rows);
     course_test::expect_start_grid(b.level->spawn_points);
     // No back wall: the start quilt's rear edge is open.
     EXPECT_NEAR(b.ground(0.0f, 3.9f).value_or(-99.0f), 0.0f, 1e-3);
@@ -65,30 +54,13 @@ TEST(LevelCloth, HasTheEightCheckpointsOverSolidFloorAndTheEightSpawns) {
 
 TEST(LevelCloth, LaysTheWaypointsOfBothLapsAndTheFinish) {
     Built b;
-    struct Row {
-        float z, spread, x, y;
+    const course_test::LapPoint lap[] = {
+        {-15.5f, 0.8f, 0, 0}, {-21.5f, 0.8f, -2.2f, 0}, {-27.5f, 0.8f, 1.8f, 0}, {-33.5f, 0.8f, -1, 0},
+        {-39.5f, 0.8f, 1.5f, 0}, {-46, 1.4f, 0, 0}, {-54, 1.4f, 0, 0}, {-62, 1.4f, 0, 0}, {-69, 1.4f, 0, 0},
+        {-74, 4, 0, 0}, {-84, 4, 0, 0}, {-90, 4, 0, 0},
     };
-    std::vector<Row> rows = {{-10, 3, 0, 0}};
-    for (float o : {0.0f, -80.0f}) {
-        const Row lap[] = {{-15.5f, 0.8f, 0, 0}, {-21.5f, 0.8f, -2.2f, 0}, {-27.5f, 0.8f, 1.8f, 0},
-                           {-33.5f, 0.8f, -1, 0}, {-39.5f, 0.8f, 1.5f, 0},  {-46, 1.4f, 0, 0},
-                           {-54, 1.4f, 0, 0},     {-62, 1.4f, 0, 0},        {-69, 1.4f, 0, 0},
-                           {-74, 4, 0, 0},        {-84, 4, 0, 0},           {-90, 4, 0, 0}};
-        for (Row r : lap) {
-            r.z += o;
-            rows.push_back(r);
-        }
-    }
-    for (const Row& r : {Row{-174, 2, 0, 0}, Row{-184, 3, 0, 3}, Row{-200, 3, 0, 3}}) rows.push_back(r);
-    const auto& w = b.level->waypoints;
-    ASSERT_EQ(w.size(), rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(w[i].pos.z, rows[i].z, 1e-4);
-        EXPECT_FLOAT_EQ(w[i].w, rows[i].spread);
-        EXPECT_FLOAT_EQ(w[i].pos.x, rows[i].x);
-        EXPECT_FLOAT_EQ(w[i].pos.y, rows[i].y);
-    }
+    const course_test::LapPoint finish[] = {{-174, 2, 0, 0}, {-184, 3, 0, 3}, {-200, 3, 0, 3}};
+    course_test::expect_two_lap_waypoints(b, {-10, 3, 0, 0}, lap, -80.0f, finish);
 }
 
 TEST(LevelCloth, SpinsTwoThenThreeOfTheFiveButtonsOthersStandStill) {
@@ -202,31 +174,7 @@ TEST(LevelCloth, ShadesTheTableclothAsGingham) {
 }
 
 TEST(LevelCloth, TwoBuildsWithOneSeedGiveTheSameNetworkNodesAndHostileNumbersAreDropped) {
-    Built a(3), c(3, false), bare(3, true, true);
-    c.level->net_client();
-    const size_t n = 5 + 7 + 2;  // spinning buttons, blades, trampolines
-    ASSERT_EQ(a.level->net_node_count(), n);
-    ASSERT_EQ(bare.level->net_node_count(), n);
-    for (size_t i = 0; i < n; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(typeid(*a.level->net_node(i)), typeid(*c.level->net_node(i)));
-        EXPECT_EQ(typeid(*a.level->net_node(i)), typeid(*bare.level->net_node(i)));
-    }
-    EXPECT_EQ(a.tree.rng().randf(), bare.tree.rng().randf());
-    a.step(90);
-    c.level->apply_net_state(a.level->net_state());
-    const std::vector<float> got = c.level->net_state();
-    const std::vector<float> want = a.level->net_state();
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-4) << i;
-    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
-        c.level->apply_net_state(std::vector<float>(n, bad));
-        EXPECT_EQ(c.level->net_state(), got) << bad;
-    }
-    EXPECT_TRUE(a.level->net_level().as_array()->empty());
-    const Value::Array events[] = {{}, {Value("log"), Value(1)}, {Value(3.0), Value(std::nan(""))}};
-    for (const Value::Array& e : events) c.level->net_event(e);
-    EXPECT_EQ(c.level->net_state(), got);
+    course_test::expect_client_mirrors_the_host<Built>(5 + 7 + 2);  // spinning buttons, blades, trampolines
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Whole rounds through the crystal city with eight course bots on the virtual clock, and racers
-// on its tiles, its narrow bridges and its finish platform.
+// Rounds through the crystal city on the virtual clock: racers on its tiles, its narrow bridges and
+// its finish platform. The eight-bot rounds are the level suite's.
 #include <cmath>
 #include <memory>
 
@@ -7,6 +7,7 @@
 
 #include "hazards/falling_tile.h"
 #include "levels/courses/course_race.h"
+#include "levels/courses/course_rules.h"
 #include "levels/courses/crystal/level_crystal.h"
 #include "round/racer/racer.h"
 #include "round/round_harness.h"
@@ -15,18 +16,7 @@ namespace {
 
 struct Race : course_test::CourseRace {
     explicit Race(uint32_t seed) : CourseRace(LevelCrystal::ID, [] { return make_level_crystal(); }, seed) {}
-
-    Racer& idle(size_t i) {
-        Racer& r = *h.main->racers()[i];
-        r.brain = nullptr;
-        r.move_input = glm::vec2(0.0f);
-        return r;
-    }
 };
-
-TEST(CrystalRace, EightBotsReachTheResultsWithAtLeastHalfFinishing) {
-    course_test::expect_half_of_eight_finish(LevelCrystal::ID, [] { return make_level_crystal(); }, -195.0f);
-}
 
 TEST(CrystalRace, RespawnsOnTheNarrowBridgeAndLandingLandOnFloor) {
     struct Row {
@@ -89,14 +79,7 @@ TEST(CrystalRace, ATileDropsAfterItsShakeAndIsSolidAgainLater) {
 
 TEST(CrystalRace, ARacerFinishesOnlyPastTheLineOnTheRaisedPlatform) {
     Race race(3);
-    race.to_running();
-    Racer& r = race.idle(0);
-    r.respawn_at({0.0f, 4.0f, -195.5f});
-    race.h.step();
-    EXPECT_FALSE(r.finished);
-    r.respawn_at({0.0f, 4.0f, -196.5f});
-    race.h.step();
-    EXPECT_TRUE(r.finished);
+    course_test::expect_finishes_only_past_line(race, {0.0f, 4.0f, -195.5f}, {0.0f, 4.0f, -196.5f});
 }
 
 }  // namespace

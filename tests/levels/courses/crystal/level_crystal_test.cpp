@@ -14,6 +14,7 @@
 #include "hazards/sweeper.h"
 #include "levels/built_level.h"
 #include "levels/courses/course_layout.h"
+#include "levels/courses/course_net.h"
 
 namespace {
 
@@ -54,23 +55,12 @@ TEST(LevelCrystal, HasTheFieldsOfTheCourse) {
 
 TEST(LevelCrystal, HasTheEightCheckpointsOverSolidFloorAndTheEightSpawns) {
     Built b;
-    struct Row {
-        float trigger;
-        glm::vec3 spawn;
-        float spread;
+    const course_test::CheckpointRow rows[] = {
+        {999.0f, {0, 1, -4}, 4}, {-12.0f, {0, 1, -10}, 4}, {-39.0f, {0, 1, -40}, 4}, {-64.5f, {0, 1, -65.5f}, 2.4f},
+        {-86.0f, {0, 1, -84}, 2.9f}, {-113.0f, {0, 1, -114}, 4}, {-138.5f, {0, 1, -139.5f}, 2.4f},
+        {-168.5f, {0, 4, -170}, 4},
     };
-    const Row rows[] = {{999.0f, {0, 1, -4}, 4},        {-12.0f, {0, 1, -10}, 4},     {-39.0f, {0, 1, -40}, 4},
-                        {-64.5f, {0, 1, -65.5f}, 2.4f}, {-86.0f, {0, 1, -84}, 2.9f},  {-113.0f, {0, 1, -114}, 4},
-                        {-138.5f, {0, 1, -139.5f}, 2.4f}, {-168.5f, {0, 4, -170}, 4}};
-    ASSERT_EQ(b.level->checkpoints.size(), std::size(rows));
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(i);
-        const Checkpoint& c = b.level->checkpoints[i];
-        course_test::expect_checkpoint(c, rows[i].trigger, rows[i].spawn);
-        for (float x : {-rows[i].spread, 0.0f, rows[i].spread}) {
-            EXPECT_NEAR(b.ground(x, c.spawn.z).value_or(-99.0f), c.spawn.y - 1.0f, 0.05f) << x;
-        }
-    }
+    course_test::expect_checkpoint_rows(b, rows);
     ASSERT_EQ(b.level->spawn_points.size(), 8u);
     // The narrow bridge and landing leave floor only for part of the spread.
     EXPECT_FALSE(b.ground(2.6f, -65.5f).has_value());
@@ -79,30 +69,12 @@ TEST(LevelCrystal, HasTheEightCheckpointsOverSolidFloorAndTheEightSpawns) {
 
 TEST(LevelCrystal, LaysTheWaypointsOfBothLapsAndTheFinish) {
     Built b;
-    struct Row {
-        float z, spread, x, y;
+    const course_test::LapPoint lap[] = {
+        {-16, 4, 0, 0}, {-24, 4, 0, 0}, {-32, 4, 0, 0}, {-36, 4, 0, 0}, {-41, 4, 0, 0}, {-48, 4, 0, 0}, {-55, 4, 0, 0},
+        {-62, 4, 0, 0}, {-66, 1.5f, 0, 0}, {-71, 3, 2.5f, 0}, {-77, 3, -2.5f, 0}, {-80, 1.5f, 0, 0}, {-84, 2, 0, 0},
     };
-    std::vector<Row> rows = {{-10, 3, 0, 0}};
-    for (float o : {0.0f, -74.0f}) {
-        const Row lap[] = {{-16, 4, 0, 0},  {-24, 4, 0, 0},     {-32, 4, 0, 0},      {-36, 4, 0, 0},
-                           {-41, 4, 0, 0},  {-48, 4, 0, 0},     {-55, 4, 0, 0},      {-62, 4, 0, 0},
-                           {-66, 1.5f, 0, 0}, {-71, 3, 2.5f, 0}, {-77, 3, -2.5f, 0}, {-80, 1.5f, 0, 0},
-                           {-84, 2, 0, 0}};
-        for (Row r : lap) {
-            r.z += o;
-            rows.push_back(r);
-        }
-    }
-    for (const Row& r : {Row{-163, 3, 0, 1}, Row{-174, 3, 0, 3}, Row{-201, 3, 0, 3}}) rows.push_back(r);
-    const auto& w = b.level->waypoints;
-    ASSERT_EQ(w.size(), rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(w[i].pos.z, rows[i].z, 1e-4);
-        EXPECT_FLOAT_EQ(w[i].w, rows[i].spread);
-        EXPECT_FLOAT_EQ(w[i].pos.x, rows[i].x);
-        EXPECT_FLOAT_EQ(w[i].pos.y, rows[i].y);
-    }
+    const course_test::LapPoint finish[] = {{-163, 3, 0, 1}, {-174, 3, 0, 3}, {-201, 3, 0, 3}};
+    course_test::expect_two_lap_waypoints(b, {-10, 3, 0, 0}, lap, -74.0f, finish);
 }
 
 TEST(LevelCrystal, LaysEightRowsOfBreakingTilesALapWithShiftedColours) {
@@ -197,31 +169,7 @@ TEST(LevelCrystal, RaisesTheFinishPlatformBehindARamp) {
 }
 
 TEST(LevelCrystal, TwoBuildsWithOneSeedGiveTheSameNetworkNodesAndHostileNumbersAreDropped) {
-    Built a(3), c(3, false), bare(3, true, true);
-    c.level->net_client();
-    const size_t n = 64 + 7 + 2 + 2;
-    ASSERT_EQ(a.level->net_node_count(), n);
-    ASSERT_EQ(bare.level->net_node_count(), n);
-    for (size_t i = 0; i < n; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(typeid(*a.level->net_node(i)), typeid(*c.level->net_node(i)));
-        EXPECT_EQ(typeid(*a.level->net_node(i)), typeid(*bare.level->net_node(i)));
-    }
-    EXPECT_EQ(a.tree.rng().randf(), bare.tree.rng().randf());
-    a.step(90);
-    c.level->apply_net_state(a.level->net_state());
-    const std::vector<float> got = c.level->net_state();
-    const std::vector<float> want = a.level->net_state();
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-4) << i;
-    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
-        c.level->apply_net_state(std::vector<float>(n, bad));
-        EXPECT_EQ(c.level->net_state(), got) << bad;
-    }
-    EXPECT_TRUE(a.level->net_level().as_array()->empty());
-    const Value::Array events[] = {{}, {Value("log"), Value(1)}, {Value(3.0), Value(std::nan(""))}};
-    for (const Value::Array& e : events) c.level->net_event(e);
-    EXPECT_EQ(c.level->net_state(), got);
+    course_test::expect_client_mirrors_the_host<Built>(64 + 7 + 2 + 2);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/render/label3d.h"
 #include "engine/render/mesh_instance.h"
 #include "hazards/falling_tile.h"
+#include "levels/courses/level_round.h"
 #include "levels/courses/world_round.h"
 #include "round/racer/racer.h"
 
@@ -16,12 +17,9 @@ namespace {
 
 using world_round::Role;
 
-struct Yard {
+struct Yard : world_round::LevelRound<LevelCurte> {
     explicit Yard(int w = 0, uint32_t seed = 11, Role role = Role::HOST)
-        : round(LevelCurte::ID, [] { return make_level_curte(); }, w, seed, role) {
-        level = dynamic_cast<LevelCurte*>(round.h.main->level());
-    }
-    Main& main() { return *round.h.main; }
+        : LevelRound([] { return make_level_curte(); }, w, seed, role) {}
     std::optional<float> ground(float x, float z) {
         const auto hit = round.h.world.ray({x, 20.0f, z}, {x, -20.0f, z}, LAYER_WORLD);
         return hit ? std::optional<float>(hit->point.y) : std::nullopt;
@@ -33,9 +31,6 @@ struct Yard {
         }
         return out;
     }
-
-    world_round::Round round;
-    LevelCurte* level = nullptr;
 };
 
 constexpr glm::vec4 PINK{1.0f, 0.55f, 0.6f, 1.0f};

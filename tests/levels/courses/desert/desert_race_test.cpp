@@ -1,5 +1,5 @@
-// Whole rounds across the desert with eight course bots on the virtual clock, and racers in its
-// sandstorm, on its glass bridge and on its finish platform.
+// Rounds across the desert on the virtual clock: racers in its sandstorm, on its glass bridge and
+// on its finish platform. The eight-bot rounds are the level suite's.
 #include <cmath>
 #include <memory>
 
@@ -7,6 +7,7 @@
 
 #include "hazards/glass_row.h"
 #include "levels/courses/course_race.h"
+#include "levels/courses/course_rules.h"
 #include "levels/courses/desert/level_desert.h"
 #include "levels/courses/world_round.h"
 #include "round/network/client_mirror.h"
@@ -23,14 +24,6 @@ struct Race : course_test::CourseRace {
     explicit Race(uint32_t seed) : CourseRace(LevelDesert::ID, [] { return make_level_desert(); }, seed) {}
 
     LevelDesert& level() { return *static_cast<LevelDesert*>(h.main->level()); }
-
-    // A racer with no brain, so only the course moves it.
-    Racer& idle(size_t i) {
-        Racer& r = *h.main->racers()[i];
-        r.brain = nullptr;
-        r.move_input = glm::vec2(0.0f);
-        return r;
-    }
 };
 
 struct Storm : world_round::Round {
@@ -40,10 +33,6 @@ struct Storm : world_round::Round {
     }
     LevelDesert& level() { return *static_cast<LevelDesert*>(h.main->level()); }
 };
-
-TEST(DesertRace, EightBotsReachTheResultsWithAtLeastHalfFinishing) {
-    course_test::expect_half_of_eight_finish(LevelDesert::ID, [] { return make_level_desert(); }, -200.0f);
-}
 
 TEST(DesertRace, TheStormPushesRacersOnTheFloorInsideAZoneOnly) {
     struct Row {
@@ -185,14 +174,7 @@ TEST(DesertRace, ARacerFallingThroughAFakePaneReturnsToTheLandingOnFloor) {
 
 TEST(DesertRace, ARacerFinishesOnlyPastTheLineOnTheRaisedPlatform) {
     Race race(3);
-    race.to_running();
-    Racer& r = race.idle(0);
-    r.respawn_at({0.0f, 4.0f, -200.0f});
-    race.h.step();
-    EXPECT_FALSE(r.finished);
-    r.respawn_at({0.0f, 4.0f, -200.6f});
-    race.h.step();
-    EXPECT_TRUE(r.finished);
+    course_test::expect_finishes_only_past_line(race, {0.0f, 4.0f, -200.0f}, {0.0f, 4.0f, -200.6f});
 }
 
 TEST(DesertRace, AClientMirrorsTheHostsPanesAndWindClockThroughASnapshot) {

@@ -11,6 +11,7 @@
 #include "hazards/conveyor.h"
 #include "hazards/glass_row.h"
 #include "levels/built_level.h"
+#include "levels/courses/course_net.h"
 
 namespace {
 
@@ -294,23 +295,14 @@ TEST(LevelDesert, TheFlagsTurnAfterTheWindOnAClientTooTheShortWayRound) {
 TEST(LevelDesert, TwoBuildsWithOneSeedGiveTheSameNetworkNodesAndHostileNumbersAreDropped) {
     Built a(3), c(3, false), bare(3, false, true);
     c.level->net_client();
-    ASSERT_EQ(a.level->net_node_count(), 14u);
-    ASSERT_EQ(bare.level->net_node_count(), 14u);
+    course_test::expect_same_node_kinds(*a.level, {c.level, bare.level}, 14);
     for (size_t i = 0; i < a.level->net_node_count(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(typeid(*a.level->net_node(i)), typeid(*c.level->net_node(i)));
-        EXPECT_EQ(typeid(*a.level->net_node(i)), typeid(GlassRow));
+        EXPECT_EQ(typeid(*a.level->net_node(i)), typeid(GlassRow)) << i;
     }
     EXPECT_EQ(a.level->net_state(), c.level->net_state());
-    const std::vector<float> kept = c.level->net_state();
-    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
-        c.level->apply_net_state(std::vector<float>(14, bad));
-        EXPECT_EQ(c.level->net_state(), kept) << bad;
-    }
+    course_test::expect_hostile_numbers_dropped(*c.level, 14);
     // The course has no level events: hostile ones change nothing.
-    const Value::Array events[] = {{}, {Value("log"), Value(1)}, {Value(3.0), Value(std::nan(""))}};
-    for (const Value::Array& e : events) c.level->net_event(e);
-    EXPECT_EQ(c.level->net_state(), kept);
+    course_test::expect_hostile_events_change_nothing(*c.level);
     EXPECT_EQ(c.level->_t, 0.0);
 }
 

@@ -9,6 +9,7 @@
 #include "hazards/falling_tile.h"
 #include "hazards/plate.h"
 #include "levels/courses/escape/level_escape.h"
+#include "levels/courses/level_round.h"
 #include "levels/courses/world_round.h"
 #include "round/racer/racer.h"
 
@@ -18,14 +19,8 @@ using R = EscapeRooms;
 
 constexpr double DT = 1.0 / 60.0;
 
-struct Bots {
-    explicit Bots(int w = 0)
-        : round(
-              LevelEscape::ID, [] { return make_level_escape(); }, w, 11) {
-        level = dynamic_cast<LevelEscape*>(round.h.main->level());
-    }
-    Main& main() { return *round.h.main; }
-    Racer& racer(size_t i) { return *main().racers()[i]; }
+struct Bots : world_round::LevelRound<LevelEscape> {
+    explicit Bots(int w = 0) : LevelRound([] { return make_level_escape(); }, w, 11) {}
     std::unique_ptr<EscapeBrain> brain(double skill = 0.8) {
         return std::make_unique<EscapeBrain>(main(), level->rooms, skill);
     }
@@ -39,9 +34,6 @@ struct Bots {
     }
     // The stick as a flat direction.
     static glm::vec2 dir(const Racer& r) { return glm::normalize(glm::vec2(r.move_input.x, -r.move_input.y)); }
-
-    world_round::Round round;
-    LevelEscape* level = nullptr;
 };
 
 TEST(EscapeBrain, ThreeBotsTakeTheThreePlatesAndAFourthWaitsBeforeTheDoor) {

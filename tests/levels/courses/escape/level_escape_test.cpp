@@ -12,6 +12,7 @@
 #include "engine/render/mesh_instance.h"
 #include "hazards/falling_tile.h"
 #include "hazards/plate.h"
+#include "levels/courses/level_round.h"
 #include "levels/courses/world_round.h"
 #include "round/racer/racer.h"
 
@@ -22,17 +23,9 @@ using R = EscapeRooms;
 
 constexpr double DT = 1.0 / 60.0;
 
-struct Escape {
+struct Escape : world_round::LevelRound<LevelEscape> {
     explicit Escape(int w = 0, uint32_t seed = 11, Role role = Role::HOST)
-        : round(
-              LevelEscape::ID, [] { return make_level_escape(); }, w, seed, role) {
-        level = dynamic_cast<LevelEscape*>(round.h.main->level());
-        auto ctx = level->context();
-        ctx.send_event = [this](const Value& v) { events.push_back(*v.as_array()); };
-        level->set_context(ctx);
-    }
-    Main& main() { return *round.h.main; }
-    Racer& racer(size_t i) { return *main().racers()[i]; }
+        : LevelRound([] { return make_level_escape(); }, w, seed, role, true) {}
     // Every racer far back in room 0 but racer i at p.
     void place(size_t i, glm::vec3 p) {
         for (size_t k = 0; k < main().racers().size(); ++k) racer(k).set_global_position({0.0f, 0.0f, -2.0f});
@@ -42,10 +35,6 @@ struct Escape {
         const auto& t = round.texts.toasts;
         return std::find(t.begin(), t.end(), text) != t.end();
     }
-
-    world_round::Round round;
-    LevelEscape* level = nullptr;
-    std::vector<Value::Array> events;
 };
 
 TEST(LevelEscape, WorldZeroLaysTheCheckpointsSpawnsAndWaypointsOfTheRooms) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "levels/courses/course_race.h"
+#include "levels/courses/course_rules.h"
 #include "levels/courses/halloween/level_halloween.h"
 #include "round/racer/racer.h"
 #include "round/round_harness.h"
@@ -16,14 +17,7 @@ struct Race : course_test::CourseRace {
 
 TEST(HalloweenRace, ARacerFinishesOnlyPastTheLineOnTheCastlePlatform) {
     Race race(3);
-    race.to_running();
-    Racer& r = *race.h.main->racers().front();
-    r.respawn_at({0.0f, 14.0f, -239.0f});
-    race.h.step();
-    EXPECT_FALSE(r.finished);
-    r.respawn_at({0.0f, 14.0f, -241.0f});
-    race.h.step();
-    EXPECT_TRUE(r.finished);
+    course_test::expect_finishes_only_past_line(race, {0.0f, 14.0f, -239.0f}, {0.0f, 14.0f, -241.0f});
 }
 
 }  // namespace

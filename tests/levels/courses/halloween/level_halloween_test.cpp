@@ -15,6 +15,7 @@
 #include "hazards/pendulum.h"
 #include "hazards/pusher.h"
 #include "levels/built_level.h"
+#include "levels/courses/course_layout.h"
 
 namespace {
 
@@ -39,47 +40,24 @@ TEST(LevelHalloween, HasTheFieldsOfTheCourse) {
 
 TEST(LevelHalloween, HasTheTenCheckpointsOverSolidFloor) {
     Built b;
-    struct Row {
-        float trigger;
-        glm::vec3 spawn;
+    const course_test::CheckpointRow rows[] = {
+        {999.0f, {0, 1, -4}}, {-14.5f, {0, 1, -16}}, {-63.0f, {0, 6, -66}}, {-71.0f, {0, 6, -72}},
+        {-95.0f, {0, 6, -96}}, {-118.5f, {0, 6, -120}}, {-167.0f, {0, 11, -170}}, {-175.0f, {0, 11, -176}},
+        {-199.0f, {0, 11, -200}}, {-230.5f, {0, 14, -232}},
     };
-    const Row rows[] = {{999.0f, {0, 1, -4}},     {-14.5f, {0, 1, -16}},    {-63.0f, {0, 6, -66}},
-                        {-71.0f, {0, 6, -72}},    {-95.0f, {0, 6, -96}},    {-118.5f, {0, 6, -120}},
-                        {-167.0f, {0, 11, -170}}, {-175.0f, {0, 11, -176}}, {-199.0f, {0, 11, -200}},
-                        {-230.5f, {0, 14, -232}}};
-    ASSERT_EQ(b.level->checkpoints.size(), std::size(rows));
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(i);
-        const Checkpoint& c = b.level->checkpoints[i];
-        EXPECT_FLOAT_EQ(c.trigger_z, rows[i].trigger);
-        EXPECT_EQ(c.spawn, rows[i].spawn);
-        EXPECT_NEAR(b.ground(0.0f, c.spawn.z).value_or(-99.0f), c.spawn.y - 1.0f, 0.05f);
-    }
+    course_test::expect_checkpoint_rows(b, rows, std::nullopt, true);
     ASSERT_EQ(b.level->spawn_points.size(), 8u);
     EXPECT_EQ(b.level->spawn_points[5], glm::vec3(-1.5f, 0.5f, -3.5f));
 }
 
 TEST(LevelHalloween, LaysTheWaypointsOfBothLaps) {
     Built b;
-    const auto& w = b.level->waypoints;
-    ASSERT_EQ(w.size(), 35u);
-    struct Row {
-        size_t i;
-        float z, wide, y;
+    const course_test::WaypointRow rows[] = {
+        {0, -12, 5, 0}, {1, -14, 5, 0}, {2, -28, 4, 0}, {3, -36, 4, 0.9f}, {6, -61, 4, 4.9f}, {7, -66, 4, 5},
+        {8, -69.5f, 1, 5}, {9, -73, 1, 5}, {13, -98, 4, 5}, {16, -118, 5, 5}, {17, -126, 4, 5}, {18, -132, 4, 5},
+        {22, -165, 4, 9.9f}, {26, -184, 1, 10}, {30, -210, 4, 10}, {32, -225, 3, 11}, {34, -244, 3, 13},
     };
-    const Row rows[] = {{0, -12, 5, 0},     {1, -14, 5, 0},       {2, -28, 4, 0},       {3, -36, 4, 0.9f},
-                        {6, -61, 4, 4.9f},  {7, -66, 4, 5},       {8, -69.5f, 1, 5},    {9, -73, 1, 5},
-                        {13, -98, 4, 5},    {16, -118, 5, 5},     {17, -126, 4, 5},     {18, -132, 4, 5},
-                        {22, -165, 4, 9.9f}, {26, -184, 1, 10},   {30, -210, 4, 10},    {32, -225, 3, 11},
-                        {34, -244, 3, 13}};
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.i);
-        EXPECT_NEAR(w[r.i].pos.z, r.z, 1e-4);
-        EXPECT_FLOAT_EQ(w[r.i].w, r.wide);
-        EXPECT_NEAR(w[r.i].pos.y, r.y, 1e-4);
-        EXPECT_NEAR(b.ground(0.0f, r.z).value_or(-99.0f), r.y, 0.2f);
-    }
-    for (size_t i = 1; i < w.size(); ++i) EXPECT_LT(w[i].pos.z, w[i - 1].pos.z);
+    course_test::expect_waypoint_rows(b, 35u, rows, 0.2f);
 }
 
 TEST(LevelHalloween, PlacesDoorRowsBladesAndGhosts) {

@@ -1,5 +1,5 @@
-// Whole rounds through the catacombs with eight course bots on the virtual clock, and the icicle
-// rain.
+// Rounds through the catacombs on the virtual clock: the icicle rain. The eight-bot rounds are the
+// level suite's.
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -32,10 +32,6 @@ struct Race : course_test::CourseRace {
         return out;
     }
 };
-
-TEST(IceRace, EightBotsReachTheResultsWithAtLeastHalfFinishing) {
-    course_test::expect_half_of_eight_finish(LevelIce::ID, [] { return make_level_ice(); }, -258.0f);
-}
 
 TEST(IceRace, TheExtrasArePadsAndLowGatesOnlyBesideTheOwnPickups) {
     Race race(6);

@@ -12,6 +12,7 @@
 #include "hazards/sweeper.h"
 #include "levels/built_level.h"
 #include "levels/courses/course_layout.h"
+#include "levels/courses/course_net.h"
 
 namespace {
 
@@ -38,21 +39,12 @@ TEST(LevelIce, HasTheFieldsOfTheCourse) {
 
 TEST(LevelIce, HasTheNineCheckpointsOverFloorAndTheEightSpawns) {
     Built b;
-    struct Row {
-        float trigger;
-        glm::vec3 spawn;
+    const course_test::CheckpointRow rows[] = {
+        {999.0f, {0, 1, -4}}, {-51.0f, {0, 1, -53}}, {-81.0f, {0, 1, -82}}, {-105.0f, {0, 1, -106}},
+        {-126.5f, {0, 1, -128}}, {-163.0f, {0, 1, -165}}, {-193.0f, {0, 1, -194}}, {-217.0f, {0, 1, -218}},
+        {-246.5f, {0, 4, -249}},
     };
-    const Row rows[] = {{999.0f, {0, 1, -4}},    {-51.0f, {0, 1, -53}},   {-81.0f, {0, 1, -82}},
-                        {-105.0f, {0, 1, -106}}, {-126.5f, {0, 1, -128}}, {-163.0f, {0, 1, -165}},
-                        {-193.0f, {0, 1, -194}}, {-217.0f, {0, 1, -218}}, {-246.5f, {0, 4, -249}}};
-    ASSERT_EQ(b.level->checkpoints.size(), std::size(rows));
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(i);
-        const Checkpoint& c = b.level->checkpoints[i];
-        EXPECT_FLOAT_EQ(c.trigger_z, rows[i].trigger);
-        EXPECT_EQ(c.spawn, rows[i].spawn);
-        EXPECT_NEAR(b.ground(0.0f, c.spawn.z, 4.5f).value_or(-99.0f), c.spawn.y - 1.0f, 0.05f);
-    }
+    course_test::expect_checkpoint_rows(b, rows, 4.5f, true);
     const auto& s = b.level->spawn_points;
     ASSERT_EQ(s.size(), 8u);
     EXPECT_EQ(s[0], glm::vec3(-4.5f, 0.5f, -1.0f));
@@ -211,16 +203,8 @@ TEST(LevelIce, TheHazardNumbersReachAClientAndHostileOnesAreDropped) {
     Built host(5), client(5, false, false, true);
     host.step(150);
     client.step(150);
-    client.level->apply_net_state(host.level->net_state());
-    const std::vector<float> sent = host.level->net_state();
-    const std::vector<float> got = client.level->net_state();
-    ASSERT_EQ(got.size(), sent.size());
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], sent[i], 1e-4) << i;
-    const std::vector<float> kept = client.level->net_state();
-    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
-        client.level->apply_net_state(std::vector<float>(got.size(), bad));
-        EXPECT_EQ(client.level->net_state(), kept);
-    }
+    course_test::expect_takes_host_numbers(*client.level, *host.level);
+    course_test::expect_hostile_numbers_dropped(*client.level);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Whole rounds over the floating islands with eight course bots on the virtual clock, and racers
-// on its moving islands, its trampolines, its narrow islands and its finish.
+// Rounds over the floating islands on the virtual clock: racers on its moving islands, its
+// trampolines, its narrow islands and its finish. The eight-bot rounds are the level suite's.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "hazards/mover.h"
 #include "levels/courses/course_race.h"
+#include "levels/courses/course_rules.h"
 #include "levels/courses/islands/level_islands.h"
 #include "round/racer/racer.h"
 #include "round/round_harness.h"
@@ -19,47 +20,17 @@ namespace {
 struct Race : course_test::CourseRace {
     explicit Race(uint32_t seed) : CourseRace(LevelIslands::ID, [] { return make_level_islands(); }, seed) {}
 
-    // A racer with no brain, so only the course moves it.
-    Racer& idle(size_t i) {
-        Racer& r = *h.main->racers()[i];
-        r.brain = nullptr;
-        r.move_input = glm::vec2(0.0f);
-        return r;
-    }
-
-    // Every racer without a brain, so no bot runs into the one a test watches.
-    void all_idle() {
-        for (size_t i = 0; i < h.main->racers().size(); ++i) idle(i);
-    }
-
     // The level's moving island whose home lies at z.
     Mover* mover_at(float z) {
-        for (const auto& c : h.main->level()->children()) {
-            auto* m = dynamic_cast<Mover*>(c.get());
-            if (m && std::abs(m->home().z - z) < 0.01f) return m;
-        }
-        return nullptr;
+        return first<Mover>([z](const Mover& m) { return std::abs(m.home().z - z) < 0.01f; });
     }
 };
 
-TEST(IslandsRace, EightBotsReachTheResultsWithAtLeastHalfFinishing) {
-    course_test::expect_half_of_eight_finish(LevelIslands::ID, [] { return make_level_islands(); }, -216.0f, 2.0f);
-}
-
 TEST(IslandsRace, ARacerFinishesOnlyPastTheLineAndHigherThanTwoMetres) {
+    // The low one stands past the line but below 2 m, off the island.
     Race race(3);
-    race.to_running();
-    Racer& r = race.idle(0);
-    r.respawn_at({0.0f, 6.5f, -215.0f});
-    race.h.step();
-    EXPECT_FALSE(r.finished);
-    Racer& low = race.idle(1);
-    low.respawn_at({0.0f, 1.5f, -217.0f});  // past the line but below 2 m, off the island
-    race.h.step();
-    EXPECT_FALSE(low.finished);
-    r.respawn_at({0.0f, 6.5f, -217.0f});
-    race.h.step();
-    EXPECT_TRUE(r.finished);
+    course_test::expect_finishes_only_past_line(race, {0.0f, 6.5f, -215.0f}, {0.0f, 6.5f, -217.0f},
+                                                {0.0f, 1.5f, -217.0f});
 }
 
 // The default spread of ±4 m across would put a respawn beside the narrow islands; the spot is
@@ -74,23 +45,10 @@ TEST(IslandsRace, ARespawnOnANarrowIslandLandsOnItAndStays) {
     const float centres[] = {-45.0f, -82.0f, -100.0f, -137.0f, -178.5f};
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
-        for (uint32_t seed = 1; seed <= 6; ++seed) {
-            SCOPED_TRACE(testing::Message() << row.checkpoint << " seed " << seed);
-            Race race(seed);
-            race.to_running();
-            Racer& r = race.idle(0);
-            r.checkpoint_idx = row.checkpoint;
-            r.respawn_at({9.0f, -13.0f, row.spawn_z});
-            race.h.step();
-            const glm::vec3 at = r.global_position();
-            EXPECT_NEAR(at.z, row.spawn_z, 1.0f + 1e-3f);
-            EXPECT_LE(std::hypot(at.x, at.z - centres[i]), row.r);
-            const int falls = r.falls;
-            race.h.run_until([&] { return r.protect <= 0.0f; }, 120);
-            race.h.run_until([] { return false; }, 30);
-            EXPECT_NEAR(r.global_position().y, row.top, 0.1f);
-            EXPECT_EQ(r.falls, falls);
-        }
+        course_test::expect_respawn_stays<Race>(row.checkpoint, {9.0f, -13.0f, row.spawn_z}, row.spawn_z, row.top,
+                                                [&](glm::vec3 at) {
+                                                    EXPECT_LE(std::hypot(at.x, at.z - centres[i]), row.r);
+                                                });
     }
 }
 

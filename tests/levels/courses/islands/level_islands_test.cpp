@@ -14,6 +14,7 @@
 #include "kit/props.h"
 #include "levels/built_level.h"
 #include "levels/courses/course_layout.h"
+#include "levels/courses/course_net.h"
 
 namespace {
 
@@ -93,10 +94,7 @@ TEST(LevelIslands, HasTenCheckpointsAndEightSpawnsOnTheStartIsland) {
 
 TEST(LevelIslands, LaysTwentyFourWaypoints) {
     Built b;
-    struct Row {
-        float z, w, x, y;
-    };
-    const Row rows[] = {
+    const course_test::LapPoint rows[] = {
         {-9, 3, 0, 0},
         // First lap.
         {-15.5f, 1, 0, 0}, {-22.5f, 1, 1.2f, 0}, {-29.5f, 1, 0, 0}, {-36.5f, 1, 1.2f, 0},
@@ -109,16 +107,8 @@ TEST(LevelIslands, LaysTwentyFourWaypoints) {
         // Finish island.
         {-202, 3, 0, 6}, {-219, 3, 0, 6},
     };
-    const auto& w = b.level->waypoints;
-    ASSERT_EQ(w.size(), 24u);
     ASSERT_EQ(std::size(rows), 24u);
-    for (size_t i = 0; i < w.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(w[i].pos.z, rows[i].z, 1e-4);
-        EXPECT_FLOAT_EQ(w[i].w, rows[i].w);
-        EXPECT_NEAR(w[i].pos.x, rows[i].x, 1e-5);
-        EXPECT_NEAR(w[i].pos.y, rows[i].y, 1e-5);
-    }
+    course_test::expect_waypoints(b, rows, 1e-5f, 1e-5f);
 }
 
 TEST(LevelIslands, NineStaticIslandsStandAtTheirHeightsWithTheirExactRims) {
@@ -317,21 +307,7 @@ TEST(LevelIslands, IslandsAndBarPolesAreDrawnWithoutDecorAndOnlyTheRoomServerSki
 }
 
 TEST(LevelIslands, OneSeedGivesTheSameNodesAndDrawsOnEveryPeerAndTheLevelSendsNothing) {
-    Built a({.seed = 3}), bare({.seed = 3, .decor_off = true}), room({.seed = 3, .dedicated = true});
-    ASSERT_EQ(a.level->net_node_count(), 20u);
-    const double next = a.tree.rng().randf();
-    for (Built* other : {&bare, &room}) {
-        ASSERT_EQ(other->level->net_node_count(), 20u);
-        for (size_t i = 0; i < 20; ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(typeid(*a.level->net_node(i)), typeid(*other->level->net_node(i)));
-        }
-        EXPECT_EQ(other->level->net_state(), a.level->net_state());
-        EXPECT_EQ(other->tree.rng().randf(), next);
-    }
-    EXPECT_TRUE(a.level->net_level().as_array()->empty());
-    a.step(120);
-    EXPECT_TRUE(a.sent.empty());
+    course_test::expect_same_nodes_on_every_peer_and_no_events<Built>(20u);
 }
 
 }  // namespace

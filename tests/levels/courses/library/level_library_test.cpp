@@ -14,6 +14,7 @@
 #include "hazards/sweeper.h"
 #include "levels/built_level.h"
 #include "levels/courses/course_layout.h"
+#include "levels/courses/course_net.h"
 
 namespace {
 
@@ -43,21 +44,11 @@ TEST(LevelLibrary, HasTheFieldsOfTheCourse) {
 
 TEST(LevelLibrary, HasTheSevenCheckpointsOverFloorAndTheEightSpawns) {
     Built b;
-    struct Row {
-        float trigger;
-        glm::vec3 spawn;
+    const course_test::CheckpointRow rows[] = {
+        {999.0f, {0, 1, -4}}, {-45.0f, {0, 1, -46}}, {-71.0f, {0, 1, -72}}, {-96.5f, {0, 1, -98}},
+        {-129.0f, {0, 1, -130}}, {-155.0f, {0, 1, -156}}, {-188.5f, {0, 4, -190}},
     };
-    const Row rows[] = {{999.0f, {0, 1, -4}},    {-45.0f, {0, 1, -46}},   {-71.0f, {0, 1, -72}},
-                        {-96.5f, {0, 1, -98}},   {-129.0f, {0, 1, -130}}, {-155.0f, {0, 1, -156}},
-                        {-188.5f, {0, 4, -190}}};
-    ASSERT_EQ(b.level->checkpoints.size(), std::size(rows));
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(i);
-        const Checkpoint& c = b.level->checkpoints[i];
-        EXPECT_FLOAT_EQ(c.trigger_z, rows[i].trigger);
-        EXPECT_EQ(c.spawn, rows[i].spawn);
-        EXPECT_NEAR(b.ground(0.0f, c.spawn.z, 4.5f).value_or(-99.0f), c.spawn.y - 1.0f, 0.05f);
-    }
+    course_test::expect_checkpoint_rows(b, rows, 4.5f, true);
     const auto& s = b.level->spawn_points;
     ASSERT_EQ(s.size(), 8u);
     EXPECT_EQ(s[0], glm::vec3(-4.5f, 0.5f, -1.0f));
@@ -66,22 +57,12 @@ TEST(LevelLibrary, HasTheSevenCheckpointsOverFloorAndTheEightSpawns) {
 
 TEST(LevelLibrary, LaysTheWaypointsOfBothLapsAndTheFinish) {
     Built b;
-    const auto& w = b.level->waypoints;
-    ASSERT_EQ(w.size(), 24u);
-    struct Row {
-        size_t i;
-        float z, wide, y;
+    const course_test::WaypointRow rows[] = {
+        {0, -10, 3, 0}, {1, -16, 4, 0}, {4, -40, 4, 0}, {5, -48, 1.4f, 0}, {7, -69, 1.4f, 0}, {8, -74, 4, 0},
+        {10, -92, 4, 0}, {11, -100, 4, 0}, {15, -132, 1.4f, 0}, {20, -176, 4, 0}, {21, -183, 3, 1}, {22, -194, 3, 3},
+        {23, -211, 3, 3},
     };
-    const Row rows[] = {{0, -10, 3, 0},   {1, -16, 4, 0},    {4, -40, 4, 0},    {5, -48, 1.4f, 0}, {7, -69, 1.4f, 0},
-                        {8, -74, 4, 0},   {10, -92, 4, 0},   {11, -100, 4, 0},  {15, -132, 1.4f, 0},
-                        {20, -176, 4, 0}, {21, -183, 3, 1},  {22, -194, 3, 3},  {23, -211, 3, 3}};
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.i);
-        EXPECT_NEAR(w[r.i].pos.z, r.z, 1e-4);
-        EXPECT_FLOAT_EQ(w[r.i].w, r.wide);
-        EXPECT_NEAR(w[r.i].pos.y, r.y, 1e-4);
-    }
-    for (size_t i = 1; i < w.size(); ++i) EXPECT_LT(w[i].pos.z, w[i - 1].pos.z);
+    course_test::expect_waypoint_rows(b, 24u, rows);
 }
 
 TEST(LevelLibrary, LaysHallsBetweenShelvesAndABareBridgeOverTheVoid) {
@@ -201,16 +182,8 @@ TEST(LevelLibrary, TheHazardNumbersReachAClientAndHostileOnesAreDropped) {
     Built host(5), client(5, false, false, true);
     host.step(150);
     client.step(150);
-    client.level->apply_net_state(host.level->net_state());
-    const std::vector<float> sent = host.level->net_state();
-    const std::vector<float> got = client.level->net_state();
-    ASSERT_EQ(got.size(), sent.size());
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], sent[i], 1e-4) << i;
-    const std::vector<float> kept = client.level->net_state();
-    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
-        client.level->apply_net_state(std::vector<float>(got.size(), bad));
-        EXPECT_EQ(client.level->net_state(), kept);
-    }
+    course_test::expect_takes_host_numbers(*client.level, *host.level);
+    course_test::expect_hostile_numbers_dropped(*client.level);
 }
 
 }  // namespace

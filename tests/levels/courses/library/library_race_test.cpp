@@ -1,4 +1,5 @@
-// Whole rounds through the library with eight course bots on the virtual clock, and its book rain.
+// Rounds through the library on the virtual clock: its book rain. The eight-bot rounds are the
+// level suite's.
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -32,10 +33,6 @@ struct Race : course_test::CourseRace {
         return out;
     }
 };
-
-TEST(LibraryRace, EightBotsReachTheResultsWithAtLeastHalfFinishing) {
-    course_test::expect_half_of_eight_finish(LevelLibrary::ID, [] { return make_level_library(); }, -206.0f);
-}
 
 TEST(LibraryRace, TheExtrasArePadsAndLowGatesOnlyBesideTheOwnPickups) {
     Race race(6);

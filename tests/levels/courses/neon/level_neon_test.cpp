@@ -11,6 +11,7 @@
 #include "hazards/train.h"
 #include "levels/built_level.h"
 #include "levels/courses/course_layout.h"
+#include "levels/courses/course_net.h"
 
 namespace {
 
@@ -84,16 +85,10 @@ TEST(LevelNeon, LaysThirtyOneWaypoints) {
     }
     rows.push_back({-227, 3, 1});
     rows.push_back({-248, 3, 3});
-    const auto& w = b.level->waypoints;
-    ASSERT_EQ(w.size(), 31u);
     ASSERT_EQ(rows.size(), 31u);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(w[i].pos.z, rows[i].z, 1e-4);
-        EXPECT_FLOAT_EQ(w[i].w, rows[i].w);
-        EXPECT_FLOAT_EQ(w[i].pos.x, 0.0f);
-        EXPECT_NEAR(w[i].pos.y, rows[i].y, 1e-5);
-    }
+    std::vector<course_test::LapPoint> points;
+    for (const Row& r : rows) points.push_back({r.z, r.w, 0.0f, r.y});
+    course_test::expect_waypoints(b, points, 0.0f, 1e-5f);
 }
 
 TEST(LevelNeon, RunsSixFlyingCarLinesFasterAndLongerInTheSecondLap) {
@@ -199,16 +194,8 @@ TEST(LevelNeon, TheRoofEdgeColourFollowsTheRoofsStartingZ) {
 }
 
 TEST(LevelNeon, OneSeedGivesTheSameNetworkNodesWithAndWithoutScenery) {
-    Built a(3), c(3), bare(3, false, true);
-    ASSERT_EQ(a.level->net_node_count(), 12u);
-    ASSERT_EQ(bare.level->net_node_count(), 12u);
-    for (size_t i = 0; i < a.level->net_node_count(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(typeid(*a.level->net_node(i)), typeid(*c.level->net_node(i)));
-        EXPECT_EQ(typeid(*a.level->net_node(i)), typeid(*bare.level->net_node(i)));
-    }
-    EXPECT_EQ(a.level->net_state(), c.level->net_state());
-    EXPECT_EQ(bare.tree.rng().randf(), a.tree.rng().randf());
+    course_test::expect_one_network_per_seed<Built>(12u);
+    Built a(3);
     EXPECT_TRUE(a.level->net_level().as_array()->empty());
 }
 

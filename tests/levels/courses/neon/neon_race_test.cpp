@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "levels/courses/course_race.h"
+#include "levels/courses/course_rules.h"
 #include "levels/courses/neon/level_neon.h"
 #include "round/racer/racer.h"
 #include "round/round_harness.h"
@@ -14,30 +15,13 @@ namespace {
 
 struct Race : course_test::CourseRace {
     explicit Race(uint32_t seed) : CourseRace(LevelNeon::ID, [] { return make_level_neon(); }, seed) {}
-
-    // A racer with no brain, so only the course moves it.
-    Racer& idle(size_t i) {
-        Racer& r = *h.main->racers()[i];
-        r.brain = nullptr;
-        r.move_input = glm::vec2(0.0f);
-        return r;
-    }
 };
 
 TEST(NeonRace, ARacerFinishesOnlyPastTheLineAndOnTheRaisedRoof) {
+    // The low one stands past the line but below 2 m.
     Race race(3);
-    race.to_running();
-    Racer& r = race.idle(0);
-    r.respawn_at({0.0f, 4.0f, -241.0f});
-    race.h.step();
-    EXPECT_FALSE(r.finished);
-    Racer& low = race.idle(1);
-    low.respawn_at({0.0f, 1.0f, -243.0f});  // past the line but below 2 m
-    race.h.step();
-    EXPECT_FALSE(low.finished);
-    r.respawn_at({0.0f, 4.0f, -243.0f});
-    race.h.step();
-    EXPECT_TRUE(r.finished);
+    course_test::expect_finishes_only_past_line(race, {0.0f, 4.0f, -241.0f}, {0.0f, 4.0f, -243.0f},
+                                                {0.0f, 1.0f, -243.0f});
 }
 
 TEST(NeonRace, AStandingRacerIsCarriedBackOffTheBelt) {
@@ -86,6 +70,7 @@ TEST_P(NeonBots, AtLeastHalfOfEightBotsFinish) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, NeonBots, ::testing::Values(1u, 2u, 3u));
+// Seeds 1 and 2 are the level suite's rounds, which check the same stand.
+INSTANTIATE_TEST_SUITE_P(Seeds, NeonBots, ::testing::Values(3u));
 
 }  // namespace

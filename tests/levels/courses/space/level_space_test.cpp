@@ -14,6 +14,8 @@
 #include "hazards/sweeper.h"
 #include "kit/anim.h"
 #include "levels/built_level.h"
+#include "levels/courses/course_layout.h"
+#include "levels/courses/course_net.h"
 
 namespace {
 
@@ -66,24 +68,12 @@ TEST(LevelSpace, HasTheEightCheckpointsOverDeckAndTheEightSpawns) {
 
 TEST(LevelSpace, LaysTheWaypointsOfBothLapsAndTheFinish) {
     Built b;
-    const auto& w = b.level->waypoints;
-    ASSERT_EQ(w.size(), 25u);
-    struct Row {
-        size_t i;
-        float z, wide, y;
+    const course_test::WaypointRow rows[] = {
+        {0, -10, 3, 0}, {1, -20, 2, 0}, {2, -33, 2, 0}, {3, -45, 0.5f, 0}, {5, -70, 4, 0}, {8, -100, 4, 0},
+        {9, -108, 5, 0}, {10, -116.5f, 4, 0}, {11, -126, 1.2f, 0}, {12, -139, 1.2f, 0}, {14, -163.5f, 0.5f, 0},
+        {20, -222.5f, 4, 0}, {21, -227, 4, 0}, {22, -240, 4, 3}, {23, -249, 4, 3}, {24, -269, 3, 3},
     };
-    const Row rows[] = {{0, -10, 3, 0},      {1, -20, 2, 0},       {2, -33, 2, 0},     {3, -45, 0.5f, 0},
-                        {5, -70, 4, 0},      {8, -100, 4, 0},      {9, -108, 5, 0},    {10, -116.5f, 4, 0},
-                        {11, -126, 1.2f, 0}, {12, -139, 1.2f, 0}, {14, -163.5f, 0.5f, 0}, {20, -222.5f, 4, 0},
-                        {21, -227, 4, 0},    {22, -240, 4, 3},     {23, -249, 4, 3},   {24, -269, 3, 3}};
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.i);
-        EXPECT_NEAR(w[r.i].pos.z, r.z, 1e-4);
-        EXPECT_FLOAT_EQ(w[r.i].w, r.wide);
-        EXPECT_NEAR(w[r.i].pos.y, r.y, 1e-4);
-        EXPECT_NEAR(b.ground(0.0f, r.z).value_or(-99.0f), r.y, 0.05f);
-    }
-    for (size_t i = 1; i < w.size(); ++i) EXPECT_LT(w[i].pos.z, w[i - 1].pos.z);
+    course_test::expect_waypoint_rows(b, 25u, rows, 0.05f);
 }
 
 TEST(LevelSpace, OpensGapsBetweenTheDecksAndRailsTheirSides) {
@@ -204,30 +194,21 @@ TEST(LevelSpace, ThreeSquareYellowPadsThrowRacersUpOntoTheFinishDeck) {
 }
 
 TEST(LevelSpace, TwoBuildsWithOneSeedGiveTheSameNetworkNodesInCreationOrder) {
-    Built a(3), c(3);
-    ASSERT_EQ(a.level->net_node_count(), 19u);
-    ASSERT_EQ(c.level->net_node_count(), 19u);
-    for (size_t i = 0; i < a.level->net_node_count(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(a.level->net_node(i)->name(), c.level->net_node(i)->name());
-        EXPECT_EQ(typeid(*a.level->net_node(i)), typeid(*c.level->net_node(i)));
-    }
+    course_test::expect_one_network_per_seed<Built>(19u);
+    Built a(3);
     EXPECT_EQ(typeid(*a.level->net_node(0)), typeid(Mover));
     EXPECT_EQ(typeid(*a.level->net_node(2)), typeid(Sweeper));
     EXPECT_EQ(typeid(*a.level->net_node(7)), typeid(DoorWall));
     EXPECT_EQ(typeid(*a.level->net_node(15)), typeid(DoorWall));
     EXPECT_EQ(typeid(*a.level->net_node(16)), typeid(Bouncer));
-    EXPECT_EQ(a.level->net_state(), c.level->net_state());
-    // A peer without scenery draws as many numbers: the same doors and the same draws after.
+    // A peer without scenery draws as many numbers: the same doors and the same props.
     Built bare(3, false, true);
-    EXPECT_EQ(bare.level->net_node_count(), 19u);
     for (size_t k = 0; k < 2; ++k) {
         const DoorWall& x = *a.all<DoorWall>()[k];
         const DoorWall& y = *bare.all<DoorWall>()[k];
         for (int d = 0; d < DoorWall::DOORS; ++d) EXPECT_EQ(x.is_real(d), y.is_real(d));
     }
     EXPECT_EQ(a.all<Anim>().size(), bare.all<Anim>().size());
-    EXPECT_EQ(bare.tree.rng().randf(), a.tree.rng().randf());
 }
 
 TEST(LevelSpace, TheHazardNumbersReachAClientAndHostileOnesAreDropped) {
@@ -235,24 +216,13 @@ TEST(LevelSpace, TheHazardNumbersReachAClientAndHostileOnesAreDropped) {
     client.level->net_client();
     host.step(150);
     client.step(150);
-    client.level->apply_net_state(host.level->net_state());
-    const std::vector<float> sent = host.level->net_state();
-    const std::vector<float> got = client.level->net_state();
-    ASSERT_EQ(got.size(), 19u);
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], sent[i], 1e-4) << i;
+    ASSERT_EQ(host.level->net_state().size(), 19u);
+    course_test::expect_takes_host_numbers(*client.level, *host.level);
     const auto hm = host.all<Mover>(), cm = client.all<Mover>();
     EXPECT_NEAR(cm[0]->position().x, hm[0]->position().x, 1e-4);
-    const std::vector<float> kept = client.level->net_state();
-    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
-        client.level->apply_net_state(std::vector<float>(19, bad));
-        EXPECT_EQ(client.level->net_state(), kept);
-    }
+    course_test::expect_hostile_numbers_dropped(*client.level, 19);
     // No level state or events of its own: hostile ones change nothing.
-    EXPECT_TRUE(host.level->net_level().as_array()->empty());
-    const Value::Array events[] = {{}, {Value("log"), Value(1)}, {Value(3.0), Value(std::nan(""))}};
-    for (const Value::Array& e : events) client.level->net_event(e);
-    client.level->net_level_set(Value(Value::Array{Value(std::nan("")), Value("x")}));
-    EXPECT_EQ(client.level->net_state(), kept);
+    course_test::expect_no_level_numbers(*host.level, *client.level);
     EXPECT_EQ(client.level->checkpoints.size(), 8u);
 }
 

@@ -1,5 +1,5 @@
-// Whole rounds on the space station with eight course bots on the virtual clock, and respawns
-// on its narrow decks.
+// Rounds on the space station on the virtual clock: respawns on its narrow decks. The eight-bot
+// rounds are the level suite's.
 #include <algorithm>
 #include <memory>
 
@@ -17,10 +17,6 @@ namespace {
 struct Race : course_test::CourseRace {
     explicit Race(uint32_t seed) : CourseRace(LevelSpace::ID, [] { return make_level_space(); }, seed) {}
 };
-
-TEST(SpaceRace, EightBotsReachTheResultsWithAtLeastHalfFinishing) {
-    course_test::expect_half_of_eight_finish(LevelSpace::ID, [] { return make_level_space(); }, -260.0f, 2.0f);
-}
 
 TEST(SpaceRace, TheExtrasIncludePickupsPadsAndAtMostTwoLowGates) {
     Race race(6);

@@ -13,6 +13,7 @@
 #include "hazards/sweeper.h"
 #include "levels/built_level.h"
 #include "levels/courses/course_layout.h"
+#include "levels/courses/course_net.h"
 
 namespace {
 
@@ -86,16 +87,10 @@ TEST(LevelSteam, LaysTwentyThreeWaypoints) {
     rows.push_back({-171, 3, 1});
     rows.push_back({-182, 3, 3});
     rows.push_back({-200, 3, 3});
-    const auto& w = b.level->waypoints;
-    ASSERT_EQ(w.size(), 23u);
     ASSERT_EQ(rows.size(), 23u);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(w[i].pos.z, rows[i].z, 1e-4);
-        EXPECT_FLOAT_EQ(w[i].w, rows[i].w);
-        EXPECT_FLOAT_EQ(w[i].pos.x, 0.0f);
-        EXPECT_NEAR(w[i].pos.y, rows[i].y, 1e-5);
-    }
+    std::vector<course_test::LapPoint> points;
+    for (const Row& r : rows) points.push_back({r.z, r.w, 0.0f, r.y});
+    course_test::expect_waypoints(b, points, 0.0f, 1e-5f);
 }
 
 TEST(LevelSteam, DecksHaveRailsGirdersAndTheirGapsOverTheVoid) {
@@ -267,21 +262,7 @@ TEST(LevelSteam, TheAirshipHullBesideTheFinishIsDrawnWithoutDecorToo) {
 }
 
 TEST(LevelSteam, OneSeedGivesTheSameNodesOnEveryPeerAndTheLevelSendsNothing) {
-    Built a({.seed = 3}), bare({.seed = 3, .decor_off = true}), room({.seed = 3, .dedicated = true});
-    ASSERT_EQ(a.level->net_node_count(), 15u);
-    const double next = a.tree.rng().randf();
-    for (Built* o : {&bare, &room}) {
-        ASSERT_EQ(o->level->net_node_count(), 15u);
-        for (size_t i = 0; i < 15; ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(typeid(*a.level->net_node(i)), typeid(*o->level->net_node(i)));
-        }
-        EXPECT_EQ(o->level->net_state(), a.level->net_state());
-        EXPECT_EQ(o->tree.rng().randf(), next);
-    }
-    EXPECT_TRUE(a.level->net_level().as_array()->empty());
-    a.step(120);
-    EXPECT_TRUE(a.sent.empty());
+    course_test::expect_same_nodes_on_every_peer_and_no_events<Built>(15u);
 }
 
 }  // namespace

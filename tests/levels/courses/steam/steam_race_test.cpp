@@ -1,5 +1,5 @@
-// Whole rounds on the sky decks with eight course bots on the virtual clock, and racers on its
-// gondolas, at its vents, on its narrow propeller deck and at its finish.
+// Rounds on the sky decks on the virtual clock: racers on its gondolas, at its vents, on its narrow
+// propeller deck and at its finish. The eight-bot rounds are the level suite's.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -11,6 +11,7 @@
 #include "hazards/geyser.h"
 #include "hazards/mover.h"
 #include "levels/courses/course_race.h"
+#include "levels/courses/course_rules.h"
 #include "levels/courses/steam/level_steam.h"
 #include "round/racer/racer.h"
 #include "round/round_harness.h"
@@ -19,47 +20,13 @@ namespace {
 
 struct Race : course_test::CourseRace {
     explicit Race(uint32_t seed) : CourseRace(LevelSteam::ID, [] { return make_level_steam(); }, seed) {}
-
-    Racer& idle(size_t i) {
-        Racer& r = *h.main->racers()[i];
-        r.brain = nullptr;
-        r.move_input = glm::vec2(0.0f);
-        return r;
-    }
-
-    // Every racer without a brain, so no bot runs into the one a test watches.
-    void all_idle() {
-        for (size_t i = 0; i < h.main->racers().size(); ++i) idle(i);
-    }
-
-    template <class T>
-    T* first_at(float z) {
-        for (const auto& c : h.main->level()->children()) {
-            auto* t = dynamic_cast<T*>(c.get());
-            if (t && std::abs(t->global_position().z - z) < 0.01f) return t;
-        }
-        return nullptr;
-    }
 };
 
-TEST(SteamRace, EightBotsReachTheResultsWithAtLeastHalfFinishing) {
-    course_test::expect_half_of_eight_finish(LevelSteam::ID, [] { return make_level_steam(); }, -194.0f, 2.0f);
-}
-
 TEST(SteamRace, ARacerPastTheLineFinishesOnlyOnTheFinishDeck) {
+    // The low one stands past the line but below 2 m.
     Race race(3);
-    race.to_running();
-    Racer& r = race.idle(0);
-    r.respawn_at({0.0f, 3.5f, -193.0f});
-    race.h.step();
-    EXPECT_FALSE(r.finished);
-    Racer& low = race.idle(1);
-    low.respawn_at({0.0f, 1.5f, -195.0f});  // past the line but below 2 m
-    race.h.step();
-    EXPECT_FALSE(low.finished);
-    r.respawn_at({0.0f, 3.5f, -195.0f});
-    race.h.step();
-    EXPECT_TRUE(r.finished);
+    course_test::expect_finishes_only_past_line(race, {0.0f, 3.5f, -193.0f}, {0.0f, 3.5f, -195.0f},
+                                                {0.0f, 1.5f, -195.0f});
 }
 
 // A racer who misses a gondola is back on the vent deck before it; on the 7 m propeller deck the
@@ -71,22 +38,10 @@ TEST(SteamRace, AFallIsRespawnedOnTheDeckOfItsCheckpoint) {
     };
     const Row rows[] = {{1, -14.0f, 6.0f}, {2, -56.0f, 3.5f}, {3, -86.0f, 6.0f}, {4, -128.0f, 3.5f}};
     for (const Row& row : rows) {
-        for (uint32_t seed = 1; seed <= 6; ++seed) {
-            SCOPED_TRACE(testing::Message() << row.checkpoint << " seed " << seed);
-            Race race(seed);
-            race.to_running();
-            Racer& r = race.idle(0);
-            r.checkpoint_idx = row.checkpoint;
-            r.respawn_at({0.0f, -13.0f, row.spawn_z - 30.0f});
-            race.h.step();
-            const glm::vec3 at = r.global_position();
-            EXPECT_NEAR(at.z, row.spawn_z, 1.0f + 1e-3f);
-            EXPECT_LE(std::abs(at.x), std::min(4.0f, row.half) + 1e-3f);
-            const int falls = r.falls;
-            race.h.run_until([&] { return r.protect <= 0.0f; }, 120);
-            EXPECT_NEAR(r.global_position().y, 0.0f, 0.1f);
-            EXPECT_EQ(r.falls, falls);
-        }
+        course_test::expect_respawn_stays<Race>(row.checkpoint, {0.0f, -13.0f, row.spawn_z - 30.0f}, row.spawn_z, 0.0f,
+                                                [&](glm::vec3 at) {
+                                                    EXPECT_LE(std::abs(at.x), std::min(4.0f, row.half) + 1e-3f);
+                                                });
     }
 }
 

@@ -14,6 +14,7 @@
 #include "hazards/plate.h"
 #include "hazards/plate_door.h"
 #include "levels/courses/team/level_team.h"
+#include "levels/courses/level_round.h"
 #include "levels/courses/world_round.h"
 #include "round/racer/racer.h"
 
@@ -23,9 +24,8 @@ constexpr double DT = 1.0 / 60.0;
 
 // A running round of the workshop in world 0 whose racers stand still until a test gives one a
 // co-op brain of its own.
-struct Coop {
-    explicit Coop(uint32_t seed = 21) : round(LevelTeam::ID, [] { return make_level_team(); }, 0, seed) {
-        level = dynamic_cast<LevelTeam*>(round.h.main->level());
+struct Coop : world_round::LevelRound<LevelTeam> {
+    explicit Coop(uint32_t seed = 21) : LevelRound([] { return make_level_team(); }, 0, seed) {
         round.h.run_until([&] { return main().state() == Main::State::RUNNING; }, 400);
         for (Racer* r : main().racers()) {
             r->brain = nullptr;
@@ -33,8 +33,6 @@ struct Coop {
             r->respawn_at({0.0f, 0.5f, 3.0f});
         }
     }
-    Main& main() { return *round.h.main; }
-    Racer& racer(size_t i) { return *main().racers()[i]; }
     CoopBrain& bot(size_t i, double altruism, glm::vec3 at) {
         Racer& r = racer(i);
         auto made = std::make_unique<CoopBrain>(main(), *level, 0.5);
@@ -56,9 +54,6 @@ struct Coop {
         for (int k = 0; k < n; ++k) round.h.step();
     }
     const CoopZone& zone(size_t i) const { return level->coop[i]; }
-
-    world_round::Round round;
-    LevelTeam* level = nullptr;
 };
 
 const glm::vec3 GATE_ENTRY{0.0f, 0.5f, -17.0f};

@@ -14,6 +14,7 @@
 #include "hazards/plate_door.h"
 #include "hazards/sweeper.h"
 #include "levels/courses/team/coop_brain.h"
+#include "levels/courses/level_round.h"
 #include "levels/courses/world_round.h"
 #include "round/racer/racer.h"
 
@@ -21,12 +22,9 @@ namespace {
 
 using world_round::Role;
 
-struct Team {
+struct Team : world_round::LevelRound<LevelTeam> {
     explicit Team(int w = 0, uint32_t seed = 11, Role role = Role::HOST)
-        : round(LevelTeam::ID, [] { return make_level_team(); }, w, seed, role) {
-        level = dynamic_cast<LevelTeam*>(round.h.main->level());
-    }
-    Main& main() { return *round.h.main; }
+        : LevelRound([] { return make_level_team(); }, w, seed, role) {}
     std::optional<float> ground(float x, float z) {
         const auto hit = round.h.world.ray({x, 30.0f, z}, {x, -20.0f, z}, LAYER_WORLD);
         return hit ? std::optional<float>(hit->point.y) : std::nullopt;
@@ -50,9 +48,6 @@ struct Team {
     void steps(int n) {
         for (int i = 0; i < n; ++i) round.h.step();
     }
-
-    world_round::Round round;
-    LevelTeam* level = nullptr;
 };
 
 TEST(LevelTeam, HeaderCheckpointsSpawnsAndWaypointsOfTheCourse) {

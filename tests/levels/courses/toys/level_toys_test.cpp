@@ -48,21 +48,12 @@ TEST(LevelToys, DrawsNoRandomNumbersWhileBuilding) {
 
 TEST(LevelToys, HasTheTenCheckpointsOverSolidFloorAndTheEightSpawns) {
     Built b;
-    struct Row {
-        float trigger;
-        glm::vec3 spawn;
+    const course_test::CheckpointRow rows[] = {
+        {999.0f, {0, 1, -4}}, {-11.0f, {0, 1, -9}}, {-30.0f, {0, 1, -33}}, {-62.0f, {0, 1, -60}}, {-82.5f, {0, 1, -84}},
+        {-99.0f, {0, 1, -97}}, {-118.0f, {0, 1, -121}}, {-150.0f, {0, 1, -148}}, {-170.5f, {0, 1, -172}},
+        {-196.5f, {0, 4, -198}},
     };
-    const Row rows[] = {{999.0f, {0, 1, -4}},   {-11.0f, {0, 1, -9}},     {-30.0f, {0, 1, -33}},
-                        {-62.0f, {0, 1, -60}},  {-82.5f, {0, 1, -84}},    {-99.0f, {0, 1, -97}},
-                        {-118.0f, {0, 1, -121}}, {-150.0f, {0, 1, -148}}, {-170.5f, {0, 1, -172}},
-                        {-196.5f, {0, 4, -198}}};
-    ASSERT_EQ(b.level->checkpoints.size(), std::size(rows));
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(i);
-        const Checkpoint& c = b.level->checkpoints[i];
-        course_test::expect_checkpoint(c, rows[i].trigger, rows[i].spawn);
-        EXPECT_NEAR(b.ground(0.0f, c.spawn.z).value_or(-99.0f), c.spawn.y - 1.0f, 0.05f);
-    }
+    course_test::expect_checkpoint_rows(b, rows);
     ASSERT_EQ(b.level->spawn_points.size(), 8u);
     const float xs[] = {-4.5f, -1.5f, 1.5f, 4.5f};
     for (size_t i = 0; i < 8; ++i) {
@@ -73,29 +64,13 @@ TEST(LevelToys, HasTheTenCheckpointsOverSolidFloorAndTheEightSpawns) {
 
 TEST(LevelToys, LaysTheTwentyEightWaypoints) {
     Built b;
-    struct Row {
-        float z, spread, y;
+    const course_test::LapPoint lap[] = {
+        {-15.5f, 3, 0, 0}, {-21, 3, 0, 0}, {-26.5f, 3, 0, 0}, {-35, 4, 0, 0}, {-43, 4, 0, 0}, {-51, 4, 0, 0},
+        {-59, 4, 0, 0}, {-66, 3, 0, 0}, {-76, 3, 0, 0}, {-86, 4, 0, 0}, {-92, 4, 0, 0}, {-99, 4, 0, 0},
     };
-    std::vector<Row> rows = {{-10, 3, 0}};
-    for (float o : {0.0f, -88.0f}) {
-        const Row lap[] = {{-15.5f, 3, 0}, {-21, 3, 0}, {-26.5f, 3, 0}, {-35, 4, 0}, {-43, 4, 0}, {-51, 4, 0},
-                           {-59, 4, 0},    {-66, 3, 0}, {-76, 3, 0},    {-86, 4, 0}, {-92, 4, 0}, {-99, 4, 0}};
-        for (Row r : lap) {
-            r.z += o;
-            rows.push_back(r);
-        }
-    }
-    for (const Row& r : {Row{-190, 3, 0.5f}, Row{-195, 3, 2.5f}, Row{-212, 3, 3}}) rows.push_back(r);
-    const auto& w = b.level->waypoints;
-    ASSERT_EQ(w.size(), 28u);
-    ASSERT_EQ(rows.size(), 28u);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(w[i].pos.z, rows[i].z, 1e-4);
-        EXPECT_FLOAT_EQ(w[i].w, rows[i].spread);
-        EXPECT_FLOAT_EQ(w[i].pos.x, 0.0f);
-        EXPECT_FLOAT_EQ(w[i].pos.y, rows[i].y);
-    }
+    const course_test::LapPoint finish[] = {{-190, 3, 0, 0.5f}, {-195, 3, 0, 2.5f}, {-212, 3, 0, 3}};
+    course_test::expect_two_lap_waypoints(b, {-10, 3, 0, 0}, lap, -88.0f, finish);
+    EXPECT_EQ(b.level->waypoints.size(), 28u);
 }
 
 TEST(LevelToys, PlacesEighteenTrampolinesInThreeRowsPerLap) {

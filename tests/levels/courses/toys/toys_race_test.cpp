@@ -7,6 +7,7 @@
 
 #include "hazards/falling_tile.h"
 #include "levels/courses/course_race.h"
+#include "levels/courses/course_rules.h"
 #include "levels/courses/toys/level_toys.h"
 #include "round/racer/racer.h"
 #include "round/round_harness.h"
@@ -15,14 +16,6 @@ namespace {
 
 struct Race : course_test::CourseRace {
     explicit Race(uint32_t seed) : CourseRace(LevelToys::ID, [] { return make_level_toys(); }, seed) {}
-
-    // A racer with no brain, so only the course moves it.
-    Racer& idle(size_t i) {
-        Racer& r = *h.main->racers()[i];
-        r.brain = nullptr;
-        r.move_input = glm::vec2(0.0f);
-        return r;
-    }
 };
 
 class ToysBots : public ::testing::TestWithParam<uint32_t> {};
@@ -39,7 +32,8 @@ TEST_P(ToysBots, AtLeastHalfOfEightBotsFinishOnThePlatform) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ToysBots, ::testing::Values(1u, 2u, 3u));
+// Seeds 1 and 2 are the level suite's rounds, which check the same stand.
+INSTANTIATE_TEST_SUITE_P(Seeds, ToysBots, ::testing::Values(3u));
 
 TEST(ToysRace, ARacerWalkingBackOffTheStartReturnsToTheStartCheckpoint) {
     Race race(5);
@@ -105,18 +99,8 @@ TEST(ToysRace, AKeySteppedOnFallsAndComesBack) {
 
 TEST(ToysRace, ARacerFinishesOnlyPastTheLineOnThePlatform) {
     Race race(3);
-    race.to_running();
-    Racer& r = race.idle(0);
-    r.respawn_at({0.0f, 4.0f, -202.5f});
-    race.h.step();
-    EXPECT_FALSE(r.finished);
-    r.respawn_at({0.0f, 4.0f, -204.0f});
-    race.h.step();
-    EXPECT_TRUE(r.finished);
-    Racer& low = race.idle(1);
-    low.respawn_at({8.0f, 0.5f, -205.0f});
-    race.h.step();
-    EXPECT_FALSE(low.finished);
+    course_test::expect_finishes_only_past_line(race, {0.0f, 4.0f, -202.5f}, {0.0f, 4.0f, -204.0f},
+                                                {8.0f, 0.5f, -205.0f});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "hazards/train.h"
 #include "kit/mesh_cache.h"
 #include "levels/built_level.h"
+#include "levels/courses/course_layout.h"
 
 namespace {
 
@@ -61,23 +62,13 @@ TEST(LevelXmas, HasTheFieldsOfTheCourse) {
 
 TEST(LevelXmas, HasTheThirteenCheckpointsOverSolidFloor) {
     Built b;
-    struct Row {
-        float trigger;
-        glm::vec3 spawn;
+    const course_test::CheckpointRow rows[] = {
+        {999.0f, {0, 1, -4}}, {-47.0f, {0, 6, -51}}, {-57.0f, {0, 6, -58}}, {-81.0f, {0, 6, -82}},
+        {-95.0f, {0, 6, -96}}, {-117.0f, {0, 6, -118}}, {-134.5f, {0, 6, -132}}, {-167.0f, {0, 11, -171}},
+        {-177.0f, {0, 11, -178}}, {-201.0f, {0, 11, -202}}, {-215.0f, {0, 11, -216}}, {-237.0f, {0, 11, -238}},
+        {-262.5f, {0, 14, -264}},
     };
-    const Row rows[] = {{999.0f, {0, 1, -4}},      {-47.0f, {0, 6, -51}},    {-57.0f, {0, 6, -58}},
-                        {-81.0f, {0, 6, -82}},     {-95.0f, {0, 6, -96}},    {-117.0f, {0, 6, -118}},
-                        {-134.5f, {0, 6, -132}},   {-167.0f, {0, 11, -171}}, {-177.0f, {0, 11, -178}},
-                        {-201.0f, {0, 11, -202}},  {-215.0f, {0, 11, -216}}, {-237.0f, {0, 11, -238}},
-                        {-262.5f, {0, 14, -264}}};
-    ASSERT_EQ(b.level->checkpoints.size(), std::size(rows));
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(i);
-        const Checkpoint& c = b.level->checkpoints[i];
-        EXPECT_FLOAT_EQ(c.trigger_z, rows[i].trigger);
-        EXPECT_EQ(c.spawn, rows[i].spawn);
-        EXPECT_NEAR(b.ground(0.0f, c.spawn.z).value_or(-99.0f), c.spawn.y - 1.0f, 0.05f);
-    }
+    course_test::expect_checkpoint_rows(b, rows, std::nullopt, true);
     ASSERT_EQ(b.level->spawn_points.size(), 8u);
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
@@ -88,26 +79,14 @@ TEST(LevelXmas, HasTheThirteenCheckpointsOverSolidFloor) {
 
 TEST(LevelXmas, LaysTheWaypointsOfBothLaps) {
     Built b;
-    const auto& w = b.level->waypoints;
-    ASSERT_EQ(w.size(), 38u);
-    struct Row {
-        size_t i;
-        float z, wide, y;
+    const course_test::WaypointRow rows[] = {
+        {0, -10, 4, 0}, {1, -20, 4, 0.9f}, {4, -45, 4, 4.9f}, {5, -51, 4, 5}, {6, -60, 4, 5}, {8, -77, 4, 5},
+        {9, -86, 4, 5}, {10, -92, 2, 5}, {11, -97, 1, 5}, {14, -115, 1, 5}, {15, -120, 4, 5}, {17, -133, 3, 5},
+        {18, -140, 4, 5.9f}, {21, -165, 4, 9.9f}, {22, -171, 4, 10}, {27, -212, 2, 10}, {31, -235, 1, 10},
+        {34, -253, 3, 10}, {35, -257, 3, 11}, {37, -276, 3, 13},
     };
-    const Row rows[] = {{0, -10, 4, 0},      {1, -20, 4, 0.9f},    {4, -45, 4, 4.9f},   {5, -51, 4, 5},
-                        {6, -60, 4, 5},      {8, -77, 4, 5},       {9, -86, 4, 5},      {10, -92, 2, 5},
-                        {11, -97, 1, 5},     {14, -115, 1, 5},     {15, -120, 4, 5},    {17, -133, 3, 5},
-                        {18, -140, 4, 5.9f}, {21, -165, 4, 9.9f},  {22, -171, 4, 10},   {27, -212, 2, 10},
-                        {31, -235, 1, 10},   {34, -253, 3, 10},    {35, -257, 3, 11},   {37, -276, 3, 13}};
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.i);
-        EXPECT_NEAR(w[r.i].pos.z, r.z, 1e-4);
-        EXPECT_EQ(w[r.i].pos.x, 0.0f);
-        EXPECT_FLOAT_EQ(w[r.i].w, r.wide);
-        EXPECT_NEAR(w[r.i].pos.y, r.y, 1e-4);
-        EXPECT_NEAR(b.ground(0.0f, r.z).value_or(-99.0f), r.y, 0.2f);
-    }
-    for (size_t i = 1; i < w.size(); ++i) EXPECT_LT(w[i].pos.z, w[i - 1].pos.z);
+    course_test::expect_waypoint_rows(b, 38u, rows, 0.2f);
+    for (const auto& r : rows) EXPECT_EQ(b.level->waypoints[r.i].pos.x, 0.0f) << r.i;
 }
 
 TEST(LevelXmas, PlacesPickupsTrainsAndPendulumsInSyncOrder) {

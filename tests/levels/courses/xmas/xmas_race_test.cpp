@@ -7,6 +7,7 @@
 
 #include "hazards/bomb.h"
 #include "levels/courses/course_race.h"
+#include "levels/courses/course_rules.h"
 #include "levels/courses/xmas/level_xmas.h"
 #include "round/racer/racer.h"
 #include "round/network/net_round_fixture.h"
@@ -43,14 +44,7 @@ float real(const Value& v) { return static_cast<float>(*v.as_real()); }
 
 TEST(XmasRace, ARacerFinishesOnlyPastTheLineOnTheChimneyPlatform) {
     Race race(3);
-    race.to_running();
-    Racer& r = *race.h.main->racers().front();
-    r.respawn_at({0.0f, 14.0f, -269.0f});
-    race.h.step();
-    EXPECT_FALSE(r.finished);
-    r.respawn_at({0.0f, 14.0f, -271.0f});
-    race.h.step();
-    EXPECT_TRUE(r.finished);
+    course_test::expect_finishes_only_past_line(race, {0.0f, 14.0f, -269.0f}, {0.0f, 14.0f, -271.0f});
 }
 
 TEST(XmasRace, GiftsFallOnlyWhileTheRoundRunsFromOneSecondOn) {

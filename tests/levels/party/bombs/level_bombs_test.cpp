@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/physics/physics_types.h"
 #include "hazards/bomb.h"
+#include "levels/party/arena_checks.h"
 #include "levels/party/arena_round.h"
 #include "levels/party/bombs/level_bombs.h"
 
@@ -22,21 +23,11 @@ ArenaRound round_of(uint32_t seed, Role role = Role::HOST) {
 TEST(LevelBombs, BuildsTheSettingsIslandAndSpawnCircle) {
     ArenaRound a = round_of(3);
     auto& l = a.as<LevelBombs>();
-    EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
-    EXPECT_EQ(l.lives, 2);
-    EXPECT_DOUBLE_EQ(l.round_time, 60.0);
-    EXPECT_FLOAT_EQ(l.kill_y, -8.0f);
-    EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 10.0f, 10.0f));
-    EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 0.0f, -1.5f));
+    arena_test::expect_settings(l, {.mode = LevelMode::SURVIVAL, .lives = 2, .round_time = 60.0, .kill_y = -8.0f,
+                                    .cam_offset = glm::vec3(0.0f, 10.0f, 10.0f),
+                                    .cam_look = glm::vec3(0.0f, 0.0f, -1.5f)});
     EXPECT_FLOAT_EQ(LevelBombs::R, 9.0f);
-    ASSERT_EQ(l.spawn_points.size(), 8u);
-    for (int i = 0; i < 8; ++i) {
-        SCOPED_TRACE(i);
-        const float b = 6.2831853f * static_cast<float>(i) / 8.0f + 0.3f;
-        EXPECT_NEAR(l.spawn_points[i].x, std::sin(b) * 4.0f, 1e-4f);
-        EXPECT_NEAR(l.spawn_points[i].y, 0.5f, 1e-6f);
-        EXPECT_NEAR(l.spawn_points[i].z, std::cos(b) * 4.0f, 1e-4f);
-    }
+    arena_test::expect_spawn_circle(l, 4.0f);
     ASSERT_EQ(l.checkpoints.size(), 1u);
     EXPECT_FLOAT_EQ(l.checkpoints[0].trigger_z, 0.0f);
     EXPECT_EQ(l.net_node_count(), 0u);
@@ -57,17 +48,7 @@ TEST(LevelBombs, BuildsTheSettingsIslandAndSpawnCircle) {
 
 TEST(LevelBombs, TwoBuildsFromOneSeedAgreeOnEveryBuildDraw) {
     ArenaRound a = round_of(11), b = round_of(11);
-    EXPECT_EQ(a.level().net_node_count(), b.level().net_node_count());
-    EXPECT_EQ(a.level().child_count(), b.level().child_count());
-    for (size_t i = 0; i < a.level().child_count(); ++i) {
-        SCOPED_TRACE(i);
-        const auto* na = dynamic_cast<const Node3D*>(a.level().child(i));
-        const auto* nb = dynamic_cast<const Node3D*>(b.level().child(i));
-        ASSERT_EQ(na == nullptr, nb == nullptr);
-        if (na) {
-            EXPECT_EQ(na->position(), nb->position());
-        }
-    }
+    arena_test::expect_same_layout(a.level(), b.level());
 }
 
 TEST(LevelBombs, TheFirstBombFallsOneAndAHalfSecondsAfterTheStart) {

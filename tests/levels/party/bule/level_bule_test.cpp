@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/themes.h"
+#include "levels/party/arena_checks.h"
 #include "levels/party/bule/bule_fixture.h"
 #include "round/switches/shot_plans.h"
 
@@ -26,14 +27,12 @@ Stack of(std::initializer_list<int> entries) {
 TEST(LevelBule, SetsTheTeamGameSettingsWithSaveNamesOfItsOwn) {
     Bule b(5);
     const LevelBule& l = *b.level;
-    EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
-    EXPECT_EQ(l.lives, 0);
-    EXPECT_EQ(l.round_time, 150.0);
-    EXPECT_EQ(l.kill_y, -4.0f);
-    EXPECT_EQ(l.title, "BULE");
-    EXPECT_EQ(l.goal, std::string(Themes::title(5)) + ": Trage bula in culoarea ei: 3 la fel se sparg!");
-    EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 4.5f, 12.5f));
-    EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 5.2f, -2.0f));
+    arena_test::expect_settings(l, {.mode = LevelMode::SURVIVAL, .lives = 0, .round_time = 150.0, .kill_y = -4.0f,
+                                    .title = "BULE",
+                                    .goal = std::string(Themes::title(5)) +
+                                            ": Trage bula in culoarea ei: 3 la fel se sparg!",
+                                    .cam_offset = glm::vec3(0.0f, 4.5f, 12.5f),
+                                    .cam_look = glm::vec3(0.0f, 5.2f, -2.0f)});
     // The bubble shooter keeps "zibo_bule.cfg" (section "bule") and the picture "bule": the
     // arena's record key and pictures are named apart from them.
     EXPECT_EQ(l.record_key, "best_bataie_bule");

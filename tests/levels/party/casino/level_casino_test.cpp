@@ -9,6 +9,7 @@
 #include "hazards/bomb.h"
 #include "hazards/falling_tile.h"
 #include "levels/party/arena_bot/perch_brain.h"
+#include "levels/party/arena_checks.h"
 #include "levels/party/arena_round.h"
 #include "levels/party/casino/level_casino.h"
 
@@ -34,14 +35,10 @@ int shaking(const LevelCasino& l, int from, int to) {
 TEST(LevelCasino, BuildsTheSettingsTwoRingsAroundTheGoldCentreAndTheSpawnCircle) {
     ArenaRound a = round_of(3);
     auto& l = a.as<LevelCasino>();
-    EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
-    EXPECT_EQ(l.lives, 2);
-    EXPECT_DOUBLE_EQ(l.round_time, 70.0);
-    EXPECT_FLOAT_EQ(l.kill_y, -8.0f);
-    EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 10.5f, 10.5f));
-    EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 0.0f, -1.0f));
-    EXPECT_EQ(l.title, "CAZINOUL");
-    EXPECT_EQ(l.goal, "Stai pe culoarea strigata!");
+    arena_test::expect_settings(l, {.mode = LevelMode::SURVIVAL, .lives = 2, .round_time = 70.0, .kill_y = -8.0f,
+                                    .title = "CAZINOUL", .goal = "Stai pe culoarea strigata!",
+                                    .cam_offset = glm::vec3(0.0f, 10.5f, 10.5f),
+                                    .cam_look = glm::vec3(0.0f, 0.0f, -1.0f)});
     ASSERT_EQ(l.tiles.size(), 26u);
     EXPECT_EQ(l.net_node_count(), 26u);
     struct Ring {

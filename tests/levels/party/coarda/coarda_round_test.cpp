@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "levels/party/arena_bot/perch_brain.h"
+#include "levels/party/arena_checks.h"
 #include "levels/party/arena_round.h"
 #include "levels/party/coarda/level_coarda.h"
-#include "levels/party/world_arena.h"
 #include "round/racer/racer.h"
 
 namespace {
@@ -265,13 +265,12 @@ class CoardaWorlds : public ::testing::TestWithParam<int> {};
 
 TEST_P(CoardaWorlds, TheRopeTakesLivesAndTheRoundEndsByItsRuleWithSomeoneStanding) {
     const int w = GetParam();
-    arena_test::WorldArena a(LevelCoarda::ID, [] { return make_level_coarda(); }, w, 40u + static_cast<uint32_t>(w));
+    ArenaRound a(LevelCoarda::ID, [] { return make_level_coarda(); }, 40u + static_cast<uint32_t>(w),
+                 arena_test::Role::HOST, false, {.world = w, .q = 3});
     ASSERT_TRUE(a.run_to_end(60 * 110));
     Main& m = a.main();
     EXPECT_EQ(a.level<LevelCoarda>().v, w);
-    const int alive = m.alive_n();
-    EXPECT_GE(alive, 1);
-    EXPECT_TRUE(m.race_time() >= 100.0 - STEP || alive <= 3) << m.race_time() << " " << alive;
+    arena_test::expect_end_with_someone_standing(a.main(), 100.0);
     int lost = 0;
     for (const Racer* r : m.racers()) lost += r->lives >= 0 ? 3 - std::max(r->lives, 0) : 0;
     EXPECT_GT(lost, 0);

@@ -10,6 +10,7 @@
 #include "engine/render/world_environment.h"
 #include "kit/themes.h"
 #include "levels/built_level.h"
+#include "levels/party/arena_checks.h"
 
 namespace {
 
@@ -23,14 +24,10 @@ struct Built : level_test::BuiltLevel<LevelCoarda> {
 TEST(LevelCoarda, SetsTheArenaSettings) {
     Built b;
     const LevelCoarda& l = *b.level;
-    EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
-    EXPECT_EQ(l.lives, 3);
-    EXPECT_EQ(l.round_time, 100.0);
-    EXPECT_EQ(l.kill_y, -1.0f);
-    EXPECT_EQ(l.title, "COARDA");
-    EXPECT_EQ(l.goal, "Poiana: Sari cand coarda trece pe jos!");
-    EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 6.5f, 11.0f));
-    EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 1.0f, 0.0f));
+    arena_test::expect_settings(l, {.mode = LevelMode::SURVIVAL, .lives = 3, .round_time = 100.0, .kill_y = -1.0f,
+                                    .title = "COARDA", .goal = "Poiana: Sari cand coarda trece pe jos!",
+                                    .cam_offset = glm::vec3(0.0f, 6.5f, 11.0f),
+                                    .cam_look = glm::vec3(0.0f, 1.0f, 0.0f)});
     ASSERT_NE(l.env.get(), nullptr);
     EXPECT_EQ(l.env.get()->environment().fog_begin, 55.0f);
     ASSERT_EQ(l.checkpoints.size(), 1u);
@@ -45,21 +42,12 @@ TEST(LevelCoarda, SetsTheArenaSettings) {
 
 TEST(LevelCoarda, LaysANarrowStripWithKerbsAndNothingSolidBeyond) {
     Built b;
-    struct Probe {
-        float x, z;
-        std::optional<float> top;
+    const arena_test::FloorProbe probes[] = {
+        {0.0f, 0.0f, 0.0f}, {7.9f, 1.4f, 0.0f}, {-7.9f, -1.4f, 0.0f}, {3.0f, 1.65f, 0.35f}, {-3.0f, -1.65f, 0.35f},
+        {8.2f, 0.0f, std::nullopt}, {0.0f, 1.9f, std::nullopt}, {0.0f, -5.0f, std::nullopt},
+        {10.9f, 0.0f, std::nullopt},
     };
-    const Probe probes[] = {{0.0f, 0.0f, 0.0f},           {7.9f, 1.4f, 0.0f},          {-7.9f, -1.4f, 0.0f},
-                            {3.0f, 1.65f, 0.35f},         {-3.0f, -1.65f, 0.35f},      {8.2f, 0.0f, std::nullopt},
-                            {0.0f, 1.9f, std::nullopt},   {0.0f, -5.0f, std::nullopt}, {10.9f, 0.0f, std::nullopt}};
-    for (const Probe& p : probes) {
-        SCOPED_TRACE(testing::Message() << p.x << ", " << p.z);
-        const auto top = b.ground(p.x, p.z);
-        ASSERT_EQ(top.has_value(), p.top.has_value());
-        if (top) {
-            EXPECT_NEAR(*top, *p.top, 1e-3);
-        }
-    }
+    arena_test::expect_floor_probes([&](float x, float z) { return b.ground(x, z); }, probes);
 }
 
 TEST(LevelCoarda, EachWorldGivesItsStripRopeColourAndSecondRopeTheSameOnEveryPeer) {

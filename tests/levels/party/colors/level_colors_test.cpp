@@ -7,6 +7,7 @@
 
 #include "engine/physics/area.h"
 #include "hazards/falling_tile.h"
+#include "levels/party/arena_checks.h"
 #include "levels/party/arena_round.h"
 #include "levels/party/colors/level_colors.h"
 
@@ -27,12 +28,9 @@ int count_of(const std::vector<int>& cols, int c) {
 TEST(LevelColors, BuildsTheSettingsTilesAndSpawnCircle) {
     ArenaRound a = round_of(3);
     auto& l = a.as<LevelColors>();
-    EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
-    EXPECT_EQ(l.lives, 2);
-    EXPECT_DOUBLE_EQ(l.round_time, 70.0);
-    EXPECT_FLOAT_EQ(l.kill_y, -8.0f);
-    EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 10.0f, 10.5f));
-    EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 0.0f, -1.5f));
+    arena_test::expect_settings(l, {.mode = LevelMode::SURVIVAL, .lives = 2, .round_time = 70.0, .kill_y = -8.0f,
+                                    .cam_offset = glm::vec3(0.0f, 10.0f, 10.5f),
+                                    .cam_look = glm::vec3(0.0f, 0.0f, -1.5f)});
     ASSERT_EQ(l.tiles.size(), 25u);
     EXPECT_EQ(l.net_node_count(), 25u);
     for (int i = 0; i < 25; ++i) {
@@ -49,14 +47,7 @@ TEST(LevelColors, BuildsTheSettingsTilesAndSpawnCircle) {
         EXPECT_EQ(t.warn_color, glm::vec4(1.0f));
         EXPECT_EQ(t.mat()->shading, Material::Shading::UNSHADED);
     }
-    ASSERT_EQ(l.spawn_points.size(), 8u);
-    for (int i = 0; i < 8; ++i) {
-        SCOPED_TRACE(i);
-        const float b = 6.2831853f * static_cast<float>(i) / 8.0f + 0.3f;
-        EXPECT_NEAR(l.spawn_points[i].x, std::sin(b) * 3.5f, 1e-4f);
-        EXPECT_NEAR(l.spawn_points[i].z, std::cos(b) * 3.5f, 1e-4f);
-        EXPECT_FLOAT_EQ(l.spawn_points[i].y, 0.5f);
-    }
+    arena_test::expect_spawn_circle(l, 3.5f);
     EXPECT_EQ(l.sign_mats->albedo, glm::vec4(1.0f));
     EXPECT_EQ(l.target, -1);
     EXPECT_EQ(l.phase, Phase::WAIT);

@@ -13,6 +13,7 @@
 #include "engine/render/material.h"
 #include "hazards/falling_tile.h"
 #include "levels/built_level.h"
+#include "levels/party/arena_checks.h"
 
 namespace {
 
@@ -25,14 +26,10 @@ struct Built : level_test::BuiltLevel<LevelFinal> {
 TEST(LevelFinal, SetsTheFinalSettings) {
     Built b;
     const LevelFinal& l = *b.level;
-    EXPECT_EQ(l.mode, LevelMode::FINAL);
-    EXPECT_EQ(l.lives, 0);
-    EXPECT_EQ(l.round_time, 120.0);
-    EXPECT_EQ(l.kill_y, -6.0f);
-    EXPECT_EQ(l.title, "PODEAUA DE JELEU");
-    EXPECT_EQ(l.goal, "Ultimul ramas castiga!");
-    EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 7.5f, 8.5f));
-    EXPECT_EQ(l.cam_look, glm::vec3(0.0f, -0.5f, -1.0f));
+    arena_test::expect_settings(l, {.mode = LevelMode::FINAL, .lives = 0, .round_time = 120.0, .kill_y = -6.0f,
+                                    .title = "PODEAUA DE JELEU", .goal = "Ultimul ramas castiga!",
+                                    .cam_offset = glm::vec3(0.0f, 7.5f, 8.5f),
+                                    .cam_look = glm::vec3(0.0f, -0.5f, -1.0f)});
     EXPECT_EQ(l.status_text(), "");
     EXPECT_TRUE(l.net_level().as_array()->empty());
 }

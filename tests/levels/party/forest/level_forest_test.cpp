@@ -8,6 +8,7 @@
 #include "hazards/hawk.h"
 #include "hazards/snake.h"
 #include "levels/built_level.h"
+#include "levels/party/arena_checks.h"
 
 namespace {
 
@@ -31,14 +32,10 @@ Value level_at(double t, int state = 0) {
 TEST(LevelForest, SetsTheArenaSettings) {
     Built b;
     const LevelForest& l = *b.level;
-    EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
-    EXPECT_EQ(l.lives, 2);
-    EXPECT_EQ(l.round_time, 60.0);
-    EXPECT_EQ(l.kill_y, -8.0f);
-    EXPECT_EQ(l.title, "PADUREA");
-    EXPECT_EQ(l.goal, "Fugi de sarpe si de uliu!");
-    EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 10.5f, 10.0f));
-    EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 0.0f, -1.5f));
+    arena_test::expect_settings(l, {.mode = LevelMode::SURVIVAL, .lives = 2, .round_time = 60.0, .kill_y = -8.0f,
+                                    .title = "PADUREA", .goal = "Fugi de sarpe si de uliu!",
+                                    .cam_offset = glm::vec3(0.0f, 10.5f, 10.0f),
+                                    .cam_look = glm::vec3(0.0f, 0.0f, -1.5f)});
     EXPECT_EQ(l.island_r(), 10.0f);
     EXPECT_EQ(l.net_level().as_array()->size(), 17u);
     ASSERT_EQ(l.checkpoints.size(), 1u);

@@ -9,6 +9,7 @@
 #include "engine/physics/physics_types.h"
 #include "hazards/plate.h"
 #include "levels/courses/world_round.h"
+#include "levels/party/arena_checks.h"
 #include "levels/party/arena_round.h"
 #include "levels/party/hide/level_hide.h"
 
@@ -27,14 +28,11 @@ ArenaRound round_of(uint32_t seed, Role role = Role::HOST) {
 TEST(LevelHide, TakesItsSettingsFromItsRow) {
     ArenaRound a = round_of(3);
     auto& l = a.as<LevelHide>();
-    EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
-    EXPECT_EQ(l.lives, 0);
-    EXPECT_DOUBLE_EQ(l.round_time, 72.0);
-    EXPECT_FLOAT_EQ(l.kill_y, -10.0f);
-    EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 9.0f, 9.5f));
-    EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 0.0f, -1.5f));
-    EXPECT_EQ(l.title, "ASCUNSELEA CU DINO");
-    EXPECT_EQ(l.goal, "Poiana: Ascunde-te in tufisuri si nu te misca!");
+    arena_test::expect_settings(l, {.mode = LevelMode::SURVIVAL, .lives = 0, .round_time = 72.0, .kill_y = -10.0f,
+                                    .title = "ASCUNSELEA CU DINO",
+                                    .goal = "Poiana: Ascunde-te in tufisuri si nu te misca!",
+                                    .cam_offset = glm::vec3(0.0f, 9.0f, 9.5f),
+                                    .cam_look = glm::vec3(0.0f, 0.0f, -1.5f)});
 }
 
 class HideWorlds : public ::testing::TestWithParam<int> {};

@@ -12,6 +12,7 @@
 #include "hazards/pickup.h"
 #include "hazards/sweeper.h"
 #include "levels/built_level.h"
+#include "levels/party/arena_checks.h"
 
 namespace {
 
@@ -25,14 +26,10 @@ struct Built : level_test::BuiltLevel<LevelLab> {
 TEST(LevelLab, SetsTheArenaSettings) {
     Built b;
     const LevelLab& l = *b.level;
-    EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
-    EXPECT_EQ(l.lives, 2);
-    EXPECT_EQ(l.round_time, 60.0);
-    EXPECT_EQ(l.kill_y, -6.0f);
-    EXPECT_EQ(l.title, "LABORATORUL");
-    EXPECT_EQ(l.goal, "Feri-te de acid si de lasere!");
-    EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 9.5f, 10.0f));
-    EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 0.0f, -1.5f));
+    arena_test::expect_settings(l, {.mode = LevelMode::SURVIVAL, .lives = 2, .round_time = 60.0, .kill_y = -6.0f,
+                                    .title = "LABORATORUL", .goal = "Feri-te de acid si de lasere!",
+                                    .cam_offset = glm::vec3(0.0f, 9.5f, 10.0f),
+                                    .cam_look = glm::vec3(0.0f, 0.0f, -1.5f)});
     ASSERT_EQ(l.checkpoints.size(), 1u);
     EXPECT_EQ(l.checkpoints[0].spawn, glm::vec3(0.0f, 1.0f, 2.0f));
     EXPECT_EQ(l.clock(), 0.0);
@@ -62,20 +59,11 @@ TEST(LevelLab, LaysThirtySixTilesInACheckerboardAboveTheAcid) {
         }
     }
     // Tops at 0 on the tiles, 0.1 m gaps between them, nothing beyond 8.2 m: the acid is not solid.
-    struct Row {
-        float x, z;
-        std::optional<float> top;
+    const arena_test::FloorProbe rows[] = {
+        {0.5f, 3.0f, 0.0f}, {8.1f, 8.1f, 0.0f}, {8.3f, 0.0f, std::nullopt}, {-6.875f, -8.3f, std::nullopt},
+        {2.75f, 0.3f, std::nullopt}, {-20.0f, 5.0f, std::nullopt},
     };
-    const Row rows[] = {{0.5f, 3.0f, 0.0f},          {8.1f, 8.1f, 0.0f},          {8.3f, 0.0f, std::nullopt},
-                        {-6.875f, -8.3f, std::nullopt}, {2.75f, 0.3f, std::nullopt}, {-20.0f, 5.0f, std::nullopt}};
-    for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << r.x << ", " << r.z);
-        const auto top = b.ground(r.x, r.z);
-        ASSERT_EQ(top.has_value(), r.top.has_value());
-        if (top) {
-            EXPECT_NEAR(*top, *r.top, 1e-3);
-        }
-    }
+    arena_test::expect_floor_probes([&](float x, float z) { return b.ground(x, z); }, rows);
     EXPECT_EQ(LevelLab::_tile_index_at({8.3f, 0.0f, 0.0f}), -1);
     EXPECT_EQ(LevelLab::_tile_index_at({0.0f, 0.0f, -8.3f}), -1);
 }

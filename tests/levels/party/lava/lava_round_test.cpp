@@ -9,9 +9,9 @@
 
 #include "hazards/bomb.h"
 #include "levels/party/arena_bot/perch_brain.h"
+#include "levels/party/arena_checks.h"
 #include "levels/party/arena_round.h"
 #include "levels/party/lava/level_lava.h"
-#include "levels/party/world_arena.h"
 #include "round/racer/racer.h"
 
 namespace {
@@ -239,16 +239,12 @@ class LavaWorlds : public ::testing::TestWithParam<int> {};
 
 TEST_P(LavaWorlds, TheLavaTakesLivesAndTheRoundEndsByItsRuleWithSomeoneStanding) {
     const int w = GetParam();
-    arena_test::WorldArena a(LevelLava::ID, [] { return make_level_lava(); }, w, 60u + static_cast<uint32_t>(w));
+    ArenaRound a(LevelLava::ID, [] { return make_level_lava(); }, 60u + static_cast<uint32_t>(w), Role::HOST, false,
+                 {.world = w, .q = 3});
     ASSERT_TRUE(a.run_to_end(60 * 105));
-    Main& m = a.main();
     EXPECT_EQ(a.level<LevelLava>().v, w);
-    const int alive = m.alive_n();
-    EXPECT_GE(alive, 1);
-    EXPECT_TRUE(m.race_time() >= 95.0 - STEP || alive <= 3) << m.race_time() << " " << alive;
-    int falls = 0;
-    for (const Racer* r : m.racers()) falls += r->falls;
-    EXPECT_GT(falls, 0);
+    arena_test::expect_end_with_someone_standing(a.main(), 95.0);
+    EXPECT_GT(arena_test::falls(a.main()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWorld, LavaWorlds, ::testing::Range(0, 10));

@@ -13,6 +13,7 @@
 #include "kit/prop_catalogue.h"
 #include "kit/themes.h"
 #include "levels/built_level.h"
+#include "levels/party/arena_checks.h"
 
 namespace {
 
@@ -30,14 +31,11 @@ Value calm(std::initializer_list<int64_t> idx) {
 TEST(LevelLava, SetsTheArenaSettings) {
     Built b;
     const LevelLava& l = *b.level;
-    EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
-    EXPECT_EQ(l.lives, 3);
-    EXPECT_EQ(l.round_time, 95.0);
-    EXPECT_EQ(l.kill_y, -8.0f);
-    EXPECT_EQ(l.title, "PODEAUA E LAVA");
-    EXPECT_EQ(l.goal, "Poiana: La sirena: sus pe mobila! Feriti-va de bilele de foc!");
-    EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 10.0f, 9.5f));
-    EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 0.0f, -1.0f));
+    arena_test::expect_settings(l, {.mode = LevelMode::SURVIVAL, .lives = 3, .round_time = 95.0, .kill_y = -8.0f,
+                                    .title = "PODEAUA E LAVA",
+                                    .goal = "Poiana: La sirena: sus pe mobila! Feriti-va de bilele de foc!",
+                                    .cam_offset = glm::vec3(0.0f, 10.0f, 9.5f),
+                                    .cam_look = glm::vec3(0.0f, 0.0f, -1.0f)});
     EXPECT_EQ(l.env.get()->environment().fog_begin, 60.0f);
     EXPECT_EQ(l.HX, 13.0f);
     EXPECT_EQ(l.HZ, 10.0f);
@@ -83,22 +81,12 @@ TEST(LevelLava, WorldZeroStandsTheTableOfFourteenItems) {
         EXPECT_FALSE(it.sinking);
         EXPECT_NEAR(*b.ground(want[i].x, want[i].z), want[i].top, 1e-3);
     }
-    struct Probe {
-        float x, z;
-        std::optional<float> top;
-    };
     // The floor, the walls (the front one low) and nothing solid outside.
-    const Probe probes[] = {{0.0f, 0.0f, 0.0f},   {12.9f, 9.9f, 0.0f},          {13.3f, 0.0f, 4.0f}, {-13.3f, 0.0f, 4.0f},
-                            {0.0f, -10.3f, 4.0f}, {0.0f, 10.3f, 1.2f},          {16.0f, 0.0f, std::nullopt},
-                            {0.0f, 14.0f, std::nullopt}};
-    for (const Probe& p : probes) {
-        SCOPED_TRACE(testing::Message() << p.x << ", " << p.z);
-        const auto top = b.ground(p.x, p.z);
-        ASSERT_EQ(top.has_value(), p.top.has_value());
-        if (top) {
-            EXPECT_NEAR(*top, *p.top, 1e-3);
-        }
-    }
+    const arena_test::FloorProbe probes[] = {
+        {0.0f, 0.0f, 0.0f}, {12.9f, 9.9f, 0.0f}, {13.3f, 0.0f, 4.0f}, {-13.3f, 0.0f, 4.0f}, {0.0f, -10.3f, 4.0f},
+        {0.0f, 10.3f, 1.2f}, {16.0f, 0.0f, std::nullopt}, {0.0f, 14.0f, std::nullopt},
+    };
+    arena_test::expect_floor_probes([&](float x, float z) { return b.ground(x, z); }, probes);
 }
 
 TEST(LevelLava, OtherWorldsDrawTheRoomAndRearrangeTheFurnitureTheSameOnEveryPeer) {

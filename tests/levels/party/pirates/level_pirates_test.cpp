@@ -14,6 +14,7 @@
 #include "hazards/bomb.h"
 #include "hazards/sweeper.h"
 #include "levels/built_level.h"
+#include "levels/party/arena_checks.h"
 
 namespace {
 
@@ -27,14 +28,10 @@ struct Built : level_test::BuiltLevel<LevelPirates> {
 TEST(LevelPirates, SetsTheArenaSettings) {
     Built b;
     const LevelPirates& l = *b.level;
-    EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
-    EXPECT_EQ(l.lives, 2);
-    EXPECT_EQ(l.round_time, 60.0);
-    EXPECT_EQ(l.kill_y, -4.0f);
-    EXPECT_EQ(l.title, "CORABIA PIRATILOR");
-    EXPECT_EQ(l.goal, "Nu cadea in mare!");
-    EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 10.0f, 11.0f));
-    EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 0.0f, -1.5f));
+    arena_test::expect_settings(l, {.mode = LevelMode::SURVIVAL, .lives = 2, .round_time = 60.0, .kill_y = -4.0f,
+                                    .title = "CORABIA PIRATILOR", .goal = "Nu cadea in mare!",
+                                    .cam_offset = glm::vec3(0.0f, 10.0f, 11.0f),
+                                    .cam_look = glm::vec3(0.0f, 0.0f, -1.5f)});
     EXPECT_EQ(l.dust_color, glm::vec4(0.85f, 0.7f, 0.5f, 0.8f));
     ASSERT_EQ(l.checkpoints.size(), 1u);
     EXPECT_EQ(l.checkpoints[0].trigger_z, 0.0f);
@@ -60,21 +57,12 @@ TEST(LevelPirates, PlacesEightSpawnsInOneRowAcrossTheMiddleOfTheDeck) {
 
 TEST(LevelPirates, TheDeckIsTenByTwentyTwoMetresWithNothingUnderOrAroundIt) {
     Built b;
-    struct Row {
-        float x, z;
-        std::optional<float> top;
+    const arena_test::FloorProbe rows[] = {
+        {4.9f, 10.9f, 0.0f}, {-4.9f, -10.9f, 0.0f}, {2.0f, 0.0f, 0.0f}, {5.1f, 0.0f, std::nullopt},
+        {-5.1f, 3.0f, std::nullopt}, {0.0f, 11.1f, std::nullopt}, {1.0f, -11.1f, std::nullopt},
+        {0.0f, -13.0f, std::nullopt}, {20.0f, 0.0f, std::nullopt}, {-28.0f, -6.0f, std::nullopt},
     };
-    const Row rows[] = {{4.9f, 10.9f, 0.0f},  {-4.9f, -10.9f, 0.0f}, {2.0f, 0.0f, 0.0f},     {5.1f, 0.0f, std::nullopt},
-                        {-5.1f, 3.0f, std::nullopt}, {0.0f, 11.1f, std::nullopt}, {1.0f, -11.1f, std::nullopt},
-                        {0.0f, -13.0f, std::nullopt}, {20.0f, 0.0f, std::nullopt}, {-28.0f, -6.0f, std::nullopt}};
-    for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << r.x << ", " << r.z);
-        const auto top = b.ground(r.x, r.z);
-        ASSERT_EQ(top.has_value(), r.top.has_value());
-        if (top) {
-            EXPECT_NEAR(*top, *r.top, 1e-3);
-        }
-    }
+    arena_test::expect_floor_probes([&](float x, float z) { return b.ground(x, z); }, rows);
 }
 
 TEST(LevelPirates, BuildsTwoBoomsThatTurnInOppositeSensesAndWaitForTheRound) {

@@ -9,6 +9,7 @@
 #include "engine/physics/physics_types.h"
 #include "hazards/bomb.h"
 #include "levels/courses/world_round.h"
+#include "levels/party/arena_checks.h"
 #include "levels/party/arena_round.h"
 #include "levels/party/potato/level_potato.h"
 
@@ -39,14 +40,10 @@ void rule_step(LevelPotato& l, double delta = STEP) { l.physics_process(delta); 
 TEST(LevelPotato, TakesItsSettingsFromItsRow) {
     ArenaRound a = round_of(3);
     auto& l = a.as<LevelPotato>();
-    EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
-    EXPECT_EQ(l.lives, 2);
-    EXPECT_DOUBLE_EQ(l.round_time, 180.0);
-    EXPECT_FLOAT_EQ(l.kill_y, -6.0f);
-    EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 9.0f, 9.5f));
-    EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 0.0f, -1.5f));
-    EXPECT_EQ(l.title, "GHIULEAUA FIERBINTE");
-    EXPECT_EQ(l.goal, "Poiana: Da ghiuleaua mai departe!");
+    arena_test::expect_settings(l, {.mode = LevelMode::SURVIVAL, .lives = 2, .round_time = 180.0, .kill_y = -6.0f,
+                                    .title = "GHIULEAUA FIERBINTE", .goal = "Poiana: Da ghiuleaua mai departe!",
+                                    .cam_offset = glm::vec3(0.0f, 9.0f, 9.5f),
+                                    .cam_look = glm::vec3(0.0f, 0.0f, -1.5f)});
 }
 
 class PotatoWorlds : public ::testing::TestWithParam<int> {};

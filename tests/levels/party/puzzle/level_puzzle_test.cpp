@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/themes.h"
+#include "levels/party/arena_checks.h"
 #include "levels/party/puzzle/puzzle_fixture.h"
 
 namespace {
@@ -18,14 +19,12 @@ using puzzle_test::Puzzle;
 TEST(LevelPuzzle, SetsTheTeamGameSettings) {
     Puzzle p(4);
     const LevelPuzzle& l = *p.level;
-    EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
-    EXPECT_EQ(l.lives, 0);
-    EXPECT_EQ(l.round_time, 90.0);
-    EXPECT_EQ(l.kill_y, -6.0f);
-    EXPECT_EQ(l.title, "TABLOUL FERMECAT");
-    EXPECT_EQ(l.goal, std::string(Themes::title(4)) + ": Faceti desenul de pe panou pe tabla echipei!");
-    EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 10.0f, 9.0f));
-    EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 0.0f, -1.0f));
+    arena_test::expect_settings(l, {.mode = LevelMode::SURVIVAL, .lives = 0, .round_time = 90.0, .kill_y = -6.0f,
+                                    .title = "TABLOUL FERMECAT",
+                                    .goal = std::string(Themes::title(4)) +
+                                            ": Faceti desenul de pe panou pe tabla echipei!",
+                                    .cam_offset = glm::vec3(0.0f, 10.0f, 9.0f),
+                                    .cam_look = glm::vec3(0.0f, 0.0f, -1.0f)});
     ASSERT_EQ(l.spawn_points.size(), 8u);
     for (size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(l.spawn_points[i], glm::vec3(i % 2 == 0 ? -1.4f : 1.4f, 0.5f, -4.5f + 3.0f * static_cast<float>(i / 2)));
@@ -132,21 +131,11 @@ TEST(LevelPuzzle, ThePlazaIsSolidWithLowWallsAndTheTilesAreNot) {
         const auto hit = p.round.h.world.ray({x, 5.0f, z}, {x, -5.0f, z}, LAYER_WORLD);
         return hit ? std::optional<float>(hit->point.y) : std::nullopt;
     };
-    struct Row {
-        float x, z;
-        std::optional<float> top;
+    const arena_test::FloorProbe rows[] = {
+        {-6.2f, 0.0f, 0.0f}, {16.9f, 10.9f, 0.0f}, {17.3f, 0.0f, 0.9f}, {-17.3f, 5.0f, 0.9f}, {0.0f, 11.3f, 0.9f},
+        {10.0f, -11.3f, 0.9f}, {18.0f, 0.0f, std::nullopt}, {0.0f, 12.5f, std::nullopt},
     };
-    const Row rows[] = {{-6.2f, 0.0f, 0.0f},  {16.9f, 10.9f, 0.0f}, {17.3f, 0.0f, 0.9f}, {-17.3f, 5.0f, 0.9f},
-                        {0.0f, 11.3f, 0.9f},  {10.0f, -11.3f, 0.9f}, {18.0f, 0.0f, std::nullopt},
-                        {0.0f, 12.5f, std::nullopt}};
-    for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << r.x << ", " << r.z);
-        const auto top = ground(r.x, r.z);
-        ASSERT_EQ(top.has_value(), r.top.has_value());
-        if (top) {
-            EXPECT_NEAR(*top, *r.top, 1e-3);
-        }
-    }
+    arena_test::expect_floor_probes(ground, rows);
 }
 
 TEST(LevelPuzzle, AClientTakesBoardsAndWinnerAndIgnoresAShortArray) {

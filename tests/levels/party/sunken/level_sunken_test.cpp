@@ -11,6 +11,7 @@
 #include "hazards/bomb.h"
 #include "hazards/falling_tile.h"
 #include "levels/built_level.h"
+#include "levels/party/arena_checks.h"
 
 namespace {
 
@@ -28,13 +29,10 @@ struct Built : level_test::BuiltLevel<LevelSunken> {
 TEST(LevelSunken, SetsTheArenaSettings) {
     Built b;
     const LevelSunken& l = *b.level;
-    EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
-    EXPECT_EQ(l.lives, 3);
-    EXPECT_EQ(l.round_time, 70.0);
-    EXPECT_EQ(l.title, "ORASUL SCUFUNDAT");
-    EXPECT_EQ(l.goal, "Urca repede pe scara turnului!");
-    EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 7.0f, 10.0f));
-    EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 0.5f, -1.5f));
+    arena_test::expect_settings(l, {.mode = LevelMode::SURVIVAL, .lives = 3, .round_time = 70.0,
+                                    .title = "ORASUL SCUFUNDAT", .goal = "Urca repede pe scara turnului!",
+                                    .cam_offset = glm::vec3(0.0f, 7.0f, 10.0f),
+                                    .cam_look = glm::vec3(0.0f, 0.5f, -1.5f)});
     ASSERT_EQ(l.checkpoints.size(), 1u);
     EXPECT_EQ(l.checkpoints[0].trigger_z, 0.0f);
     EXPECT_EQ(l.checkpoints[0].spawn, glm::vec3(0.0f, 29.0f, 0.0f));

@@ -13,6 +13,7 @@
 #include "hazards/falling_tile.h"
 #include "hazards/sweeper.h"
 #include "levels/built_level.h"
+#include "levels/party/arena_checks.h"
 #include "levels/party/survival/survival_brain.h"
 
 namespace {
@@ -27,14 +28,10 @@ struct Built : level_test::BuiltLevel<LevelSurvival> {
 TEST(LevelSurvival, SetsTheArenaSettings) {
     Built b;
     const LevelSurvival& l = *b.level;
-    EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
-    EXPECT_EQ(l.lives, 2);
-    EXPECT_EQ(l.round_time, 60.0);
-    EXPECT_EQ(l.kill_y, -8.0f);
-    EXPECT_EQ(l.title, "INSULA");
-    EXPECT_EQ(l.goal, "Rezista 60 s pe insula!");
-    EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 7.0f, 9.0f));
-    EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 0.5f, -1.5f));
+    arena_test::expect_settings(l, {.mode = LevelMode::SURVIVAL, .lives = 2, .round_time = 60.0, .kill_y = -8.0f,
+                                    .title = "INSULA", .goal = "Rezista 60 s pe insula!",
+                                    .cam_offset = glm::vec3(0.0f, 7.0f, 9.0f),
+                                    .cam_look = glm::vec3(0.0f, 0.5f, -1.5f)});
     EXPECT_EQ(l.net_level().as_array()->size(), 1u);
     ASSERT_EQ(l.checkpoints.size(), 1u);
     EXPECT_EQ(l.checkpoints[0].trigger_z, 0.0f);

@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/physics/physics_types.h"
 #include "kit/themes.h"
+#include "levels/party/arena_checks.h"
 #include "levels/party/tag/tag_round.h"
 
 namespace {
@@ -53,14 +54,11 @@ TEST(LevelTag, SetsTheArenaSettingsAndTheWorldsNameBeforeTheGoal) {
         TagRound t({.world = w});
         const LevelTag& l = t.level();
         EXPECT_EQ(l.v, w);
-        EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
-        EXPECT_EQ(l.lives, 0);
-        EXPECT_EQ(l.round_time, 75.0);
-        EXPECT_EQ(l.kill_y, -40.0f);
-        EXPECT_EQ(l.title, "LEAPSA CU MAZGA");
-        EXPECT_EQ(l.goal, std::string(Themes::title(w)) + ": Nu te lasa atins de cei verzi!");
-        EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 9.0f, 9.5f));
-        EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 0.0f, -1.5f));
+        arena_test::expect_settings(l, {.mode = LevelMode::SURVIVAL, .lives = 0, .round_time = 75.0, .kill_y = -40.0f,
+                                        .title = "LEAPSA CU MAZGA",
+                                        .goal = std::string(Themes::title(w)) + ": Nu te lasa atins de cei verzi!",
+                                        .cam_offset = glm::vec3(0.0f, 9.0f, 9.5f),
+                                        .cam_look = glm::vec3(0.0f, 0.0f, -1.5f)});
         ASSERT_EQ(l.checkpoints.size(), 1u);
         EXPECT_EQ(l.checkpoints[0].spawn, glm::vec3(0.0f, 1.0f, 0.0f));
     }

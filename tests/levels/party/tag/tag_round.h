@@ -23,46 +23,17 @@ struct Field {
     Role role = Role::HOST;
 };
 
-struct TagRound {
-    explicit TagRound(const Field& f) : plan(h.plan, f.world) {
-        h.levels.add(std::string(LevelTag::ID), [] { return make_level_tag(); });
-        h.plan.level = std::string(LevelTag::ID);
-        h.plan.seed = f.seed;
-        h.plan.q = f.q;
-        h.plan.alive_list.resize(static_cast<size_t>(f.racers));
-        h.clock = VirtualClock(f.seed);
-        if (f.role == Role::HOST) h.session.play_host();
-        if (f.role == Role::CLIENT) {
-            h.session.play_client(13);
-            h.plan.seats[3].peer = 13;
-        }
-        RoundServices s = h.services();
-        s.plan = &plan;
-        s.sound = &sounds;
-        s.hud = &texts;
-        auto made = std::make_unique<Main>(s);
-        h.main = made.get();
-        h.tree.root().add_child(std::move(made));
+struct TagRound : world_round::Round {
+    explicit TagRound(const Field& f)
+        : Round(LevelTag::ID, [] { return make_level_tag(); },
+                {.world = f.world, .seed = f.seed, .role = f.role, .own_seat = 3, .q = f.q, .racers = f.racers}) {
         LevelContext ctx = level().context();
         ctx.send_event = [this](const Value& v) { events.push_back(*v.as_array()); };
         level().set_context(ctx);
     }
 
-    Main& main() { return *h.main; }
     LevelTag& level() { return *static_cast<LevelTag*>(h.main->level()); }
     Racer& racer(size_t i) { return *h.main->racers()[i]; }
-    void step() {
-        h.step();
-        h.tree.frame_update(round_test::RoundHarness::STEP);
-        h.tree.end_frame();
-    }
-    bool run_until(const std::function<bool()>& done, int max_steps) {
-        for (int i = 0; i < max_steps; ++i) {
-            if (done()) return true;
-            step();
-        }
-        return done();
-    }
     // Steps until the round clock reaches `t`.
     void run_to(double t) {
         run_until([&] { return main().race_time() >= t - 1e-9; }, static_cast<int>((t + 4.0) * 60.0) + 60);
@@ -77,10 +48,6 @@ struct TagRound {
         return n;
     }
 
-    world_round::Sounds sounds;
-    world_round::Texts texts;
-    world_round::WorldPlan plan;
-    round_test::RoundHarness h;
     std::vector<Value::Array> events;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "levels/courses/level_round.h"
 #include "levels/courses/world_round.h"
 #include "round/racer/racer.h"
 
@@ -14,23 +15,12 @@ namespace team_test {
 using world_round::Role;
 
 template <class L>
-struct TeamRound {
+struct TeamRound : world_round::LevelRound<L> {
+    using Base = world_round::LevelRound<L>;
     TeamRound(LevelRegistry::Factory make, int w, uint32_t seed, Role role)
-        : round(L::ID, std::move(make), w, seed, role) {
-        level = dynamic_cast<L*>(round.h.main->level());
-        auto ctx = level->context();
-        ctx.send_event = [this](const Value& v) { events.push_back(*v.as_array()); };
-        level->set_context(ctx);
-    }
-    Main& main() { return *round.h.main; }
-    Racer& racer(size_t i) { return *main().racers()[i]; }
-    void step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            round.h.step();
-            round.h.tree.frame_update(round_test::RoundHarness::STEP);
-            round.h.tree.end_frame();
-        }
-    }
+        : Base(std::move(make), w, seed, role, true) {}
+    using Base::main;
+    void step(int n = 1) { this->round.step(n); }
     bool to_running() {
         for (int i = 0; i < 60 * 5 && !main().running(); ++i) step();
         return main().running();
@@ -40,10 +30,6 @@ struct TeamRound {
         r.velocity = glm::vec3(0.0f);
         r.set_mirrored_floor(floor);
     }
-
-    world_round::Round round;
-    L* level = nullptr;
-    std::vector<Value::Array> events;
 };
 
 }  // namespace team_test

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "levels/built_level.h"
+#include "levels/party/arena_checks.h"
 
 namespace {
 
@@ -25,13 +26,10 @@ struct Built : level_test::BuiltLevel<LevelTitan> {
 TEST(LevelTitan, SetsTheArenaSettings) {
     Built b;
     const LevelTitan& l = *b.level;
-    EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
-    EXPECT_EQ(l.lives, 2);
-    EXPECT_EQ(l.round_time, 60.0);
-    EXPECT_EQ(l.title, "INTERIORUL TITANULUI");
-    EXPECT_EQ(l.goal, "Urca pe movile cand vine acidul!");
-    EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 9.5f, 10.5f));
-    EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 0.0f, -1.5f));
+    arena_test::expect_settings(l, {.mode = LevelMode::SURVIVAL, .lives = 2, .round_time = 60.0,
+                                    .title = "INTERIORUL TITANULUI", .goal = "Urca pe movile cand vine acidul!",
+                                    .cam_offset = glm::vec3(0.0f, 9.5f, 10.5f),
+                                    .cam_look = glm::vec3(0.0f, 0.0f, -1.5f)});
     EXPECT_EQ(l.dust_color, glm::vec4(0.85f, 1.0f, 0.5f, 0.7f));
     ASSERT_EQ(l.checkpoints.size(), 1u);
     EXPECT_EQ(l.checkpoints[0].spawn, glm::vec3(0.0f, 3.0f, 0.0f));
@@ -70,21 +68,11 @@ TEST(LevelTitan, RaisesNineMoundsOnARoundFloorOfFlesh) {
     }
     EXPECT_EQ(spots[8].pos, glm::vec3(0.0f, 1.95f, 0.0f));
     EXPECT_EQ(spots[8].r, 1.6f);
-    struct Probe {
-        float x, z;
-        std::optional<float> top;
+    const arena_test::FloorProbe probes[] = {
+        {0.0f, 0.0f, 1.95f}, {2.7f, 0.3f, 1.0f}, {4.667f, 4.67f, 1.0f}, {0.0f, -5.0f, 0.0f}, {9.9f, 0.0f, 0.0f},
+        {10.2f, 0.0f, std::nullopt}, {0.0f, 14.0f, std::nullopt}, {12.5f, 0.0f, std::nullopt},
     };
-    const Probe probes[] = {{0.0f, 0.0f, 1.95f},         {2.7f, 0.3f, 1.0f},          {4.667f, 4.67f, 1.0f},
-                            {0.0f, -5.0f, 0.0f},         {9.9f, 0.0f, 0.0f},          {10.2f, 0.0f, std::nullopt},
-                            {0.0f, 14.0f, std::nullopt}, {12.5f, 0.0f, std::nullopt}};
-    for (const Probe& p : probes) {
-        SCOPED_TRACE(testing::Message() << p.x << ", " << p.z);
-        const auto top = b.ground(p.x, p.z);
-        ASSERT_EQ(top.has_value(), p.top.has_value());
-        if (top) {
-            EXPECT_NEAR(*top, *p.top, 1e-3);
-        }
-    }
+    arena_test::expect_floor_probes([&](float x, float z) { return b.ground(x, z); }, probes);
 }
 
 TEST(LevelTitan, TheAcidSurgesEveryElevenSecondsOnARisingBase) {

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "levels/party/arena_bot/perch_brain.h"
+#include "levels/party/arena_checks.h"
 #include "levels/party/arena_round.h"
 #include "levels/party/titan/level_titan.h"
-#include "levels/party/world_arena.h"
 #include "round/racer/racer.h"
 
 namespace {
@@ -175,15 +175,10 @@ TEST(TitanRound, AClientTakesTheHostsClockAndHearsTheBeat) {
 TEST(TitanRound, TheRoundEndsByItsRuleWithSomeoneStandingAndTheAcidTakingLives) {
     for (uint32_t seed : {21u, 22u}) {
         SCOPED_TRACE(seed);
-        arena_test::WorldArena a(LevelTitan::ID, [] { return make_level_titan(); }, 0, seed);
+        ArenaRound a(LevelTitan::ID, [] { return make_level_titan(); }, seed, Role::HOST, false, {.q = 3});
         ASSERT_TRUE(a.run_to_end(60 * 70));
-        Main& m = a.main();
-        const int alive = m.alive_n();
-        EXPECT_GE(alive, 1);
-        EXPECT_TRUE(m.race_time() >= 60.0 - STEP || alive <= 3) << m.race_time() << " " << alive;
-        int falls = 0;
-        for (const Racer* r : m.racers()) falls += r->falls;
-        EXPECT_GT(falls, 0);
+        arena_test::expect_end_with_someone_standing(a.main(), 60.0);
+        EXPECT_GT(arena_test::falls(a.main()), 0);
     }
 }
 

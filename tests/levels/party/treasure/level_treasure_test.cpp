@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/themes.h"
+#include "levels/party/arena_checks.h"
 #include "levels/party/treasure/treasure_fixture.h"
 
 namespace {
@@ -19,14 +20,11 @@ float flat(glm::vec3 a, glm::vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); 
 TEST(LevelTreasure, SetsTheTeamGameSettings) {
     Treasure t(2);
     const LevelTreasure& l = *t.level;
-    EXPECT_EQ(l.mode, LevelMode::SURVIVAL);
-    EXPECT_EQ(l.lives, 0);
-    EXPECT_EQ(l.round_time, 80.0);
-    EXPECT_EQ(l.kill_y, -6.0f);
-    EXPECT_EQ(l.title, "COMOARA PIRATILOR");
-    EXPECT_EQ(l.goal, std::string(Themes::title(2)) + ": Cara cuferele in corabia echipei tale!");
-    EXPECT_EQ(l.cam_offset, glm::vec3(0.0f, 9.0f, 9.5f));
-    EXPECT_EQ(l.cam_look, glm::vec3(0.0f, 0.0f, -1.5f));
+    arena_test::expect_settings(l, {.mode = LevelMode::SURVIVAL, .lives = 0, .round_time = 80.0, .kill_y = -6.0f,
+                                    .title = "COMOARA PIRATILOR",
+                                    .goal = std::string(Themes::title(2)) + ": Cara cuferele in corabia echipei tale!",
+                                    .cam_offset = glm::vec3(0.0f, 9.0f, 9.5f),
+                                    .cam_look = glm::vec3(0.0f, 0.0f, -1.5f)});
     EXPECT_EQ(l.score, (std::array<int, 2>{0, 0}));
     ASSERT_EQ(l.checkpoints.size(), 1u);
     EXPECT_EQ(l.checkpoints[0].spawn, glm::vec3(0.0f, 1.0f, 0.0f));
@@ -108,25 +106,11 @@ TEST(LevelTreasure, TheIslandIsSolidWithWallsBarrelsStandAndTheSeaIsNot) {
         return hit ? std::optional<float>(hit->point.y) : std::nullopt;
     };
     const glm::vec3 b = l.obstacles[0].centre;
-    struct Row {
-        float x, z;
-        std::optional<float> top;
+    const arena_test::FloorProbe rows[] = {
+        {0.0f, 0.0f, 0.0f}, {l.HX - 0.1f, l.HZ - 0.1f, 0.0f}, {l.HX + 0.3f, 0.0f, 0.8f}, {0.0f, -(l.HZ + 0.3f), 0.8f},
+        {b.x, b.z, 1.3f}, {l.HX + 3.0f, 0.0f, std::nullopt}, {0.0f, l.HZ + 3.0f, std::nullopt},
     };
-    const Row rows[] = {{0.0f, 0.0f, 0.0f},
-                        {l.HX - 0.1f, l.HZ - 0.1f, 0.0f},
-                        {l.HX + 0.3f, 0.0f, 0.8f},
-                        {0.0f, -(l.HZ + 0.3f), 0.8f},
-                        {b.x, b.z, 1.3f},
-                        {l.HX + 3.0f, 0.0f, std::nullopt},
-                        {0.0f, l.HZ + 3.0f, std::nullopt}};
-    for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << r.x << ", " << r.z);
-        const auto top = ground(r.x, r.z);
-        ASSERT_EQ(top.has_value(), r.top.has_value());
-        if (top) {
-            EXPECT_NEAR(*top, *r.top, 1e-3);
-        }
-    }
+    arena_test::expect_floor_probes(ground, rows);
 }
 
 TEST(LevelTreasure, AClientTakesScoresCarriersAndPlacesBlockByBlock) {
