@@ -112,10 +112,8 @@ public:
     RoundReceiver* round_receiver() const override { return _round.receiver(); }
     void back_to_lobby() override;
 
-    // Score posts.
+    // Score posts, answered through the session's `score_posted` listeners.
     void post_score(std::string_view level, double time) override;
-    int connect_score_posted(ScoreListener listener) override;
-    void disconnect_score_posted(int handle) override;
 
     // Notifications; each returns a handle for its disconnect.
     int connect_lobby_changed(Notifier::Listener l) { return _lobby_changed.connect(std::move(l)); }

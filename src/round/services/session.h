@@ -67,9 +67,10 @@ public:
 
     // Answers exactly once through the `score_posted` listeners.
     virtual void post_score(std::string_view level, double time);
-    // Returns a handle for `disconnect_score_posted`.
-    virtual int connect_score_posted(ScoreListener listener);
-    virtual void disconnect_score_posted(int handle);
+    // The one list of `score_posted` listeners, whatever the session; returns a handle for
+    // `disconnect_score_posted`.
+    int connect_score_posted(ScoreListener listener);
+    void disconnect_score_posted(int handle);
 
     // The round calls. Host: every seated client reported ready for exactly this round.
     [[nodiscard]] virtual bool all_ready(int64_t /*round_no*/) const { return true; }
