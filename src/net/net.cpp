@@ -47,7 +47,10 @@ std::string ws_base(std::string_view url) {
 }  // namespace
 
 Net::Net(const Os& os, NetLinks* links)
-    : server_url(DEFAULT_SERVER), _links(links), _discovery(VERSION), _scores(links ? links->http() : nullptr) {
+    : server_url(DEFAULT_SERVER),
+      _links(links),
+      _discovery(VERSION),
+      _scores(links ? links->http() : nullptr, [this](const ScoreReply& reply) { emit_score_posted(reply); }) {
     if (const auto& url = GameSwitches::of(os).server) {
         if (plain_url(*url)) {
             server_url = *url;
@@ -239,10 +242,6 @@ void Net::post_score(std::string_view level, double time) {
     p.country = _show ? _show->country() : std::string();
     _scores.post(p);
 }
-
-int Net::connect_score_posted(ScoreListener listener) { return _scores.listeners().connect(std::move(listener)); }
-
-void Net::disconnect_score_posted(int handle) { _scores.listeners().disconnect(handle); }
 
 void Net::frame(double now) {
     const double delta = _now < 0.0 ? 0.0 : std::max(0.0, now - _now);

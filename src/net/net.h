@@ -74,7 +74,7 @@ public:
     const std::map<int, PeerProfile>& profiles() const { return _roster.profiles(); }
     const std::map<int, PeerInput>& inputs() const { return _round.inputs(); }
     const std::map<int, int64_t>& ready_round() const { return _round.ready_round(); }
-    const std::optional<Value>& latest_snap() const { return _round.latest_snap(); }
+    const std::optional<SnapCoder::Coded>& latest_snap() const { return _round.latest_snap(); }
     const std::vector<FoundHost>& hosts() const { return _discovery.hosts(); }
     // The program's HTTP requests (null in a build without them).
     HttpRequests* http() const { return _links ? _links->http() : nullptr; }
@@ -106,16 +106,14 @@ public:
     void cast_vote(int option) override;
     void send_input(const PeerInput& input) override;
     void send_client_ready(int64_t round_no) override;
-    std::optional<Value> take_snap() override { return _round.take_snap(); }
+    std::optional<SnapCoder::Coded> take_snap() override { return _round.take_snap(); }
     std::unique_ptr<Brain> make_remote_brain(int peer) override;
     void set_round_receiver(RoundReceiver* receiver) override { _round.set_receiver(receiver); }
     RoundReceiver* round_receiver() const override { return _round.receiver(); }
     void back_to_lobby() override;
 
-    // Score posts.
+    // Score posts, answered through the session's `score_posted` listeners.
     void post_score(std::string_view level, double time) override;
-    int connect_score_posted(ScoreListener listener) override;
-    void disconnect_score_posted(int handle) override;
 
     // Notifications; each returns a handle for its disconnect.
     int connect_lobby_changed(Notifier::Listener l) { return _lobby_changed.connect(std::move(l)); }

@@ -65,15 +65,13 @@ bool RoundCalls::snap(const Value::Array& args) {
     auto call = SnapCall::from_args(args);
     if (!call) return false;
     if (call->seq <= _snap_seen) return true;
-    // Checked whole on arrival: one the round would refuse must neither push out the snapshot
-    // waiting nor move the numbering on.
-    // A whole one is decoded here; one coded against a base is asked of the round, which holds it.
-    const auto base = SnapCoder::base_of(call->data);
-    if (!base) return false;
-    if (*base < 0 && !SnapCoder::decode(call->data, nullptr)) return false;
-    if (_receiver && !_receiver->accepts_snap(call->data)) return false;
+    // Decoded whole here, once, against the snapshots the round holds: one that does not decode
+    // neither pushes out the snapshot waiting nor moves the numbering on, and the round takes the
+    // decoded record as it is.
+    auto coded = SnapBook::decode(_receiver ? _receiver->snap_book() : nullptr, call->data);
+    if (!coded) return false;
     _snap_seen = call->seq;
-    _latest_snap = std::move(call->data);
+    _latest_snap = std::move(*coded);
     return true;
 }
 
@@ -111,8 +109,8 @@ Value::Array RoundCalls::next_input(const PeerInput& input) {
 
 Value::Array RoundCalls::next_snap(const Value& data) { return SnapCall{_next_snap_seq++, data}.to_args(); }
 
-std::optional<Value> RoundCalls::take_snap() {
-    std::optional<Value> out = std::move(_latest_snap);
+std::optional<SnapCoder::Coded> RoundCalls::take_snap() {
+    std::optional<SnapCoder::Coded> out = std::move(_latest_snap);
     _latest_snap.reset();
     return out;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/value.h"
+#include "round/network/snap_coder.h"
 #include "round/services/session_records.h"
 
 class NetScreens;
@@ -13,14 +14,14 @@ class NetShow;
 class RoundReceiver;
 
 // The calls that carry a round, both ends: what the host keeps of its clients (newest inputs,
-// ready reports) and what a client keeps of the host (the newest snapshot), and where each
-// checked call goes. Inputs and snapshots are numbered, so a late or repeated one is dropped.
+// ready reports) and what a client keeps of the host (the newest snapshot, decoded), and where
+// each checked call goes. Inputs and snapshots are numbered, so a late or repeated one is dropped.
 // Each receiving function returns false for a malformed call.
 class RoundCalls {
 public:
     [[nodiscard]] const std::map<int, PeerInput>& inputs() const { return _inputs; }
     [[nodiscard]] const std::map<int, int64_t>& ready_round() const { return _ready_round; }
-    [[nodiscard]] const std::optional<Value>& latest_snap() const { return _latest_snap; }
+    [[nodiscard]] const std::optional<SnapCoder::Coded>& latest_snap() const { return _latest_snap; }
     [[nodiscard]] bool all_ready(const std::vector<int>& players, int64_t round_no) const;
     // Host: the newest snapshot number a client decoded, from its newest input; -1 for none.
     [[nodiscard]] int64_t snap_ack(int peer) const;
@@ -47,7 +48,7 @@ public:
     [[nodiscard]] Value::Array next_input(const PeerInput& input);
     [[nodiscard]] Value::Array next_snap(const Value& data);
     // The client's round takes the snapshot; none is left.
-    [[nodiscard]] std::optional<Value> take_snap();
+    [[nodiscard]] std::optional<SnapCoder::Coded> take_snap();
 
     void forget(int peer);
     // A new connection: inputs, reports and numbering start again.
@@ -63,7 +64,7 @@ private:
     std::map<int, int64_t> _input_seen;  // newest input number per peer
     std::map<int, int64_t> _snap_acks;
     int64_t _my_snap_ack = -1;
-    std::optional<Value> _latest_snap;
+    std::optional<SnapCoder::Coded> _latest_snap;
     int64_t _snap_seen = -1;
     int64_t _next_input_seq = 0;
     int64_t _next_snap_seq = 0;

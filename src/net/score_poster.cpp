@@ -24,7 +24,7 @@ void ScorePoster::post(const Post& post) {
     HttpRequest call = HttpRequest::post_json(post.server_url + "/api/score", body(post));
     call.timeout = TIMEOUT;
     const bool started = _http && _http->start(call, _answers.bind<const HttpAnswer&>([this](const HttpAnswer& a) {
-        _listeners.emit(a.ok() ? reply(a.body) : ScoreReply{});
+        _answer(a.ok() ? reply(a.body) : ScoreReply{});
     }));
-    if (!started) _listeners.emit(ScoreReply{});
+    if (!started) _answer(ScoreReply{});
 }

@@ -1,21 +1,23 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "api/answer_handle.h"
-#include "round/services/score_listeners.h"
+#include "round/services/session_records.h"
 
 class HttpRequests;
 
-// Race times to the game server: one request per post, each answered exactly once through the
-// `score_posted` listeners, with the server's reply or an empty one on any failure.
+// Race times to the game server: one request per post, each answered exactly once through
+// `answer` (the session's `score_posted`), with the server's reply or an empty one on any failure.
 class ScorePoster {
 public:
     static constexpr double TIMEOUT = 8.0;
+    using Answer = std::function<void(const ScoreReply&)>;
 
     // `http` may be null (no requests at all: every post answers empty at once).
-    explicit ScorePoster(HttpRequests* http) : _http(http) {}
+    ScorePoster(HttpRequests* http, Answer answer) : _http(http), _answer(std::move(answer)) {}
     ScorePoster(const ScorePoster&) = delete;
     ScorePoster& operator=(const ScorePoster&) = delete;
 
@@ -34,11 +36,9 @@ public:
     [[nodiscard]] static std::string body(const Post& post);
     [[nodiscard]] static ScoreReply reply(std::string_view body);
 
-    ScoreListeners& listeners() { return _listeners; }
-
 private:
     HttpRequests* _http;
-    ScoreListeners _listeners;
+    Answer _answer;
     // Answers that come after the poster has gone find nothing to call.
     AnswerHandle _answers;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 
 #include "engine/core/os.h"
 #include "engine/core/switch_table.h"
@@ -82,14 +81,7 @@ constexpr SwitchTable<G> TABLE{ROWS};
 
 }  // namespace
 
-// Read once per command line: the record is a function of the words alone, and a map keeps each
-// record in place for as long as the program runs.
-const GameSwitches& GameSwitches::of(const Os& os) {
-    static std::map<std::vector<std::string>, GameSwitches> read_before;
-    auto it = read_before.find(os.args());
-    if (it == read_before.end()) it = read_before.emplace(os.args(), read(os)).first;
-    return it->second;
-}
+const GameSwitches& GameSwitches::of(const Os& os) { return os.switches(&GameSwitches::read); }
 
 GameSwitches GameSwitches::read(const Os& os) {
     SwitchTable<G>::Read got = TABLE.read(os.args());

@@ -72,7 +72,7 @@ struct GameSwitches {
     // A switch of a run nobody watches was given (autotest, a room server, a picture).
     bool unattended = false;
 
-    // The record of an Os's command line, read once and kept.
+    // The record of an Os's command line, read once and kept by that Os (and its copies).
     [[nodiscard]] static const GameSwitches& of(const Os& os);
     [[nodiscard]] static GameSwitches read(const Os& os);
     // Every switch with its value, range and what it does, for "--help".

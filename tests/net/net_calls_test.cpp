@@ -77,7 +77,7 @@ TEST(NetCalls, HostCallsReachEveryClientsRound) {
         EXPECT_EQ(c->receiver.results, std::vector<Value>{results});
         EXPECT_EQ(c->receiver.votes, std::vector<Value>{vote});
         ASSERT_TRUE(c->net.latest_snap());
-        EXPECT_EQ(c->net.latest_snap()->at(0), Value(1));
+        EXPECT_EQ(c->net.latest_snap()->seq, 1);
     }
     auto taken = room.clients[0]->net.take_snap();
     EXPECT_TRUE(taken);
@@ -307,7 +307,44 @@ TEST(NetCalls, ALateSnapshotDoesNotReplaceANewerOne) {
     room.host->net.send_snap(whole_snap(2));
     room.lan.run(0.1);
     ASSERT_TRUE(c.net.latest_snap());
-    EXPECT_EQ(c.net.latest_snap()->at(0), Value(2));
+    EXPECT_EQ(c.net.latest_snap()->seq, 2);
+}
+
+TEST(NetCalls, ASnapshotIsDecodedOnceOnItsWayToTheRound) {
+    Room room(1);
+    Machine& c = *room.clients[0];
+    Snapshot snap;
+    snap.round_no = 1;
+    snap.race_time = 2.0;
+    SnapRacer racer;
+    racer.pos = {1.0f, 0.5f, -4.0f};
+    snap.racers.push_back(racer);
+    const SnapCoder::Coded base = SnapCoder::quantise(snap, 7);
+    room.host->net.send_snap(SnapCoder::encode(base, nullptr));
+    room.lan.run(0.1);
+    EXPECT_EQ(c.receiver.book_asks, 1);
+    auto first = c.net.take_snap();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->seq, 7);
+    c.receiver.book.put(std::move(*first));  // the round keeps what it applied
+    snap.race_time = 2.5;
+    snap.racers[0].pos.x = 3.0f;
+    const SnapCoder::Coded next = SnapCoder::quantise(snap, 8);
+    room.host->net.send_snap(SnapCoder::encode(next, &base));
+    room.lan.run(0.1);
+    EXPECT_EQ(c.receiver.book_asks, 2);
+    auto second = c.net.take_snap();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->seq, 8);
+    EXPECT_EQ(second->racers, next.racers);
+    EXPECT_EQ(second->snap.race_time, 2.5);
+    EXPECT_EQ(c.receiver.book_asks, 2) << "the round takes the decoded record; nothing decodes it again";
+    // Coded against a snapshot the round does not hold: refused where it arrives.
+    const SnapCoder::Coded unknown = SnapCoder::quantise(snap, 6);
+    room.host->net.send_snap(SnapCoder::encode(SnapCoder::quantise(snap, 9), &unknown));
+    room.lan.run(0.1);
+    EXPECT_EQ(c.receiver.book_asks, 3);
+    EXPECT_FALSE(c.net.latest_snap());
 }
 
 TEST(NetCalls, MalformedCallsAreDroppedAndTheSenderKeepsItsSeat) {
@@ -440,9 +477,9 @@ TEST(NetCalls, EachClientGetsTheSnapshotCodedForWhatItAcknowledged) {
     std::sort(asked.begin(), asked.end());
     EXPECT_EQ(asked, (std::vector<int64_t>{-1, 5}));
     ASSERT_TRUE(room.clients[0]->net.latest_snap());
-    EXPECT_EQ(room.clients[0]->net.latest_snap()->at(0), Value(5));
+    EXPECT_EQ(room.clients[0]->net.latest_snap()->seq, 5);
     ASSERT_TRUE(room.clients[1]->net.latest_snap());
-    EXPECT_EQ(room.clients[1]->net.latest_snap()->at(0), Value(0));
+    EXPECT_EQ(room.clients[1]->net.latest_snap()->seq, 0);
     host.send_round(Value(Value::Dict{{"mode", "show"}}));
     EXPECT_EQ(host.round_calls_for_tests().snap_ack(2), -1) << "a new round's snapshots are numbered afresh";
 }

@@ -213,9 +213,14 @@ public:
     std::vector<std::function<void()>> deferred;
 };
 
-// A round on screen that records the calls handed to it.
+// A round on screen that records the calls handed to it and counts how often its snapshots are
+// asked for (once for each snapshot decoded).
 class FakeReceiver final : public RoundReceiver {
 public:
+    const SnapBook* snap_book() const override {
+        ++book_asks;
+        return &book;
+    }
     void net_peer_left(int peer) override { left.push_back(peer); }
     void net_results(const Value& data) override { results.push_back(data); }
     void net_vote(const Value& data) override { votes.push_back(data); }
@@ -226,6 +231,8 @@ public:
     std::vector<Value> votes;
     std::vector<Value> events;
     std::vector<std::pair<int, int>> votes_in;
+    SnapBook book;
+    mutable int book_asks = 0;
 };
 
 // One machine: its show, screens, sockets and session.

@@ -113,3 +113,29 @@ TEST(ScorePoster, AnAnswerAfterTheSessionWentFindsNothing) {
     links.http_fake.answer(0, {HttpError::OK, 200, "{}"});
     EXPECT_EQ(answers, 0);
 }
+
+TEST(ScorePoster, WithoutRequestsEachPostAnswersEmptyAtOnce) {
+    std::vector<ScoreReply> got;
+    ScorePoster poster(nullptr, [&](const ScoreReply& r) { got.push_back(r); });
+    poster.post({"http://127.0.0.1:1", "race", "ANA", 1.0, "v", "RO"});
+    poster.post({"http://127.0.0.1:1", "logs", "ANA", 2.0, "v", "RO"});
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_TRUE(got[0].is_empty());
+    EXPECT_TRUE(got[1].is_empty());
+}
+
+TEST(ScorePoster, TheSessionsListenersHearTheNetworkSessionsPosts) {
+    Lan lan;
+    Machine& m = lan.add();
+    Session& session = m.net;
+    std::vector<ScoreReply> got;
+    const int handle = session.connect_score_posted([&](const ScoreReply& r) { got.push_back(r); });
+    m.net.post_score("race", 10.0);
+    m.links.http_fake.answer(0, {HttpError::OK, 200, R"({"place":4})"});
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].place, 4);
+    session.disconnect_score_posted(handle);
+    m.net.post_score("race", 9.0);
+    m.links.http_fake.answer(1, {HttpError::OK, 200, R"({"place":2})"});
+    EXPECT_EQ(got.size(), 1u) << "a listener that left hears nothing more";
+}

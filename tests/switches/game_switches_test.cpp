@@ -8,7 +8,7 @@
 
 namespace {
 
-const GameSwitches& of(std::vector<std::string> args) { return GameSwitches::of(Os(std::move(args), {})); }
+GameSwitches of(std::vector<std::string> args) { return GameSwitches::of(Os(std::move(args), {})); }
 
 }  // namespace
 
@@ -81,16 +81,41 @@ TEST(GameSwitches, ARunNobodyWatchesIsMarkedUnattended) {
     }
 }
 
-TEST(GameSwitches, TheRecordIsReadOnceAndKeptForItsCommandLine) {
+TEST(GameSwitches, TheRecordIsReadOnceAndKeptByItsOs) {
     const Os os({"--level=maze", "--variant=3"}, {});
     const GameSwitches& first = GameSwitches::of(os);
     EXPECT_EQ(&first, &GameSwitches::of(os));
     EXPECT_EQ(first.level, "maze");
     EXPECT_EQ(first.variant, 3);
     const Os copy = os;
-    EXPECT_EQ(&GameSwitches::of(copy), &first);
-    EXPECT_EQ(GameSwitches::of(Os({"--level=race"}, {})).level, "race");
+    EXPECT_EQ(&GameSwitches::of(copy), &first) << "a copy has the same arguments and shares the record";
+    Os moved = Os(os);
+    const Os kept = std::move(moved);
+    EXPECT_EQ(&GameSwitches::of(kept), &first);
+    const Os other({"--level=race"}, {});
+    EXPECT_EQ(GameSwitches::of(other).level, "race");
+    EXPECT_NE(&GameSwitches::of(other), &first);
     EXPECT_EQ(first.level, "maze") << "another command line has its own record";
+}
+
+TEST(GameSwitches, AnOsReadsItsRecordOnceWhateverAsksForIt) {
+    static int reads = 0;
+    reads = 0;
+    const Os os({"--hq"}, {});
+    const auto read = [](const Os& o) {
+        ++reads;
+        return GameSwitches::read(o);
+    };
+    GameSwitches (*reader)(const Os&) = read;
+    EXPECT_TRUE(os.switches(reader).hq);
+    EXPECT_TRUE(os.switches(reader).hq);
+    EXPECT_TRUE(GameSwitches::of(os).hq);
+    const Os copy = os;
+    EXPECT_TRUE(GameSwitches::of(copy).hq);
+    EXPECT_EQ(reads, 1);
+    const Os fresh({"--hq"}, {});
+    EXPECT_TRUE(fresh.switches(reader).hq);
+    EXPECT_EQ(reads, 2) << "the record lives with its Os, not in a table of command lines";
 }
 
 TEST(GameSwitches, NetworkedAndProfilePicturesGatherTheirSwitches) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <any>
+#include <cassert>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +25,10 @@ public:
     std::optional<std::string> value(std::string_view prefix) const;
     // Every value of a repeated "--x=" switch, in order.
     std::vector<std::string> values(std::string_view prefix) const;
+    // The program's record of these arguments, read by `read` on the first ask and kept with them:
+    // the arguments never change, so copies of this Os share the one record.
+    template <class R>
+    const R& switches(R (*read)(const Os&)) const;
 
     std::optional<std::string> env(std::string_view name) const;
     bool env_set(std::string_view name) const;  // set and not empty
@@ -40,4 +47,13 @@ private:
     std::vector<std::string> _args;
     std::map<std::string, std::string, std::less<>> _env;
     std::string _name = "Linux";
+    mutable std::shared_ptr<const std::any> _switches;
 };
+
+template <class R>
+const R& Os::switches(R (*read)(const Os&)) const {
+    if (!_switches) _switches = std::make_shared<const std::any>(read(*this));
+    const R* record = std::any_cast<R>(_switches.get());
+    assert(record && "one record type per command line");
+    return *record;
+}

@@ -3,7 +3,6 @@
 #include <map>
 
 #include "engine/core/clock.h"
-#include "engine/core/log.h"
 #include "round/brains/brain.h"
 #include "round/controller/round_controller.h"
 #include "round/level/level_base.h"
@@ -54,24 +53,13 @@ void NetRound::client_tick(Main& main, double delta) {
     if (main.state() == Main::State::RESULTS) return;
     _net.set_snap_ack(_book.newest());
     _net.send_input(_controls.step(main, delta));
-    if (auto v = _net.take_snap()) {
-        // One coded against a snapshot this client no longer holds is dropped like a malformed one;
-        // the host codes the next against what was acknowledged.
-        const auto base = SnapCoder::base_of(*v);
-        auto coded = base ? SnapCoder::decode(*v, _book.find(*base)) : std::nullopt;
-        if (!coded) {
-            if (_bad_snaps++ == 0) zlog::warn("round", "dropped a malformed snapshot from the host");
-        } else if (coded->snap.round_no == main.services().plan->round_no()) {
-            _mirror.apply(main, coded->snap, _now(main));
-            _book.put(std::move(*coded));
-        }
+    // Decoded on arrival against this book: one coded against a snapshot this client no longer
+    // holds never got this far, and the host codes the next against what was acknowledged.
+    if (auto coded = _net.take_snap(); coded && coded->snap.round_no == main.services().plan->round_no()) {
+        _mirror.apply(main, coded->snap, _now(main));
+        _book.put(std::move(*coded));
     }
     _mirror.smooth(main, delta, _now(main));
-}
-
-bool NetRound::accepts_snap(const Value& wire) const {
-    const auto base = SnapCoder::base_of(wire);
-    return base && SnapCoder::decode(wire, _book.find(*base)).has_value();
 }
 
 void NetRound::send_client_ready(int64_t round_no) { _net.send_client_ready(round_no); }

@@ -40,7 +40,7 @@ public:
     void net_vote(const Value& data) override;
     void net_event(const Value& args) override;
     void vote_from(int peer, int option) override;
-    [[nodiscard]] bool accepts_snap(const Value& wire) const override;
+    [[nodiscard]] const SnapBook* snap_book() const override { return &_book; }
 
     [[nodiscard]] bool clients_ready() const { return _ready; }
     [[nodiscard]] double waited() const { return _waited; }
@@ -58,5 +58,4 @@ private:
     ClientControls _controls;
     SnapBook _book;  // host: the snapshots sent; client: the snapshots decoded
     int64_t _next_seq = 0;
-    uint64_t _bad_snaps = 0;
 };

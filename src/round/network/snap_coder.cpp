@@ -199,6 +199,12 @@ void SnapBook::put(SnapCoder::Coded s) {
     while (_book.size() > KEEP) _book.pop_front();
 }
 
+std::optional<SnapCoder::Coded> SnapBook::decode(const SnapBook* held, const Value& wire) {
+    const auto base = SnapCoder::base_of(wire);
+    if (!base) return std::nullopt;
+    return SnapCoder::decode(wire, held ? held->find(*base) : nullptr);
+}
+
 const SnapCoder::Coded* SnapBook::find(int64_t seq) const {
     if (seq < 0) return nullptr;
     for (const SnapCoder::Coded& c : _book) {

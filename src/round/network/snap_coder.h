@@ -55,6 +55,9 @@ public:
     void put(SnapCoder::Coded s);
     // The one with this number, if it is still kept.
     [[nodiscard]] const SnapCoder::Coded* find(int64_t seq) const;
+    // A wire form decoded against the base it names, which `held` must keep; with no book only a
+    // whole one decodes.
+    [[nodiscard]] static std::optional<SnapCoder::Coded> decode(const SnapBook* held, const Value& wire);
     [[nodiscard]] int64_t newest() const { return _book.empty() ? -1 : _book.back().seq; }
 
 private:

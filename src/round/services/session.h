@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "round/brains/brain.h"
+#include "round/network/snap_coder.h"
 #include "round/services/session_records.h"
 
 class Value;
@@ -25,9 +26,9 @@ public:
     virtual void net_event(const Value& args) = 0;
     // Host: a seated client's vote for option `option`.
     virtual void vote_from(int peer, int option) = 0;
-    // Client: whether a snapshot's wire form decodes whole against what this round holds, asked
-    // before it may push out the one waiting or move the numbering on.
-    [[nodiscard]] virtual bool accepts_snap(const Value& /*wire*/) const { return true; }
+    // Client: the snapshots this round decoded, which the host codes the next ones against; the
+    // session decodes each arriving snapshot against them, once. Null: only whole ones decode.
+    [[nodiscard]] virtual const SnapBook* snap_book() const { return nullptr; }
 };
 
 class ScoreListeners;
@@ -67,9 +68,10 @@ public:
 
     // Answers exactly once through the `score_posted` listeners.
     virtual void post_score(std::string_view level, double time);
-    // Returns a handle for `disconnect_score_posted`.
-    virtual int connect_score_posted(ScoreListener listener);
-    virtual void disconnect_score_posted(int handle);
+    // The one list of `score_posted` listeners, whatever the session; returns a handle for
+    // `disconnect_score_posted`.
+    int connect_score_posted(ScoreListener listener);
+    void disconnect_score_posted(int handle);
 
     // The round calls. Host: every seated client reported ready for exactly this round.
     [[nodiscard]] virtual bool all_ready(int64_t /*round_no*/) const { return true; }
@@ -84,8 +86,9 @@ public:
     virtual void set_snap_ack(int64_t /*seq*/) {}
     // Host: the vote state to every client.
     virtual void send_vote(const Value& /*data*/) {}
-    // Client: the newest snapshot received, handed over once (none afterwards).
-    [[nodiscard]] virtual std::optional<Value> take_snap() { return std::nullopt; }
+    // Client: the newest snapshot received, decoded where it arrived, handed over once (none
+    // afterwards).
+    [[nodiscard]] virtual std::optional<SnapCoder::Coded> take_snap() { return std::nullopt; }
     // Client: the round is built.
     virtual void send_client_ready(int64_t /*round_no*/) {}
     // Client: this step's controls, unreliably.

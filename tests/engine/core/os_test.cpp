@@ -24,3 +24,22 @@ TEST(Os, PlatformAndLocale) {
     Os plain({}, {{"LANG", "C"}});
     EXPECT_EQ(plain.locale(), "en");
 }
+
+TEST(Os, ItsSwitchRecordIsReadOnceAndSharedByCopies) {
+    struct Record {
+        size_t words = 0;
+    };
+    static int reads = 0;
+    Record (*read)(const Os&) = [](const Os& os) {
+        ++reads;
+        return Record{os.args().size()};
+    };
+    const Os os({"--a", "--b=1"}, {});
+    EXPECT_EQ(os.switches(read).words, 2u);
+    const Os copy = os;
+    EXPECT_EQ(&copy.switches(read), &os.switches(read));
+    EXPECT_EQ(reads, 1);
+    const Os other({"--c"}, {});
+    EXPECT_EQ(other.switches(read).words, 1u);
+    EXPECT_EQ(reads, 2);
+}

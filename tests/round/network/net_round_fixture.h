@@ -6,6 +6,7 @@
 
 #include "round/brains/brain.h"
 #include "round/network/net_round.h"
+#include "round/network/snap_coder.h"
 #include "round/racer_test_fixture.h"
 #include "round/round_harness.h"
 #include "round/services/session.h"
@@ -34,11 +35,12 @@ public:
 
     bool all_ready(int64_t) const override { return ready; }
     void send_snap(const Value& data) override { snaps.push_back(data); }
-    std::optional<Value> take_snap() override {
+    // One wire form a step, decoded as it arrives, the way the network session does it.
+    std::optional<SnapCoder::Coded> take_snap() override {
         if (incoming.empty()) return std::nullopt;
-        Value v = incoming.front();
+        const Value wire = incoming.front();
         incoming.pop_front();
-        return v;
+        return SnapBook::decode(receiver ? receiver->snap_book() : nullptr, wire);
     }
     void send_client_ready(int64_t round_no) override { readies.push_back(round_no); }
     void send_input(const PeerInput& in) override {

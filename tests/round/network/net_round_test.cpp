@@ -99,6 +99,32 @@ TEST(NetRound, AClientSendsReadyAndInputAndMirrorsSnapshotsOfItsRound) {
     EXPECT_EQ(n.sound.count("go"), 1);
 }
 
+TEST(NetRound, AClientOffersTheSnapshotsItAppliedToDecodeTheNextAgainst) {
+    NetHarness n(true);
+    Main& m = n.start();
+    Snapshot s;
+    s.round_no = 1;
+    s.race_time = 0.5;
+    s.state = 1;
+    for (size_t i = 0; i < m.racers().size(); ++i) {
+        SnapRacer r;
+        r.pos = {static_cast<float>(i), 1.0f, -10.0f};
+        r.flags = SnapRacer::VISIBLE;
+        s.racers.push_back(r);
+    }
+    const SnapCoder::Coded first = SnapCoder::quantise(s, 1);
+    ASSERT_EQ(n.session.receiver->snap_book(), n.link.snap_book());
+    EXPECT_EQ(n.link.snap_book()->newest(), -1);
+    n.session.incoming.push_back(SnapCoder::encode(first, nullptr));
+    n.h.step();
+    EXPECT_EQ(n.link.snap_book()->newest(), 1);
+    s.race_time = 0.75;
+    n.session.incoming.push_back(SnapCoder::encode(SnapCoder::quantise(s, 2), &first));
+    n.h.step();
+    EXPECT_EQ(n.link.snap_book()->newest(), 2) << "coded against the one it applied, decoded against its book";
+    EXPECT_EQ(m.race_time(), 0.75);
+}
+
 TEST(NetRound, ARoundThatGoesTakesItselfOffTheSession) {
     NetHarness n(true);
     Main& m = n.start();
