@@ -12,8 +12,8 @@
 
 RoundScreen::RoundScreen(RoundServices services, Parts parts) : Node("round") {
     _link = std::make_unique<ResultsShowLink>(parts.show);
-    _hud = std::make_unique<Hud>(
-        HudDeps{_link.get(), parts.fonts, parts.platform, parts.touch, parts.touch_top_reserved, parts.dx});
+    _hud = std::make_unique<Hud>(HudDeps{_link.get(), parts.fonts, parts.platform, parts.touch, parts.touch_top_reserved,
+                                         parts.dx, services.net && services.net->is_dedicated()});
     PartyVote::Deps vote;
     Show& show = parts.show;
     vote.options = [&show, built = parts.level_built](int n) {

@@ -265,6 +265,8 @@ void Net::frame(double now) {
     if (_links && _links->http()) _links->http()->poll(now);
 }
 
+bool Net::wait(double seconds) { return _transport && _transport->wait(seconds); }
+
 void Net::_room_timers(double delta) {
     if (!dedicated || !is_host()) return;
     if (_roster.empty()) {

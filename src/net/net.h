@@ -124,6 +124,8 @@ public:
     // Once per frame, paused or not, on the loop's monotonic clock in seconds: transport events
     // and calls, the refusal and hello timers, the room server's timers, discovery, HTTP answers.
     void frame(double now);
+    // Between frames: up to `seconds` blocked on the transport's sockets, false when it cannot.
+    [[nodiscard]] bool wait(double seconds);
 
     bool accepting = false;
     std::string last_msg;

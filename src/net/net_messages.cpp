@@ -98,7 +98,15 @@ std::optional<InputCall> InputCall::from_args(const Value::Array& args) {
     return InputCall{*seq, *in, *ack};
 }
 
-Value::Array SnapCall::to_args() const { return {Value(seq), data}; }
+Value::Array SnapCall::to_args() const& { return {Value(seq), data}; }
+
+Value::Array SnapCall::to_args() && {
+    Value::Array args;
+    args.reserve(2);
+    args.emplace_back(seq);
+    args.push_back(std::move(data));
+    return args;
+}
 
 std::optional<SnapCall> SnapCall::from_args(const Value::Array& args) {
     if (args.size() != 2) return std::nullopt;

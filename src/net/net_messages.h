@@ -86,7 +86,9 @@ struct SnapCall {
     int64_t seq = 0;
     Value data;
 
-    Value::Array to_args() const;
+    Value::Array to_args() const&;
+    // The same, the snapshot moved in rather than copied.
+    Value::Array to_args() &&;
     static std::optional<SnapCall> from_args(const Value::Array& args);
 };
 

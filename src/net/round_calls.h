@@ -46,7 +46,7 @@ public:
 
     // The arguments of the next numbered call out.
     [[nodiscard]] Value::Array next_input(const PeerInput& input);
-    [[nodiscard]] Value::Array next_snap(const Value& data);
+    [[nodiscard]] Value::Array next_snap(Value data);
     // The client's round takes the snapshot; none is left.
     [[nodiscard]] std::optional<SnapCoder::Coded> take_snap();
 

@@ -1,11 +1,13 @@
 // Cost of the round controller's fixed step with eight racers, and of the whole tree step
 // (controller, level, racers) around it: on a small course with runners, or on the levels named
-// on the command line with their own bots.
+// on the command line with their own bots. With "--paced" first, the steps come as a room server
+// runs them, two at a time with a frame's sleep between: caches go cold, and each step costs more.
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/level_catalogue.h"
 #include "round/brains/brain.h"
@@ -19,6 +21,10 @@ namespace {
 constexpr double STEP = round_test::RoundHarness::STEP;
 constexpr int WARM_UP = 60 * 4;  // past the countdown
 constexpr int MEASURED = 60 * 10;
+// The room server's pace: 30 frames a second, two steps each.
+constexpr int PACED_STEPS = 2;
+constexpr std::chrono::microseconds PACED_SLEEP{33333};
+bool paced = false;
 
 class RunBrain final : public Brain {
 public:
@@ -76,10 +82,12 @@ void measure(round_test::RoundHarness& h, const std::string& label) {
         total_us += micros_since(t0);
         main->set_physics_processing(true);
         frame(h);
+        if (paced && steps % PACED_STEPS == PACED_STEPS - 1) std::this_thread::sleep_for(PACED_SLEEP);
     }
     if (steps == 0) return;
-    std::printf("%s: round step, %zu racers, %zu still in, %d steps, state %d\n", label.c_str(),
-                main->racers().size(), main->_alive().size(), steps, static_cast<int>(main->state()));
+    std::printf("%s: round step, %zu racers, %zu still in, %d steps, state %d%s\n", label.c_str(),
+                main->racers().size(), main->_alive().size(), steps, static_cast<int>(main->state()),
+                paced ? ", paced as a room server" : "");
     std::printf("  controller step:         %8.2f us\n", controller_us / steps);
     std::printf("  level + racers step:     %8.2f us\n", total_us / steps);
     std::printf("  whole physics frame:     %8.2f us (budget 16667 us at 60 Hz)\n", (controller_us + total_us) / steps);
@@ -98,10 +106,15 @@ bool measure_level(const std::string& id) {
 
 }  // namespace
 
-// No arguments: a small course with runners, then DEFAULT_LEVELS. Otherwise each argument is a
-// level id, played by its own bots.
+// No level named (after an optional "--paced"): a small course with runners, then DEFAULT_LEVELS.
+// Otherwise each argument is a level id, played by its own bots.
 int main(int argc, char** argv) {
-    if (argc < 2) {
+    int first = 1;
+    if (argc > 1 && std::string(argv[1]) == "--paced") {
+        paced = true;
+        first = 2;
+    }
+    if (argc <= first) {
         {
             round_test::RoundHarness h;
             h.levels.add("bench", [] { return std::make_unique<BenchLevel>(); });
@@ -112,7 +125,7 @@ int main(int argc, char** argv) {
         for (const char* id : DEFAULT_LEVELS) measure_level(id);
         return 0;
     }
-    for (int i = 1; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         if (!measure_level(argv[i])) {
             std::fprintf(stderr, "unknown level %s\n", argv[i]);
             return 1;

@@ -45,8 +45,15 @@ int MainLoop::iterate() {
     _tree.end_frame();
     _frame_ms = ms_since(frame_start);
 
-    if (_max_fps > 0) _clock->sleep_until(now + 1.0 / _max_fps);
+    if (_max_fps > 0) _wait_until(now + 1.0 / _max_fps);
     return steps;
+}
+
+void MainLoop::_wait_until(double deadline) {
+    const double left = deadline - _clock->now();
+    if (left <= 0.0) return;
+    if (_hooks.wait && _hooks.wait(left)) return;
+    _clock->sleep_until(deadline);
 }
 
 void MainLoop::run(const std::function<bool()>& until) {

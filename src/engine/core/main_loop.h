@@ -7,7 +7,8 @@ class SceneTree;
 
 // One thread: a fixed physics step at `physics_hz` from an accumulator (at most `max_steps`
 // catch-up steps a frame, the rest of the backlog dropped), then the frame update, the drawing
-// hook and the end-of-frame work. An optional frame-rate cap sleeps on the clock.
+// hook and the end-of-frame work. An optional frame-rate cap waits for the next frame: in the
+// `wait` hook when there is one (a room server blocks on its sockets), else asleep on the clock.
 class MainLoop {
 public:
     struct Hooks {
@@ -15,6 +16,8 @@ public:
         std::function<void()> before_physics;     // before each fixed step (input latches)
         std::function<void()> after_physics;      // after each fixed step (deferred collision switches)
         std::function<void(double)> draw;         // after the frame update, with the frame delta
+        // Waits up to the given seconds, hearing the network meanwhile; false when it cannot.
+        std::function<bool(double)> wait;
     };
 
     MainLoop(SceneTree& tree, Clock& clock, int physics_hz = 60);
@@ -39,6 +42,9 @@ public:
     void run(const std::function<bool()>& until = {});
 
 private:
+    // Until `deadline` on the clock: the wait hook with the time left, or a sleep.
+    void _wait_until(double deadline);
+
     SceneTree& _tree;
     Clock* _clock;
     Hooks _hooks;

@@ -1,5 +1,6 @@
 #include "engine/net/ws_server_transport.h"
 
+#include <chrono>
 #include <map>
 #include <string>
 
@@ -301,6 +302,17 @@ void WsServerTransport::disconnect(int peer) {
     link->finish();
     m.closing.push_back(Impl::Closing{link, m.now + CLOSE_GRACE});
     m.forget(peer);
+}
+
+bool WsServerTransport::wait(double seconds) {
+    if (!(seconds > 0.0)) return true;
+    try {
+        // The work guard keeps the context running until the time is up.
+        _impl->io.run_for(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds)));
+    } catch (const std::exception& e) {
+        zlog::error("net", std::string("room server: ") + e.what());
+    }
+    return true;
 }
 
 void WsServerTransport::close() { _impl->close(); }

@@ -31,6 +31,7 @@ public:
     void disconnect(int peer) override;
     void close() override;
     void seat(int peer) override;
+    [[nodiscard]] bool wait(double seconds) override;
 
     [[nodiscard]] uint16_t port() const;
 

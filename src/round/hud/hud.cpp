@@ -144,6 +144,7 @@ void Hud::tick(double delta) {
 }
 
 void Hud::update(Main& main, double delta) {
+    if (_deps.unseen) return;
     if (!_results) {
         _update_hud(main, delta);
         _camera.update(main, delta);

@@ -30,6 +30,7 @@ struct HudDeps {
     bool touch = false;
     float touch_top_reserved = 0.0f;
     std::function<float()> dx;  // side margin of the centred canvas
+    bool unseen = false;        // a room server's: nobody sees it, so frames leave the model be
 };
 
 // The heads-up display and the camera of a round: keeps the text model of every element,

@@ -22,12 +22,16 @@ Sfx::Sfx(Audio& audio, const Resources& resources, const DataDir& data, const Os
       _data(data),
       _clock(clock),
       _autotest(GameSwitches::of(os).autotest),
+      _silent(GameSwitches::of(os).dedicated),
       _debug(os.env_set("ZIBO_DBG")),
       _effects(audio, POOL, "sfx"),
       _voice_cache(audio, resources),
       _fader(audio, MUSIC_DB, DUCK_DB),
       _settings(SOUND_SETTINGS.defaults()) {
     _rng.randomize(clock);
+    (void)SOUND_SETTINGS.load(_data.path(SOUND_SETTINGS.file), _settings);
+    // A room server has no listener: it decodes no sound at all.
+    if (_silent) return;
     (void)_effects.load(resources, NAMES);
     for (int i = 0; i < VOICE_POOL; ++i) {
         const Audio::PlayerId player = _audio.add_player("voice");
@@ -35,18 +39,17 @@ Sfx::Sfx(Audio& audio, const Resources& resources, const DataDir& data, const Os
     }
     _audio.set_music_db(MUSIC_DB);
     _stream = _load_track(_track);
-
-    (void)SOUND_SETTINGS.load(_data.path(SOUND_SETTINGS.file), _settings);
     if (_settings.music && !_autotest && _stream != Audio::NONE) _audio.play_track(_stream);
 }
 
 void Sfx::play(std::string_view name, float volume_db, float pitch) {
     // EffectPool knows only the names that loaded; NAMES bounds what may be asked for.
-    if (std::find(NAMES.begin(), NAMES.end(), name) == NAMES.end()) return;
+    if (_silent || std::find(NAMES.begin(), NAMES.end(), name) == NAMES.end()) return;
     (void)_effects.play(name, volume_db, pitch);
 }
 
 Audio::TrackId Sfx::_load_track(std::string_view name) {
+    if (_silent) return Audio::NONE;
     for (const auto& [known, id] : _tracks) {
         if (known == name) return id;
     }
@@ -116,6 +119,7 @@ Audio::PlayerId Sfx::_voice_player(bool important) {
 }
 
 void Sfx::voice(int bank, std::string_view event, float volume_db, float pitch, bool important) {
+    if (_silent) return;
     if (bank <= 0) {
         _play_wordless(event, volume_db, pitch);
         return;

@@ -41,6 +41,7 @@ public:
     static constexpr uint64_t VOICE_GAP_MS = 450;
 
     // Loads the effects and the saved switch and starts the menu track (not with "--autotest").
+    // With "--dedicated" it stays silent: no sound is decoded and nothing plays.
     Sfx(Audio& audio, const Resources& resources, const DataDir& data, const Os& os, const Clock& clock);
 
     // An effect of NAMES; other names do nothing. Cuts off the oldest effect when all play.
@@ -77,6 +78,7 @@ private:
     const Clock& _clock;
     bool _autotest = false;
     bool _debug = false;
+    bool _silent = false;  // a room server: nothing loads, nothing plays
 
     EffectPool _effects;
     std::vector<Audio::PlayerId> _voices;  // the order important lines take them in

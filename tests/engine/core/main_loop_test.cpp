@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/clock.h"
 #include "engine/core/scene_tree.h"
 
@@ -53,4 +55,62 @@ TEST(MainLoop, FrameCapSleepsOnTheClock) {
     EXPECT_NEAR(clock.now(), 1.0, 1e-9);
     EXPECT_EQ(tree.frames(), 30u);
     EXPECT_EQ(tree.physics_frames(), 1u + 29u * 2u);
+}
+
+// With a wait hook the frame cap waits there for what is left of the frame, not on the clock.
+TEST(MainLoop, WaitHookGetsTheTimeLeftToTheNextFrame) {
+    struct Case {
+        double work;  // seconds the frame's own work takes
+        int fps;
+        double wait;  // what the hook is asked to wait; 0: not asked
+    };
+    const Case cases[] = {
+        {0.0, 30, 1.0 / 30},
+        {0.01, 30, 1.0 / 30 - 0.01},
+        {0.005, 60, 1.0 / 60 - 0.005},
+        {0.05, 30, 0.0},  // the frame overran: no wait at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.work);
+        SceneTree tree;
+        VirtualClock clock;
+        clock.advance(10.0);
+        MainLoop loop(tree, clock);
+        loop.set_max_fps(c.fps);
+        std::vector<double> asked;
+        MainLoop::Hooks hooks;
+        hooks.draw = [&](double) { clock.advance(c.work); };
+        hooks.wait = [&](double seconds) {
+            asked.push_back(seconds);
+            clock.advance(seconds);
+            return true;
+        };
+        loop.set_hooks(std::move(hooks));
+        loop.iterate();
+        loop.iterate();
+        if (c.wait == 0.0) {
+            EXPECT_TRUE(asked.empty());
+            continue;
+        }
+        ASSERT_EQ(asked.size(), 2u);
+        for (double w : asked) EXPECT_NEAR(w, c.wait, 1e-9);
+        EXPECT_NEAR(clock.now(), 10.0 + 2.0 / c.fps, 1e-9) << "the waits end on the frame deadlines";
+    }
+}
+
+TEST(MainLoop, WaitHookThatCannotWaitLeavesTheSleepToTheClock) {
+    SceneTree tree;
+    VirtualClock clock;
+    MainLoop loop(tree, clock);
+    loop.set_max_fps(30);
+    int asked = 0;
+    MainLoop::Hooks hooks;
+    hooks.wait = [&](double) {
+        ++asked;
+        return false;
+    };
+    loop.set_hooks(std::move(hooks));
+    for (int i = 0; i < 30; ++i) loop.iterate();
+    EXPECT_EQ(asked, 30);
+    EXPECT_NEAR(clock.now(), 1.0, 1e-9);
 }

@@ -350,3 +350,22 @@ TEST(Hud, HeartPixelsFollowTheCurve) {
         }
     }
 }
+
+// A room server's display: its frames neither fill the texts nor beep.
+TEST(Hud, UnseenDisplayLeavesTheModelAndBeepsNot) {
+    HudHarness h;
+    Main& m = h.start();
+    HudDeps deps;
+    deps.unseen = true;
+    Hud unseen(deps);
+    unseen.setup(m);
+    m.set_race_time(-3.0);
+    const int beeps_before = h.sound.count("beep");
+    unseen.update(m, 1.0 / 60.0);
+    EXPECT_EQ(unseen.model().center.text, "");
+    EXPECT_EQ(unseen.model().rank_pill.text, "");
+    EXPECT_EQ(unseen.beeps(), 0);
+    EXPECT_EQ(h.sound.count("beep"), beeps_before);
+    h.hud.update(m, 1.0 / 60.0);
+    EXPECT_EQ(h.hud.model().center.text, "3") << "a seen display fills the same frame";
+}

@@ -448,3 +448,19 @@ TEST(VoiceIndex, EveryEventHasItsTakesAndWordlessSound) {
     }
     EXPECT_EQ(VoiceIndex::COUNTS.size(), 12u);
 }
+
+// A room server hears nothing: it never opens a music track nor decodes an effect or a voice.
+TEST_F(SfxTest, DedicatedRoomOpensNoTrackAndPlaysNothing) {
+    auto sfx = make({"--dedicated"});
+    sfx->play_music("music_race");
+    run(*sfx, 1.0);
+    sfx->play("jump");
+    sfx->voice(1, "start", 0.0f, 1.0f, true);
+    sfx->voice(0, "start", 0.0f, 1.0f, true);
+    sfx->set_music(true);
+    EXPECT_EQ(sfx->track(), "music_race") << "the round still names its track";
+    EXPECT_TRUE(audio.track_path(0).empty()) << "no track was opened";
+    EXPECT_TRUE(audio.music_started().empty());
+    EXPECT_FALSE(audio.is_music_playing());
+    EXPECT_TRUE(audio.played().empty());
+}
