@@ -65,6 +65,8 @@ int main() {
         h.tree.end_frame();
     }
     const uint32_t end = end_state(*main);
+    uint64_t repeated = 0;
+    for (const Racer* r : main->racers()) repeated += r->repeated_moves();
     const double race_time = main->race_time();
     const size_t finished = main->finish_order().size();
     // Leaving the round: the controller and the level go at the end of the frame.
@@ -83,6 +85,10 @@ int main() {
                 "%zu finished, end %08x\n",
                 static_cast<unsigned long long>(SEED), build_ms, teardown_ms, costs.size(), race_time, finished, end);
     std::printf("physics step: mean %.1f us, p99 %.1f us, worst %.1f us\n", mean, p99, sorted.back());
+    // Moves at rest repeat their last outcome without querying the world.
+    std::printf("racer moves repeated without queries: %llu (%.1f %% of racer steps)\n",
+                static_cast<unsigned long long>(repeated),
+                100.0 * static_cast<double>(repeated) / static_cast<double>(costs.size() * main->racers().size()));
     std::printf("share of the %.0f us frame at 60 Hz: mean %.2f %%, p99 %.2f %% (mean ratio %.4f)\n", FRAME_US,
                 100.0 * mean / FRAME_US, 100.0 * p99 / FRAME_US, mean / FRAME_US);
     return 0;

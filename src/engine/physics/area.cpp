@@ -13,7 +13,10 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if ((filter_group(proxy) & mask) == 0) return false;
-        return body_of(static_cast<const btCollisionObject*>(proxy->m_clientObject)) != nullptr;
+        // A body already found inside (through another of the area's shapes) is inside: its
+        // contacts would add nothing.
+        const CollisionBody* body = body_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return body != nullptr && std::find(out.begin(), out.end(), body) == out.end();
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,

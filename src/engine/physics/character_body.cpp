@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/physics/move_repeat.h"
 #include "engine/physics/physics_local.h"
 
 namespace {
@@ -123,6 +124,7 @@ struct CharacterBody::Local {
     btCapsuleShape standing;
     btCapsuleShape crouched;
     std::vector<Contact> contacts;
+    MoveRepeat repeat;
 };
 
 CharacterBody::CharacterBody(PhysicsWorld& world, CapsuleSpec standing, CapsuleSpec crouched,
@@ -146,6 +148,11 @@ void CharacterBody::set_crouched(bool on) {
     _crouched = on;
     slots()[0]->object.setCollisionShape(on ? &_local->crouched : &_local->standing);
     update_transform();
+}
+
+void CharacterBody::set_repeat_moves(bool on) {
+    _repeat_moves = on;
+    if (!on) _local->repeat.forget();
 }
 
 void CharacterBody::update_transform() {
@@ -172,11 +179,21 @@ namespace {
 using Hit = CharacterBody::Local::Hit;
 using Contact = CharacterBody::Local::Contact;
 
+// Tells `repeat` where a query of the capsule at `center` tests the broadphase.
+void look(MoveRepeat& repeat, const btCollisionObject& self, glm::vec3 center) {
+    btVector3 lo, hi;
+    self.getCollisionShape()->getAabb(at(center), lo, hi);
+    repeat.look(lo, hi);
+}
+
 std::optional<Hit> sweep(btCollisionWorld& world, const btCollisionObject& self, uint32_t mask,
-                         glm::vec3 center, glm::vec3 dir, float length) {
+                         glm::vec3 center, glm::vec3 dir, float length, MoveRepeat& repeat) {
     SweepFilter filter(&self, mask);
     auto* shape = static_cast<const btConvexShape*>(self.getCollisionShape());
-    world.convexSweepTest(shape, at(center), at(center + dir * length), filter);
+    const glm::vec3 to = center + dir * length;
+    look(repeat, self, center);
+    look(repeat, self, to);
+    world.convexSweepTest(shape, at(center), at(to), filter);
     if (!filter.hasHit()) return std::nullopt;
     glm::vec3 n = to_glm(filter.m_hitNormalWorld);
     const float n_len = glm::length(n);
@@ -186,10 +203,11 @@ std::optional<Hit> sweep(btCollisionWorld& world, const btCollisionObject& self,
 
 // Moves the capsule out of what it is inside: a few passes along the contact normals.
 glm::vec3 depenetrate(btCollisionWorld& world, btCollisionObject& self, uint32_t mask, glm::vec3 center,
-                      std::vector<Contact>& contacts) {
+                      std::vector<Contact>& contacts, MoveRepeat& repeat) {
     CharacterBody::Local::ContactCollector collect(&self, mask, contacts);
     for (int pass = 0; pass < DEPENETRATION_PASSES; ++pass) {
         self.setWorldTransform(at(center));
+        look(repeat, self, center);
         contacts.clear();
         world.contactTest(&self, collect);
         if (contacts.empty()) break;
@@ -219,13 +237,28 @@ glm::vec3 CharacterBody::move_and_slide(glm::vec3 velocity, float delta, glm::ve
     wl.refresh_before_query();
     btCollisionObject& self = slots()[0]->object;
     const uint32_t mask = collision_mask();
+    const MoveRepeat::Key key{velocity, snap, global_position(), delta, mask, _crouched ? 1u : 0u};
+    MoveRepeat& repeat = _local->repeat;
+    const MoveRepeat::Outcome* same = _repeat_moves ? repeat.recall(key, wl.moved, &self) : nullptr;
+    if (same) {
+        ++_repeated_moves;
+        _on_floor = same->on_floor;
+        _on_wall = same->on_wall;
+        _on_ceiling = same->on_ceiling;
+        _floor_normal = same->floor_normal;
+        _place_center(same->center, lift);
+        // Nothing near changed up to here: later checks start from now.
+        repeat.renew(wl.moved.mark());
+        return same->velocity;
+    }
+    repeat.begin();
 
-    glm::vec3 center = depenetrate(wl.world, self, mask, global_position() + lift, _local->contacts);
+    glm::vec3 center = depenetrate(wl.world, self, mask, key.start + lift, _local->contacts, repeat);
     for (int i = 0; i < MAX_SLIDES; ++i) {
         const float len = glm::length(motion);
         if (len < MIN_MOTION) break;
         const glm::vec3 dir = motion / len;
-        const std::optional<Hit> hit = sweep(wl.world, self, mask, center, dir, len + SAFE_MARGIN);
+        const std::optional<Hit> hit = sweep(wl.world, self, mask, center, dir, len + SAFE_MARGIN, repeat);
         if (!hit) {
             center += motion;
             break;
@@ -260,7 +293,7 @@ glm::vec3 CharacterBody::move_and_slide(glm::vec3 velocity, float delta, glm::ve
     const float snap_len = glm::length(snap);
     if (!_on_floor && snap_len > MIN_MOTION) {
         const glm::vec3 dir = snap / snap_len;
-        const std::optional<Hit> hit = sweep(wl.world, self, mask, center, dir, snap_len + SAFE_MARGIN);
+        const std::optional<Hit> hit = sweep(wl.world, self, mask, center, dir, snap_len + SAFE_MARGIN, repeat);
         if (hit && classify(hit->normal) == Surface::FLOOR) {
             // A mostly sideways motion misses a floor that sits within the kept gap and
             // ends closer than the gap; the snap moves back out to it, up to the gap itself.
@@ -271,8 +304,14 @@ glm::vec3 CharacterBody::move_and_slide(glm::vec3 velocity, float delta, glm::ve
         }
     }
 
+    _place_center(center, lift);
+    repeat.keep(key, {center, velocity, _floor_normal, _on_floor, _on_wall, _on_ceiling}, wl.moved.mark());
+    return velocity;
+}
+
+void CharacterBody::_place_center(glm::vec3 center, glm::vec3 lift) {
     set_global_position(center - lift);
+    btCollisionObject& self = slots()[0]->object;
     self.setWorldTransform(at(center));
     refresh_bounds(*slots()[0]);
-    return velocity;
 }

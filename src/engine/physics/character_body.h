@@ -41,16 +41,28 @@ public:
     void set_crouched(bool on);
     const CapsuleSpec& capsule() const { return _crouched ? _crouched_spec : _standing_spec; }
 
+    // A move with the inputs of the last one, from where that one ended, while no body on the
+    // mask's layers moved near where it looked, repeats its outcome without querying the world
+    // (a racer at rest on its floor). On by default; off only to compare both ways.
+    void set_repeat_moves(bool on);
+    // Moves that repeated the last outcome since the body was made.
+    uint64_t repeated_moves() const { return _repeated_moves; }
+
     // Re-reads the node's position (after a teleport); move_and_slide does it by itself.
     void update_transform() override;
 
     struct Local;
 
 private:
+    // Where a move ends: the node, the capsule and its broadphase box.
+    void _place_center(glm::vec3 center, glm::vec3 lift);
+
     std::unique_ptr<Local> _local;
     CapsuleSpec _standing_spec;
     CapsuleSpec _crouched_spec;
     glm::vec3 _floor_normal{0.0f};
+    uint64_t _repeated_moves = 0;
+    bool _repeat_moves = true;
     bool _crouched = false;
     bool _on_floor = false;
     bool _on_wall = false;

@@ -45,19 +45,26 @@ void CollisionBody::add_slot(std::unique_ptr<ShapeSlot> slot) {
         ++_world->local().filter_version;
         _world->local().world.addCollisionObject(&s.object, _filter_group(), -1);
         s.in_world = true;
+        _world->local().moved.note(s.object);
     }
 }
 
 void CollisionBody::clear_slots() {
     if (_registered) ++_world->local().filter_version;
     for (auto& s : _slots) {
-        if (s->in_world) _world->local().world.removeCollisionObject(&s->object);
+        if (!s->in_world) continue;
+        _world->local().moved.note(s->object);
+        _world->local().world.removeCollisionObject(&s->object);
     }
     _slots.clear();
 }
 
 void CollisionBody::refresh_bounds(ShapeSlot& slot) {
-    if (slot.in_world) _world->local().world.updateSingleAabb(&slot.object);
+    if (!slot.in_world) return;
+    PhysicsWorld::Local& l = _world->local();
+    l.moved.note(slot.object);
+    l.world.updateSingleAabb(&slot.object);
+    l.moved.note(slot.object);
 }
 
 void CollisionBody::_register() {
@@ -69,6 +76,7 @@ void CollisionBody::_register() {
     for (auto& s : _slots) {
         l.world.addCollisionObject(&s->object, group, -1);
         s->in_world = true;
+        l.moved.note(s->object);
     }
     l.add_body(this);
 }
@@ -76,7 +84,10 @@ void CollisionBody::_register() {
 void CollisionBody::_unregister() {
     PhysicsWorld::Local& l = _world->local();
     for (auto& s : _slots) {
-        if (s->in_world) l.world.removeCollisionObject(&s->object);
+        if (s->in_world) {
+            l.moved.note(s->object);
+            l.world.removeCollisionObject(&s->object);
+        }
         s->in_world = false;
     }
     l.remove_body(this);
@@ -88,6 +99,10 @@ void CollisionBody::_apply_filter() {
     if (_registered) ++_world->local().filter_version;
     const int group = _filter_group();
     for (auto& s : _slots) {
-        if (btBroadphaseProxy* proxy = s->object.getBroadphaseHandle()) proxy->m_collisionFilterGroup = group;
+        btBroadphaseProxy* proxy = s->object.getBroadphaseHandle();
+        if (!proxy) continue;
+        _world->local().moved.note(s->object);
+        proxy->m_collisionFilterGroup = group;
+        _world->local().moved.note(s->object);
     }
 }

@@ -13,6 +13,7 @@
 
 #include "engine/core/node_ref.h"
 #include "engine/physics/join_list.h"
+#include "engine/physics/moved_boxes.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 
@@ -82,6 +83,7 @@ struct PhysicsWorld::Local {
         bool entered;
     };
     std::vector<Event> events;
+    MovedBoxes moved;  // of every body in the broadphase
     uint64_t next_serial = 1;
     bool moving_stale = false;
 

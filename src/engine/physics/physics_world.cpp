@@ -61,7 +61,10 @@ struct AnyHit : btCollisionWorld::RayResultCallback {
 }  // namespace
 
 PhysicsWorld::Local::Local()
-    : dispatcher(&config), broadphase(&pair_cache), world(&dispatcher, &broadphase, &config) {}
+    : dispatcher(&config), broadphase(&pair_cache), world(&dispatcher, &broadphase, &config) {
+    // No pairs are kept, so a moved box need not look for the boxes it now overlaps.
+    broadphase.m_deferedcollide = true;
+}
 
 PhysicsWorld::Local::~Local() = default;
 
@@ -204,6 +207,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::sync() {
     Local& l = *_local;
+    l.moved.new_step();
     l.apply_deferred();
     // Holes left by bodies that went since the last step.
     l.bodies.tidy();
