@@ -113,7 +113,7 @@ bool GlFrameTargets::_build_scene(GLuint color_tex, GLenum color_format) {
 bool GlFrameTargets::_build_glow() {
     bool ok = true;
     for (size_t i = 0; i < _glow_fbo.size(); ++i) {
-        _glow_tex[i] = _color_texture(glow_size(static_cast<int>(i)), GL_RGBA16F, GL_LINEAR);
+        _glow_tex[i] = _color_texture(glow_size(static_cast<int>(i)), GL_RGBA8, GL_LINEAR);
         glGenFramebuffers(1, &_glow_fbo[i]);
         glBindFramebuffer(GL_FRAMEBUFFER, _glow_fbo[i]);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _glow_tex[i], 0);

@@ -6,9 +6,10 @@
 #include <glm/glm.hpp>
 
 // The frame's off-screen images: the scene in floating point (multisampled when asked, then
-// resolved), two glow levels, and the final 8-bit picture that the canvas is drawn over and
-// that is shown and captured. Plain targets have neither float nor glow images: the scene is
-// drawn into the final picture itself, which then holds sRGB (see is_plain).
+// resolved), two glow levels (8-bit, scaled by GLOW_RANGE in the shaders), and the final 8-bit
+// picture that the canvas is drawn over and that is shown and captured. Plain targets have
+// neither float nor glow images: the scene is drawn into the final picture itself, which then
+// holds sRGB (see is_plain).
 class GlFrameTargets {
 public:
     GlFrameTargets() = default;

@@ -72,7 +72,8 @@ GlScenePass::~GlScenePass() {
 }
 
 bool GlScenePass::init() {
-    if (!_sky.build(gl_shaders::FULLSCREEN_VS, gl_shaders::SKY_FS)) return false;
+    const std::string bands = "#define SKY_BANDS " + std::to_string(gl_shaders::SKY_BANDS) + "\n";
+    if (!_sky.build(gl_shaders::SKY_VS, gl_shaders::SKY_FS, bands)) return false;
     _sky.use();
     glUniform1i(_sky.uniform("u_sky"), 0);
     glGenVertexArrays(1, &_empty_vao);
@@ -180,12 +181,13 @@ void GlScenePass::_draw_sky(const Frame& frame) {
     const Environment& env = frame.environment;
     if (env.background != Environment::Background::SKY || !env.sky.is_valid()) return;
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     _sky.use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, frame.textures->name(env.sky));
     glBindVertexArray(_empty_vao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, gl_shaders::SKY_VERTICES);
     ++frame.counters->draw_calls;
     _current = nullptr;
 }

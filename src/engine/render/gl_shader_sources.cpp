@@ -16,6 +16,9 @@ vec3 apply_fog(vec3 c, float dist) {
     float f = clamp((dist - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
     return mix(c, u_fog_color.rgb, f);
 }
+// The glow images hold 8-bit fractions of this much light: a software rasteriser filters those
+// several times faster than floating point, and soft-light glow is full at well below it.
+const float GLOW_RANGE = 4.0;
 )";
 
 const char* const MESH_VS = R"(
@@ -33,6 +36,14 @@ out vec4 v_color;
 out vec2 v_uv;
 out vec3 v_object;
 out vec3 v_object_normal;
+#ifdef SHADOWS
+// The sun's matrices are affine, so the map coordinates interpolate exactly across a triangle;
+// the push along the normal is kept apart so that back faces can turn it round.
+uniform mat4 u_shadow_matrix[2];
+uniform vec2 u_normal_offset;
+out vec3 v_shadow[2];
+out vec3 v_shadow_push[2];
+#endif
 void main() {
     vec4 w = u_model * vec4(a_position, 1.0);
     v_world = w.xyz;
@@ -42,6 +53,13 @@ void main() {
     v_uv = a_uv;
     v_object = a_position;
     v_object_normal = a_normal;
+#ifdef SHADOWS
+    vec3 n = normalize(v_normal);
+    for (int i = 0; i < 2; ++i) {
+        v_shadow[i] = (u_shadow_matrix[i] * w).xyz;
+        v_shadow_push[i] = mat3(u_shadow_matrix[i]) * (n * u_normal_offset[i]);
+    }
+#endif
     gl_Position = u_view_proj * w;
 }
 )";
@@ -71,41 +89,41 @@ uniform vec2 u_triplanar_params;  // scale, sharpness
 #endif
 #ifdef SHADOWS
 uniform sampler2DShadow u_shadow_map;
-uniform mat4 u_shadow_matrix[2];
 uniform vec4 u_splits;  // end of split 0, end of split 1, blend zone, split count
-uniform vec2 u_normal_offset;
 uniform vec2 u_shadow_texel;
 uniform vec3 u_shadow_color;
+in vec3 v_shadow[2];
+in vec3 v_shadow_push[2];
 
-float shadow_in(int i, vec3 n) {
-    vec4 s = u_shadow_matrix[i] * vec4(v_world + n * u_normal_offset[i], 1.0);
-    if (s.z >= 1.0) return 1.0;
+float shadow_tap(vec3 s) {
 #ifdef ONE_TAP_SHADOWS
-    return texture(u_shadow_map, s.xyz);
+    float v = texture(u_shadow_map, s);
 #else
     vec2 t = u_shadow_texel * 0.5;
-    float sum = texture(u_shadow_map, vec3(s.xy + vec2(-t.x, -t.y), s.z));
-    sum += texture(u_shadow_map, vec3(s.xy + vec2(t.x, -t.y), s.z));
-    sum += texture(u_shadow_map, vec3(s.xy + vec2(-t.x, t.y), s.z));
-    sum += texture(u_shadow_map, vec3(s.xy + vec2(t.x, t.y), s.z));
-    return sum * 0.25;
+    float v = texture(u_shadow_map, vec3(s.xy + vec2(-t.x, -t.y), s.z));
+    v += texture(u_shadow_map, vec3(s.xy + vec2(t.x, -t.y), s.z));
+    v += texture(u_shadow_map, vec3(s.xy + vec2(-t.x, t.y), s.z));
+    v += texture(u_shadow_map, vec3(s.xy + vec2(t.x, t.y), s.z));
+    v *= 0.25;
 #endif
+    return s.z >= 1.0 ? 1.0 : v;
 }
 
-float sun_visibility(vec3 n) {
+// Straight-line code: a software rasteriser runs both sides of a branch anyway, so each split is
+// looked up once and the blend zone only weighs the two.
+float sun_visibility(float side) {
     float d = dot(v_world - u_camera_pos, u_camera_forward);
-    float last = u_splits.w > 1.5 ? u_splits.y : u_splits.x;
-    if (d >= last) return 1.0;
+    bool two = u_splits.w > 1.5;
+    float last = two ? u_splits.y : u_splits.x;
     float fade = clamp((last - d) / (0.1 * last), 0.0, 1.0);
-    float v;
-    if (u_splits.w < 1.5 || d < u_splits.x - u_splits.z) {
-        v = shadow_in(u_splits.w > 1.5 && d >= u_splits.x ? 1 : 0, n);
-    } else if (d < u_splits.x) {
-        v = mix(shadow_in(0, n), shadow_in(1, n), (d - (u_splits.x - u_splits.z)) / max(u_splits.z, 0.001));
-    } else {
-        v = shadow_in(1, n);
+    float far_share = 0.0;
+    if (two) {
+        far_share = d >= u_splits.x ? 1.0 : clamp((d - (u_splits.x - u_splits.z)) / max(u_splits.z, 0.001), 0.0, 1.0);
     }
-    return mix(1.0, v, fade);
+    float v = 0.0;
+    if (far_share < 1.0) v += shadow_tap(v_shadow[0] + side * v_shadow_push[0]) * (1.0 - far_share);
+    if (far_share > 0.0) v += shadow_tap(v_shadow[1] + side * v_shadow_push[1]) * far_share;
+    return d >= last ? 1.0 : mix(1.0, v, fade);
 }
 #endif
 
@@ -134,7 +152,7 @@ void main() {
     float ndl = max(dot(n, l), 0.0);
     vec3 sun = u_sun_color;
 #ifdef SHADOWS
-    sun *= mix(u_shadow_color, vec3(1.0), sun_visibility(n));
+    sun *= mix(u_shadow_color, vec3(1.0), sun_visibility(gl_FrontFacing ? 1.0 : -1.0));
 #endif
     float roughness = u_surface.x;
     float metallic = u_surface.y;
@@ -175,11 +193,23 @@ void main() {
 }
 )";
 
-const char* const SKY_FS = R"(
-in vec2 v_uv;
-out vec4 o_color;
+// The sky is a vertical gradient: a strip of SKY_BANDS bands over the whole target (the program
+// is built with the define), each edge's colour looked up and made linear once per vertex, so
+// the pixels only interpolate.
+const char* const SKY_VS = R"(
 uniform sampler2D u_sky;
-void main() { o_color = vec4(to_linear(texture(u_sky, vec2(0.5, 1.0 - v_uv.y)).rgb), 1.0); }
+out vec3 v_color;
+void main() {
+    float t = clamp(float(gl_VertexID / 2) / float(SKY_BANDS), 0.0, 1.0);  // from the top down
+    v_color = to_linear(textureLod(u_sky, vec2(0.5, t), 0.0).rgb);
+    gl_Position = vec4((gl_VertexID & 1) == 0 ? -1.0 : 1.0, 1.0 - 2.0 * t, 0.0, 1.0);
+}
+)";
+
+const char* const SKY_FS = R"(
+in vec3 v_color;
+out vec4 o_color;
+void main() { o_color = vec4(v_color, 1.0); }
 )";
 
 const char* const BILLBOARD_VS = R"(
@@ -221,7 +251,7 @@ uniform sampler2D u_source;
 uniform vec3 u_params;  // threshold, strength, bloom
 void main() {
     vec3 c = texture(u_source, v_uv).rgb;
-    o_color = vec4(max(c - vec3(u_params.x), vec3(0.0)) * u_params.y + c * u_params.z, 1.0);
+    o_color = vec4((max(c - vec3(u_params.x), vec3(0.0)) * u_params.y + c * u_params.z) / GLOW_RANGE, 1.0);
 }
 )";
 
@@ -267,7 +297,7 @@ vec3 soft_light(vec3 base, vec3 blend) {
 void main() {
     vec3 c = max(texture(u_scene, v_uv).rgb, vec3(0.0));
     vec3 g = vec3(0.0);
-    if (u_glow.x > 0.5) g = (texture(u_glow_a, v_uv).rgb + texture(u_glow_b, v_uv).rgb) * u_glow.y;
+    if (u_glow.x > 0.5) g = (texture(u_glow_a, v_uv).rgb + texture(u_glow_b, v_uv).rgb) * (GLOW_RANGE * u_glow.y);
     if (u_glow.x > 0.5 && u_glow.z < 0.5) c += g;
     c *= u_tone.y;
     if (u_tone.x > 0.5) c = filmic(c) / filmic(vec3(max(u_tone.z, 0.001)));

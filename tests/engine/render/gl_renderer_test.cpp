@@ -116,6 +116,8 @@ TEST_F(GlRendererTest, KnownSceneGivesExpectedPixelsAndPng) {
     expect_rgb(image, project(*cam, {-5.0f, 5.0f, -50.0f}, size), {0, 204, 0}, 2, "far box wholly in fog");
     expect_rgb(image, {5, 1}, {51, 102, 255}, 2, "sky top row");
     expect_rgb(image, {5, 478}, {255, 255, 255}, 2, "sky horizon rows");
+    // A quarter down: halfway between the gradient's rows 7 and 8 (sRGB 108/145 and 123/156).
+    expect_rgb(image, {5, 119}, {116, 150, 255}, 2, "sky between two rows");
 
     const FrameCounters c = renderer->counters();
     EXPECT_EQ(c.objects, 4);
@@ -207,6 +209,37 @@ TEST_F(GlRendererTest, PostEffectsApplyOnlyWhenTheQualityUsesThem) {
         expect_rgb(image, project(*cam, {1.5f, 0.0f, 1.0f}, size), k.glass, 3, "glass");
         expect_rgb(image, {2, 2}, {0, 0, 0}, 1, "background");
     }
+}
+
+TEST_F(GlRendererTest, GlowLightsTheSurroundingsOfABrightObject) {
+    Node3D root("root");
+    Camera3D* cam = add_camera(root, {0, 0, 5}, {0, 0, 0});
+    Environment& env = root.make_child<WorldEnvironment>("env")->environment();
+    env.background_color = {0.5f, 0.5f, 0.5f};
+    env.glow_intensity = 0.55f;
+    env.glow_strength = 0.9f;
+    env.glow_bloom = 0.04f;
+    env.glow_threshold = 1.0f;
+    env.glow_blend = Environment::GlowBlend::SOFT_LIGHT;
+    // Three times full white: well above the threshold.
+    root.make_child<MeshInstance>(std::make_shared<const Mesh>(PrimitiveMeshes::cube()),
+                                  material({3, 3, 3, 1}, Material::Shading::UNSHADED));
+    RenderQuality q = RenderQuality::high();
+    q.fit_software = false;
+    renderer->set_quality(q);
+    Rgb near[2], far[2];
+    for (const bool glow : {false, true}) {
+        env.glow_enabled = glow;
+        renderer->draw_frame(root, CanvasList{});
+        const Image image = renderer->capture();
+        const glm::ivec2 size(image.width, image.height);
+        const glm::ivec2 edge = project(*cam, {0.5f, 0, 0.5f}, size);
+        near[glow] = rgb_at(image, edge + glm::ivec2(4, 0));
+        far[glow] = rgb_at(image, {2, 2});
+    }
+    EXPECT_NEAR(near[0].r, 128, 2);  // the background, 50 % grey
+    EXPECT_GT(near[1].r, near[0].r + 20) << "halo " << near[1].r << " without " << near[0].r;
+    EXPECT_NEAR(far[1].r, far[0].r, 3) << "far " << far[1].r << " without " << far[0].r;
 }
 
 TEST_F(GlRendererTest, SaysWhetherItRunsOnTheCpu) {
