@@ -54,8 +54,10 @@ MaterialPtr material(glm::vec4 albedo) {
 TEST_F(GlStaticBatchesTest, MergedSceneLooksTheSameInFewerCalls) {
     Node3D root("root");
     auto* cam = root.make_child<Camera3D>("cam");
-    cam->set_position({0, 7, 9});
-    cam->look_at({0, 0, 0});
+    // Round a point inside one batch cell.
+    const glm::vec3 centre{8, 0, 8};
+    cam->set_position(centre + glm::vec3(0, 7, 9));
+    cam->look_at(centre);
     cam->set_current(true);
     root.make_child<WorldEnvironment>("env")->environment().ambient_energy = 0.3f;
     auto* sun = root.make_child<DirectionalLight>("sun");
@@ -64,13 +66,13 @@ TEST_F(GlStaticBatchesTest, MergedSceneLooksTheSameInFewerCalls) {
     const MeshPtr cube = std::make_shared<const Mesh>(PrimitiveMeshes::cube());
     const MeshPtr ball = std::make_shared<const Mesh>(PrimitiveMeshes::sphere(1.0f, 12, 8));
     auto* ground = root.make_child<MeshInstance>(cube, material({0.6f, 0.7f, 0.5f, 1}), "ground");
-    ground->set_position({0, -0.5f, 0});
+    ground->set_position(centre + glm::vec3(0, -0.5f, 0));
     ground->set_scale({20, 1, 20});
     const MaterialPtr red = material({0.9f, 0.2f, 0.2f, 1}), blue = material({0.2f, 0.3f, 0.9f, 1});
     for (int i = 0; i < 12; ++i) {
         const float x = static_cast<float>(i % 4) * 2.5f - 3.75f, z = static_cast<float>(i / 4) * 2.5f - 2.5f;
         auto* box = root.make_child<MeshInstance>(i % 2 ? ball : cube, i % 3 ? red : blue, "piece");
-        box->set_position({x, 0.6f, z});
+        box->set_position(centre + glm::vec3(x, 0.6f, z));
         box->set_rotation({0.3f * i, 0.7f * i, 0});
         box->set_scale({0.8f, 1.2f, 0.6f + 0.1f * i});
     }
@@ -94,7 +96,8 @@ TEST_F(GlStaticBatchesTest, MergedSceneLooksTheSameInFewerCalls) {
         }
         // Transformed on the CPU instead of in the shader: at most an edge pixel rounds the other way.
         EXPECT_LE(off, a.rgba.size() / 1000) << "worst channel difference " << worst;
-        EXPECT_LT(merged_counters.draw_calls + 8, apart_counters.draw_calls);
+        // Thirteen meshes in five looks: eight calls fewer in the scene, more again in the shadow splits.
+        EXPECT_GE(apart_counters.draw_calls - merged_counters.draw_calls, high ? 16 : 8);
         EXPECT_EQ(merged_counters.vertices, apart_counters.vertices);
     }
 }

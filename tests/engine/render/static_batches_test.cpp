@@ -132,7 +132,7 @@ TEST_F(StaticBatchesTest, AMovingMeshIsNotMerged) {
     MeshInstance* mover = add({0, 2, 0}, red);
     RenderScene s;
     for (int i = 0; i < STILL + 20; ++i) {
-        mover->set_position({0.01f * i, 2, 0});
+        mover->set_position(ORIGIN + glm::vec3(0.01f * i, 2, 0));
         s = collect();
     }
     ASSERT_EQ(s.opaque.size(), 2u);
@@ -151,11 +151,16 @@ TEST_F(StaticBatchesTest, AMemberThatMovesLaterBreaksItsBatchAndStaysOnItsOwn) {
     ASSERT_EQ(run(STILL + 1).opaque.size(), 1u);
     group->set_position({0, 1, 0});  // the parent moves: so does its member
     RenderScene s = collect();
-    EXPECT_EQ(s.opaque.size(), 3u) << "every mesh drawn on its own the very frame it moved";
-    EXPECT_EQ(batch_draws(s.opaque), 0);
-    s = run(STILL + 1);
-    ASSERT_EQ(s.opaque.size(), 2u) << "the two others merge again, the mover does not";
+    ASSERT_EQ(s.opaque.size(), 2u) << "the mover on its own the very frame it moved, the two others merged again";
     EXPECT_EQ(batch_draws(s.opaque), 1);
+    const auto mover = std::find_if(s.opaque.begin(), s.opaque.end(), [a](const MeshDraw& d) { return d.instance == a; });
+    ASSERT_NE(mover, s.opaque.end());
+    EXPECT_EQ(glm::vec3(mover->model[3]), ORIGIN + glm::vec3(-1, 1, 0));
+    EXPECT_EQ((*std::find_if(s.opaque.begin(), s.opaque.end(), [](const MeshDraw& d) { return !d.instance; })->mesh)
+                  ->triangle_count(),
+              24u);
+    s = run(STILL + 1);
+    EXPECT_EQ(s.opaque.size(), 2u) << "still again, the mover stays on its own";
     EXPECT_EQ(std::count_if(s.opaque.begin(), s.opaque.end(), [a](const MeshDraw& d) { return d.instance == a; }), 1);
 }
 
