@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/render/mesh_instance.h"
+#include "engine/render/srgb.h"
 
 namespace {
 
@@ -23,16 +24,28 @@ bool finite(const glm::mat4& m) {
     return true;
 }
 
-// Materials that draw alike, whether shared or copies: the builders make one per call.
-bool same_look(const Material& a, const Material& b) {
+// Materials that draw alike but for their colour, which merging moves into the vertices.
+bool same_kind(const Material& a, const Material& b) {
     // A new field must be compared here too.
     static_assert(sizeof(Material) == 88);
-    return a.shading == b.shading && a.albedo == b.albedo && a.use_vertex_color == b.use_vertex_color &&
-           a.roughness == b.roughness && a.metallic == b.metallic && a.specular == b.specular && a.rim == b.rim &&
-           a.rim_amount == b.rim_amount && a.rim_tint == b.rim_tint && a.transparent == b.transparent &&
-           a.two_sided == b.two_sided && a.casts_shadow == b.casts_shadow && a.texture == b.texture &&
-           a.triplanar == b.triplanar && a.triplanar_scale == b.triplanar_scale &&
+    return a.shading == b.shading && a.roughness == b.roughness && a.metallic == b.metallic &&
+           a.specular == b.specular && a.rim == b.rim && a.rim_amount == b.rim_amount && a.rim_tint == b.rim_tint &&
+           a.transparent == b.transparent && a.two_sided == b.two_sided && a.casts_shadow == b.casts_shadow &&
+           a.texture == b.texture && a.triplanar == b.triplanar && a.triplanar_scale == b.triplanar_scale &&
            a.triplanar_sharpness == b.triplanar_sharpness && a.no_depth_test == b.no_depth_test;
+}
+
+float linear_to_srgb(float v) { return v <= 0.0031308f ? v * 12.92f : 1.055f * std::pow(v, 1.0f / 2.4f) - 0.055f; }
+
+// The vertex colour that, drawn with a white material, gives what `c` gave with `m`: the shader
+// multiplies the two in linear light.
+glm::vec4 baked(glm::vec4 c, const Material& m) {
+    const glm::vec4 v = m.use_vertex_color ? c : glm::vec4(1.0f);
+    glm::vec4 out(0.0f, 0.0f, 0.0f, m.albedo.a * v.a);
+    for (int i = 0; i < 3; ++i) {
+        out[i] = linear_to_srgb(srgb_to_linear(m.albedo[i]) * srgb_to_linear(std::max(v[i], 0.0f)));
+    }
+    return out;
 }
 
 bool mergeable(const Material& m, bool surface_detail) {
@@ -93,7 +106,7 @@ bool StaticBatches::_mark(const Item& item) {
         return false;
     }
     Batch& b = _batches[slot];
-    if (!same || !same_look(*inst.material(), *b.material)) {
+    if (!same || !same_kind(*inst.material(), *b.material)) {
         b.broken = true;
         k.restless = true;
         k.batch = -1;
@@ -112,8 +125,8 @@ bool StaticBatches::_eligible(const MeshInstance& inst, bool surface_detail) con
 void StaticBatches::_check_batches(bool surface_detail) {
     for (Batch& b : _batches) {
         if (!b.mesh) continue;
-        // A member gone, hidden or changed, or the material turned see-through.
-        if (b.broken || b.seen != b.members || !mergeable(*b.material, surface_detail)) _kill(b);
+        // A member gone, hidden or changed, recoloured, or the material turned see-through.
+        if (b.broken || b.seen != b.members || !mergeable(*b.material, surface_detail) || !_tints_hold(b)) _kill(b);
     }
 }
 
@@ -127,8 +140,8 @@ void StaticBatches::update(std::span<const Item> items, bool surface_detail, std
     _check_batches(surface_detail);
 
     _pending.clear();
-    _looks.clear();
-    _look_index.clear();
+    _kinds.clear();
+    _kind_index.clear();
     for (uint32_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         MeshInstance::BatchMark& k = item.instance->batch_mark();
@@ -139,12 +152,12 @@ void StaticBatches::update(std::span<const Item> items, bool surface_detail, std
         }
         if (_eligible(*item.instance, surface_detail) && finite(item.world)) {
             const Aabb box = item.instance->mesh()->bounds().transformed(item.world);
-            _pending.push_back({_look_of(item.instance->material().get()), item.instance->casts_shadow(), cell_of(box), i});
+            _pending.push_back({_kind_of(item.instance->material().get()), item.instance->casts_shadow(), cell_of(box), i});
         } else {
             loose.push_back(i);
         }
     }
-    auto key = [](const Pending& p) { return std::make_tuple(p.look, p.casts, p.cell.x, p.cell.y, p.cell.z); };
+    auto key = [](const Pending& p) { return std::make_tuple(p.kind, p.casts, p.cell.x, p.cell.y, p.cell.z); };
     std::sort(_pending.begin(), _pending.end(), [&key](const Pending& a, const Pending& b) {
         const auto ka = key(a), kb = key(b);
         return ka != kb ? ka < kb : a.index < b.index;
@@ -164,15 +177,22 @@ void StaticBatches::update(std::span<const Item> items, bool surface_detail, std
     std::sort(loose.begin(), loose.end());
 }
 
-int StaticBatches::_look_of(const Material* m) {
-    auto [it, inserted] = _look_index.try_emplace(m, 0);
+// Every member was met this frame with its material, so the pointers are alive.
+bool StaticBatches::_tints_hold(const Batch& b) {
+    return std::all_of(b.tints.begin(), b.tints.end(), [](const Tint& t) {
+        return t.material->albedo == t.albedo && t.material->use_vertex_color == t.vertex_color;
+    });
+}
+
+int StaticBatches::_kind_of(const Material* m) {
+    auto [it, inserted] = _kind_index.try_emplace(m, 0);
     if (!inserted) return it->second;
-    const auto found = std::find_if(_looks.begin(), _looks.end(), [m](const Material* l) { return same_look(*l, *m); });
-    if (found == _looks.end()) {
-        it->second = static_cast<int>(_looks.size());
-        _looks.push_back(m);
+    const auto found = std::find_if(_kinds.begin(), _kinds.end(), [m](const Material* l) { return same_kind(*l, *m); });
+    if (found == _kinds.end()) {
+        it->second = static_cast<int>(_kinds.size());
+        _kinds.push_back(m);
     } else {
-        it->second = static_cast<int>(found - _looks.begin());
+        it->second = static_cast<int>(found - _kinds.begin());
     }
     return it->second;
 }
@@ -190,8 +210,17 @@ void StaticBatches::_build(std::span<const Item> items, std::span<const Pending>
     }
     Batch& b = _batches[static_cast<size_t>(slot)];
     b.mesh = std::make_shared<const Mesh>(merged(_members));
-    // Its own copy: a member whose material changes later no longer looks like it.
+    // Its own white copy: the colours are in the vertices.
     b.material = _members.front().instance->material()->unique_copy();
+    b.material->albedo = glm::vec4(1.0f);
+    b.material->use_vertex_color = true;
+    b.tints.clear();
+    for (const Item& item : _members) {
+        const Material* m = item.instance->material().get();
+        if (std::none_of(b.tints.begin(), b.tints.end(), [m](const Tint& t) { return t.material == m; })) {
+            b.tints.push_back({m, m->albedo, m->use_vertex_color});
+        }
+    }
     b.bounds = b.mesh->bounds();
     b.casts_shadow = group.front().casts;
     b.members = static_cast<int>(_members.size());
@@ -209,12 +238,14 @@ Mesh StaticBatches::merged(std::span<const Item> items) {
     std::vector<uint32_t> indices;
     for (const Item& item : items) {
         const Mesh& mesh = *item.instance->mesh();
+        const Material& material = *item.instance->material();
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.world)));
         const auto base = static_cast<uint32_t>(vertices.size());
         for (Vertex v : mesh.vertices()) {
             v.position = glm::vec3(item.world * glm::vec4(v.position, 1.0f));
             // As the vertex shader turns it; the fragment shader normalises.
             v.normal = normal * v.normal;
+            v.color = baked(v.color, material);
             vertices.push_back(v);
         }
         for (uint32_t i : mesh.indices()) indices.push_back(base + i);

@@ -12,8 +12,9 @@
 
 class MeshInstance;
 
-// Opaque meshes that stand still, merged per look of material (shared or equal copies) and cell of
-// space into one world-space mesh each, so a built level draws in a few calls. A mesh joins once it has not moved, changed mesh,
+// Opaque meshes that stand still, merged per kind of material (alike but for the colour, which goes
+// into the vertices) and cell of space into one world-space mesh each, so a built level draws in a
+// few calls. A mesh joins once it has not moved, changed mesh,
 // material, layers or shadow casting, nor been hidden, for STILL_FRAMES frames in a row; a member
 // that changes later breaks its batch (the rest merge again) and is drawn on its own from then on.
 // Per cell, so batches are still culled by the view and the shadow splits.
@@ -28,9 +29,16 @@ public:
         const MeshInstance* instance = nullptr;
         glm::mat4 world{1.0f};
     };
+    // A member material's colour when merged.
+    struct Tint {
+        const Material* material = nullptr;
+        glm::vec4 albedo{1.0f};
+        bool vertex_color = true;
+    };
     struct Batch {
         MeshPtr mesh;  // null: a free slot
-        MaterialPtr material;  // a copy of the members' look
+        MaterialPtr material;  // the members' kind, white
+        std::vector<Tint> tints;
         Aabb bounds;
         bool casts_shadow = true;
         int members = 0;
@@ -52,19 +60,20 @@ public:
     size_t live_count() const;
     void clear();
 
-    // The items' meshes in world space as one mesh: positions and normals transformed, colours and
-    // texture coordinates kept.
+    // The items' meshes in world space as one mesh: positions and normals transformed, each
+    // material's colour multiplied into the vertex colours, texture coordinates kept.
     [[nodiscard]] static Mesh merged(std::span<const Item> items);
 
 private:
     struct Pending {
-        int look;  // index into _looks
+        int kind;  // index into _kinds
         bool casts;
         glm::ivec3 cell;
         uint32_t index;
     };
     bool _mark(const Item& item);
-    int _look_of(const Material* m);
+    int _kind_of(const Material* m);
+    static bool _tints_hold(const Batch& b);
     bool _eligible(const MeshInstance& inst, bool surface_detail) const;
     void _check_batches(bool surface_detail);
     void _build(std::span<const Item> items, std::span<const Pending> group);
@@ -75,7 +84,7 @@ private:
     std::vector<Batch> _batches;
     std::vector<int> _free;
     std::vector<Pending> _pending;
-    std::vector<const Material*> _looks;  // this frame's distinct looks among the pending
-    std::unordered_map<const Material*, int> _look_index;
+    std::vector<const Material*> _kinds;  // this frame's distinct kinds among the pending
+    std::unordered_map<const Material*, int> _kind_index;
     std::vector<Item> _members;
 };

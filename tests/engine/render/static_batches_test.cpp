@@ -14,6 +14,8 @@ constexpr int STILL = StaticBatches::STILL_FRAMES;
 // The test meshes sit round here, inside one batch cell.
 constexpr glm::vec3 ORIGIN{4, 4, 0};
 
+bool near(glm::vec4 a, glm::vec4 b) { return glm::length(a - b) < 1e-5f; }
+
 class StaticBatchesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -76,7 +78,8 @@ TEST_F(StaticBatchesTest, MergedMeshHoldsTheSameWorldTrianglesAndColours) {
     tris[1].position = {1, 0, 0};
     tris[2].position = {0, 0, 1};
     const MeshPtr tri = std::make_shared<const Mesh>(Mesh::from_triangles(tris));
-    MeshInstance a(tri, red), b(tri, red);
+    const auto white = std::make_shared<Material>();
+    MeshInstance a(tri, white), b(tri, white);
     a.set_position({3, 1, -2});
     a.set_rotation({0, 1.5707964f, 0});
     b.set_position({-4, 0, 0});
@@ -90,7 +93,7 @@ TEST_F(StaticBatchesTest, MergedMeshHoldsTheSameWorldTrianglesAndColours) {
     for (size_t i = 0; i < 6; ++i) {
         const Vertex& v = m.vertices()[m.indices()[i]];
         EXPECT_NEAR(glm::distance(v.position, want[i]), 0.0f, 1e-5f) << i;
-        EXPECT_EQ(v.color, tris[i % 3].color) << i;
+        EXPECT_TRUE(near(v.color, tris[i % 3].color)) << i;
         EXPECT_EQ(v.uv, tris[i % 3].uv) << i;
         EXPECT_NEAR(glm::length(glm::normalize(v.normal) - glm::vec3(0, 1, 0)), 0.0f, 1e-5f) << i;
     }
@@ -98,8 +101,29 @@ TEST_F(StaticBatchesTest, MergedMeshHoldsTheSameWorldTrianglesAndColours) {
     EXPECT_NEAR(m.bounds().max.x, 4.0f, 1e-5f);
 }
 
+TEST_F(StaticBatchesTest, TheMaterialColourGoesIntoTheVertices) {
+    Vertex v;
+    v.color = {1.0f, 0.5f, 0.0f, 1.0f};
+    const Vertex tri[3] = {v, v, v};
+    const MeshPtr mesh = std::make_shared<const Mesh>(Mesh(std::vector<Vertex>(tri, tri + 3), {0, 1, 2}));
+    auto tinted = std::make_shared<Material>();
+    tinted->albedo = {0.5f, 1.0f, 1.0f, 0.8f};
+    auto plain = tinted->unique_copy();
+    plain->use_vertex_color = false;
+    MeshInstance a(mesh, tinted), b(mesh, plain);
+    const StaticBatches::Item items[] = {{&a, glm::mat4(1.0f)}, {&b, glm::mat4(1.0f)}};
+    const Mesh m = StaticBatches::merged(items);
+    ASSERT_EQ(m.vertices().size(), 6u);
+    // Multiplied in linear light: a channel times 1 keeps its value.
+    const glm::vec4 want[2] = {{0.5f, 0.5f, 0.0f, 0.8f}, {0.5f, 1.0f, 1.0f, 0.8f}};
+    for (size_t i = 0; i < 6; ++i) {
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(m.vertices()[i].color[c], want[i / 3][c], 1e-5f) << i << " " << c;
+    }
+}
+
 TEST_F(StaticBatchesTest, StillMeshesOfOneMaterialDrawAsOneAfterTheStillFrames) {
     for (int i = 0; i < 4; ++i) add({i * 1.5f - 2.0f, 0, 0}, red);
+    blue->two_sided = true;  // another kind of material
     add({0, 2, 0}, blue);
     RenderScene s = run(STILL);
     EXPECT_EQ(s.opaque.size(), 5u) << "not yet still long enough";
@@ -113,18 +137,36 @@ TEST_F(StaticBatchesTest, StillMeshesOfOneMaterialDrawAsOneAfterTheStillFrames) 
     EXPECT_EQ(s.opaque.size(), 2u) << "and stays merged";
 }
 
-TEST_F(StaticBatchesTest, EqualCopiesOfAMaterialMergeAndTheBatchKeepsTheLook) {
+TEST_F(StaticBatchesTest, MaterialsAlikeButForColourMergeAndOthersStayApart) {
     add({-1, 0, 0}, red);
-    add({1, 0, 0}, red->unique_copy());
-    auto greener = red->unique_copy();
-    greener->albedo.g = 0.5f;
-    add({0, 1, 0}, greener);
+    add({1, 0, 0}, blue);
+    auto two_sided = red->unique_copy();
+    two_sided->two_sided = true;
+    add({0, 1, 0}, two_sided);
     const RenderScene s = run(STILL + 1);
     ASSERT_EQ(s.opaque.size(), 2u);
     ASSERT_EQ(batch_draws(s.opaque), 1);
     for (const MeshDraw& d : s.opaque) {
-        EXPECT_EQ(d.material->albedo, d.instance ? greener->albedo : red->albedo);
+        if (d.instance) {
+            EXPECT_EQ(d.material, two_sided.get());
+            continue;
+        }
+        EXPECT_EQ(d.material->albedo, glm::vec4(1.0f)) << "the colours are in the vertices";
+        const auto& v = (*d.mesh)->vertices();
+        EXPECT_EQ(std::count_if(v.begin(), v.end(), [](const Vertex& x) { return near(x.color, {1, 0, 0, 1}); }), 24);
+        EXPECT_EQ(std::count_if(v.begin(), v.end(), [](const Vertex& x) { return near(x.color, {0, 0, 1, 1}); }), 24);
     }
+}
+
+TEST_F(StaticBatchesTest, ARecolouredMaterialIsMergedAgainInItsNewColour) {
+    add({-1, 0, 0}, red);
+    add({1, 0, 0}, red);
+    ASSERT_EQ(run(STILL + 1).opaque.size(), 1u);
+    red->albedo = {0, 1, 0, 1};
+    const RenderScene s = collect();
+    ASSERT_EQ(s.opaque.size(), 1u);
+    ASSERT_EQ(batch_draws(s.opaque), 1);
+    for (const Vertex& v : (*s.opaque[0].mesh)->vertices()) EXPECT_TRUE(near(v.color, {0, 1, 0, 1}));
 }
 
 TEST_F(StaticBatchesTest, AMovingMeshIsNotMerged) {
@@ -191,7 +233,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Change{"removed", [](MeshInstance& m, Node3D& root, MaterialPtr) { root.remove_child(&m).reset(); }, 1},
                       Change{"no layers", [](MeshInstance& m, Node3D&, MaterialPtr) { m.set_layers(0); }, 1},
                       Change{"new material", [](MeshInstance& m, Node3D&, MaterialPtr b) { m.set_material(b); }, 2},
-                      Change{"recoloured", [](MeshInstance& m, Node3D&, MaterialPtr) { m.material()->albedo = {0, 1, 0, 1}; }, 2},
                       Change{"scaled", [](MeshInstance& m, Node3D&, MaterialPtr) { m.set_scale({1, 2, 1}); }, 2}),
     [](const auto& info) {
         std::string n = info.param.what;
