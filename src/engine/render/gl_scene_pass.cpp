@@ -170,7 +170,7 @@ void GlScenePass::_draw_mesh(const MeshDraw& d, const Frame& frame, bool blended
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
     glUniformMatrix4fv(p->model, 1, GL_FALSE, &d.model[0][0]);
     glUniformMatrix3fv(p->normal_matrix, 1, GL_FALSE, &normal[0][0]);
-    const auto& b = frame.buffers->get(d.instance->mesh());
+    const auto& b = frame.buffers->get(*d.mesh);
     glBindVertexArray(b.vao);
     glDrawElements(GL_TRIANGLES, b.index_count, GL_UNSIGNED_INT, nullptr);
     ++frame.counters->draw_calls;

@@ -123,7 +123,7 @@ bool GlShadowPass::render(const RenderScene& scene, float aspect, int map_size, 
         const Frustum frustum(light);
         for (const auto& d : scene.casters) {
             if (!frustum.intersects(d.bounds)) continue;
-            const auto& b = buffers.get(d.instance->mesh());
+            const auto& b = buffers.get(*d.mesh);
             glUniformMatrix4fv(_u_model, 1, GL_FALSE, &d.model[0][0]);
             glBindVertexArray(b.vao);
             glDrawElements(GL_TRIANGLES, b.index_count, GL_UNSIGNED_INT, nullptr);

@@ -36,6 +36,23 @@ public:
     // The mesh's box in world space (empty without a mesh).
     Aabb world_bounds() const;
 
+    // What the static batches last saw of this instance; theirs alone (see StaticBatches).
+    struct BatchMark {
+        uint64_t owner = 0;  // the batches that wrote it
+        uint64_t frame = 0;  // the frame it was last seen in
+        uint64_t stamp = 0;
+        const void* mesh = nullptr;
+        const void* material = nullptr;
+        uint32_t layers = 0;
+        float visibility_range = 0.0f;
+        bool casts_shadow = true;
+        bool restless = false;  // broke a batch once: drawn on its own from then on
+        int still = 0;          // frames in a row without a change
+        int batch = -1;
+        uint32_t generation = 0;
+    };
+    BatchMark& batch_mark() const { return _batch_mark; }
+
 private:
     MeshPtr _mesh;
     MaterialPtr _material;
@@ -43,4 +60,5 @@ private:
     uint32_t _layers = 1;
     bool _casts_shadow = true;
     float _visibility_range = 0.0f;
+    mutable BatchMark _batch_mark;
 };

@@ -17,6 +17,7 @@ struct RenderQuality {
     bool fog = true;
     bool post_effects = true;  // tone mapping, glow and colour adjustment as the environment asks
     bool surface_detail = true;  // the materials' triplanar detail textures
+    bool merge_static = true;    // still opaque meshes drawn merged per material (StaticBatches)
     // On a software rasteriser, draw for_software() instead (off: the same work as on a card).
     bool fit_software = true;
 

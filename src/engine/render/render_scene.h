@@ -16,9 +16,10 @@ class Particles;
 struct Environment;
 struct Material;
 
-// One mesh instance to draw this frame.
+// One mesh to draw this frame: an instance's, or a static batch's (no instance).
 struct MeshDraw {
     const MeshInstance* instance = nullptr;
+    const MeshPtr* mesh = nullptr;  // lives through the frame
     const Material* material = nullptr;
     glm::mat4 model{1.0f};
     Aabb bounds;

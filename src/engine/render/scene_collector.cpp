@@ -46,7 +46,7 @@ bool SceneCollector::opaque_before(const MeshDraw& a, const MeshDraw& b) {
     const int ka = shading_key(*a.material), kb = shading_key(*b.material);
     if (ka != kb) return ka < kb;
     if (a.material != b.material) return a.material < b.material;
-    return a.instance->mesh()->id() < b.instance->mesh()->id();
+    return (*a.mesh)->id() < (*b.mesh)->id();
 }
 
 void SceneCollector::collect(Node& scene, float aspect, const RenderQuality& quality, RenderScene& out) {
@@ -72,7 +72,19 @@ void SceneCollector::collect(Node& scene, float aspect, const RenderQuality& qua
     out.camera_forward = glm::length(back) > 0.0f ? -glm::normalize(back) : glm::vec3(0, 0, -1);
     out.shadows = quality.shadows && out.sun && out.sun->has_shadows();
 
-    for (const auto& f : _meshes) _add_mesh(f, out);
+    if (quality.merge_static) {
+        _items.clear();
+        for (const auto& f : _meshes) _items.push_back({static_cast<const MeshInstance*>(f.node), f.world});
+        _loose.clear();
+        _batches.update(_items, quality.surface_detail, _loose);
+        for (uint32_t i : _loose) _add_mesh(_meshes[i], out);
+        for (const auto& b : _batches.batches()) {
+            if (b.mesh) _add_batch(b, out);
+        }
+    } else {
+        _batches.clear();
+        for (const auto& f : _meshes) _add_mesh(f, out);
+    }
     for (const auto& f : _particles) _add_billboard(f, false, out);
     for (const auto& f : _labels) _add_billboard(f, true, out);
     _sort_opaque(out);
@@ -84,7 +96,7 @@ void SceneCollector::_sort_opaque(RenderScene& out) {
     _keys.clear();
     for (size_t i = 0; i < out.opaque.size(); ++i) {
         const MeshDraw& d = out.opaque[i];
-        _keys.push_back({shading_key(*d.material), d.material, d.instance->mesh()->id(), static_cast<uint32_t>(i)});
+        _keys.push_back({shading_key(*d.material), d.material, (*d.mesh)->id(), static_cast<uint32_t>(i)});
     }
     std::sort(_keys.begin(), _keys.end(), [](const OpaqueKey& a, const OpaqueKey& b) {
         if (a.shading != b.shading) return a.shading < b.shading;
@@ -159,6 +171,7 @@ void SceneCollector::_add_mesh(const Found& f, RenderScene& out) {
     if (inst->layers() == 0 || !inst->mesh() || inst->mesh()->is_empty()) return;
     MeshDraw d;
     d.instance = inst;
+    d.mesh = &inst->mesh();
     d.material = inst->material() ? inst->material().get() : &default_material();
     d.model = f.world;
     d.bounds = inst->mesh()->bounds().transformed(f.world);
@@ -175,6 +188,17 @@ void SceneCollector::_add_mesh(const Found& f, RenderScene& out) {
     } else {
         out.opaque.push_back(d);
     }
+}
+
+// Batches hold opaque meshes only, with no visibility range.
+void SceneCollector::_add_batch(const StaticBatches::Batch& b, RenderScene& out) {
+    MeshDraw d;
+    d.mesh = &b.mesh;
+    d.material = b.material.get();
+    d.bounds = b.bounds;
+    d.depth = glm::dot(d.bounds.center() - out.camera_pos, out.camera_forward);
+    if (out.shadows && b.casts_shadow && b.material->casts_shadow) out.casters.push_back(d);
+    if (_frustum.intersects(d.bounds)) out.opaque.push_back(d);
 }
 
 void SceneCollector::_add_billboard(const Found& f, bool label, RenderScene& out) {

@@ -10,6 +10,7 @@
 #include "engine/render/frustum.h"
 #include "engine/render/render_quality.h"
 #include "engine/render/render_scene.h"
+#include "engine/render/static_batches.h"
 
 class Node;
 
@@ -22,6 +23,7 @@ public:
 
     // Opaque order: shading kind first (fewer program switches), then material, then mesh.
     static bool opaque_before(const MeshDraw& a, const MeshDraw& b);
+    const StaticBatches& batches() const { return _batches; }
 
 private:
     struct Found {
@@ -42,6 +44,7 @@ private:
     Role _role_of(Node& node);
     void _walk(Node& node, RenderScene& out);
     void _add_mesh(const Found& f, RenderScene& out);
+    void _add_batch(const StaticBatches::Batch& b, RenderScene& out);
     void _add_billboard(const Found& f, bool label, RenderScene& out);
 
     std::vector<Found> _cameras;
@@ -54,4 +57,7 @@ private:
     std::vector<OpaqueKey> _keys;
     std::vector<MeshDraw> _sorted;
     Frustum _frustum;
+    StaticBatches _batches;
+    std::vector<StaticBatches::Item> _items;
+    std::vector<uint32_t> _loose;
 };

@@ -202,6 +202,7 @@ TEST_F(SceneCollectorTest, OpaqueOrderIsTheOneSortingTheDrawsGives) {
         inst->set_position({static_cast<float>(i % 9) - 4.0f, static_cast<float>(i / 9) * 0.3f - 1.0f, 0});
         MeshDraw d;
         d.instance = inst;
+        d.mesh = &inst->mesh();
         d.material = m.get();
         walked.push_back(d);
     }

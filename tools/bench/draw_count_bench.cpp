@@ -1,0 +1,88 @@
+// Draws per frame of each level in high quality, no GL and not timed: the scene collector's opaque
+// and shadow-caster lists after five seconds of the round with its own bots, with still meshes
+// merged and without. Racer looks are not built headless, so racers are missing from both.
+#include <cstdio>
+#include <string>
+
+#include "app/level_catalogue.h"
+#include "engine/render/camera3d.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/mesh_instance.h"
+#include "engine/render/render_quality.h"
+#include "engine/render/scene_collector.h"
+#include "round/hud/round_camera.h"
+#include "round/level/level_base.h"
+#include "round/racer/racer.h"
+#include "round/round_harness.h"
+
+namespace {
+
+constexpr double STEP = round_test::RoundHarness::STEP;
+constexpr int FRAMES = 60 * 5;
+
+// The round's camera without its smoothing: behind the first racer still in.
+void follow(round_test::RoundHarness& h, Camera3D& cam) {
+    Racer* r = RoundCamera::target(*h.main);
+    if (!r) return;
+    const LevelBase* level = h.main->level();
+    const glm::vec3 at = r->global_position();
+    cam.set_position(at + (level ? level->cam_offset : LevelBase::CAM_OFFSET));
+    cam.look_at(at + (level ? level->cam_look : LevelBase::CAM_LOOK));
+}
+
+// The level's sun casts shadows, as the graphics service makes it in high quality.
+void sun_shadows(Node& n) {
+    if (auto* sun = dynamic_cast<DirectionalLight*>(&n)) sun->set_shadows(true);
+    for (const auto& c : n.children()) sun_shadows(*c);
+}
+
+struct Counts {
+    size_t opaque = 0, casters = 0, blended = 0;
+};
+
+Counts run(const std::string& id, bool merge, size_t& batches) {
+    round_test::RoundHarness h;
+    register_levels(h.levels);
+    h.plan.level = id;
+    h.plan.seed = 1;
+    h.start();
+    auto* cam = h.tree.root().make_child<Camera3D>("bench_camera");
+    cam->set_fov(RoundCamera::FOV);
+    cam->set_clip(RoundCamera::NEAR, RoundCamera::FAR);
+    cam->set_current(true);
+    sun_shadows(h.tree.root());
+    RenderQuality q = RenderQuality::high().for_software();
+    q.merge_static = merge;
+    SceneCollector collector;
+    RenderScene scene;
+    for (int i = 0; i < FRAMES; ++i) {
+        h.step();
+        h.tree.frame_update(STEP);
+        h.tree.end_frame();
+        follow(h, *cam);
+        collector.collect(h.tree.root(), 16.0f / 9.0f, q, scene);
+    }
+    batches = collector.batches().live_count();
+    return {scene.opaque.size(), scene.casters.size(), scene.blended.size()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        {
+            round_test::RoundHarness h;
+            register_levels(h.levels);
+            if (!h.levels.has(argv[i])) {
+                std::fprintf(stderr, "unknown level %s\n", argv[i]);
+                return 1;
+            }
+        }
+        size_t batches = 0, none = 0;
+        const Counts apart = run(argv[i], false, none);
+        const Counts merged = run(argv[i], true, batches);
+        std::printf("%-10s opaque %4zu -> %4zu  casters %4zu -> %4zu  blended %3zu  (%zu batches)\n", argv[i],
+                    apart.opaque, merged.opaque, apart.casters, merged.casters, merged.blended, batches);
+    }
+    return 0;
+}
