@@ -3,6 +3,7 @@
 // merged and without. Racer looks are not built headless, so racers are missing from both.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/level_catalogue.h"
 #include "engine/render/camera3d.h"
@@ -69,19 +70,23 @@ Counts run(const std::string& id, bool merge, size_t& batches) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        {
-            round_test::RoundHarness h;
-            register_levels(h.levels);
-            if (!h.levels.has(argv[i])) {
-                std::fprintf(stderr, "unknown level %s\n", argv[i]);
+    std::vector<std::string> ids(argv + 1, argv + argc);
+    {
+        round_test::RoundHarness h;
+        register_levels(h.levels);
+        if (ids.empty()) ids = h.levels.ids();  // none named: every registered level
+        for (const std::string& id : ids) {
+            if (!h.levels.has(id)) {
+                std::fprintf(stderr, "unknown level %s\n", id.c_str());
                 return 1;
             }
         }
+    }
+    for (const std::string& id : ids) {
         size_t batches = 0, none = 0;
-        const Counts apart = run(argv[i], false, none);
-        const Counts merged = run(argv[i], true, batches);
-        std::printf("%-10s opaque %4zu -> %4zu  casters %4zu -> %4zu  blended %3zu  (%zu batches)\n", argv[i],
+        const Counts apart = run(id, false, none);
+        const Counts merged = run(id, true, batches);
+        std::printf("%-10s opaque %4zu -> %4zu  casters %4zu -> %4zu  blended %3zu  (%zu batches)\n", id.c_str(),
                     apart.opaque, merged.opaque, apart.casters, merged.casters, merged.blended, batches);
     }
     return 0;
