@@ -35,54 +35,53 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self = nullptr;
 };
 
-void read_transform(const btTransform& t, float out[12]) {
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) out[r * 3 + c] = t.getBasis()[r][c];
-    }
-    for (int i = 0; i < 3; ++i) out[9 + i] = t.getOrigin()[i];
-}
-
 // Bit for bit: a zero's sign or a NaN counts as a change.
-bool same_transform(const float a[12], const float b[12]) { return std::memcmp(a, b, 12 * sizeof(float)) == 0; }
+bool same_transform(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof(btTransform)) == 0; }
 
 // Local::contact_each, taking each pair's result from the slot's memo when neither side moved or
 // changed shape since; it counts the results taken.
 uint64_t contact_each_remembered(PhysicsWorld::Local& l, ShapeSlot& slot,
                                  const PhysicsWorld::Local::Candidates& among, OverlapCollector& collect) {
-    thread_local std::vector<PairMemo> next;
+    if (among.boxes.empty() || !TestAabbAgainstAabb2(slot.box_lo, slot.box_hi, among.lo, among.hi)) {
+        slot.memo.clear();
+        return 0;
+    }
+    const btTransform& at = slot.object.getWorldTransform();
+    // Read only when there is something to take from the memo.
+    const bool still = !slot.memo.empty() && slot.memo_uid == slot.uid &&
+                       slot.memo_shape == slot.object.getCollisionShape() && same_transform(at, slot.memo_at);
+    std::vector<PairMemo>& next = slot.memo_next;
     next.clear();
-    float at[12];
-    read_transform(slot.object.getWorldTransform(), at);
-    const bool still = slot.memo_uid == slot.uid && slot.memo_shape == slot.object.getCollisionShape() &&
-                       same_transform(at, slot.memo_at);
     uint64_t reused = 0;
-    if (!among.boxes.empty() && TestAabbAgainstAabb2(slot.box_lo, slot.box_hi, among.lo, among.hi)) {
-        for (const auto& box : among.boxes) {
-            if (!TestAabbAgainstAabb2(slot.box_lo, slot.box_hi, box.lo, box.hi) || !collect.needsCollision(box.proxy)) {
-                continue;
-            }
-            PairMemo m{box.slot->uid, box.object->getCollisionShape(), {}, false};
-            read_transform(box.object->getWorldTransform(), m.at);
-            const auto old = !still ? slot.memo.end()
-                                    : std::find_if(slot.memo.begin(), slot.memo.end(), [&m](const PairMemo& o) {
-                                          return o.uid == m.uid && o.shape == m.shape && same_transform(o.at, m.at);
-                                      });
-            if (old != slot.memo.end()) {
-                m.inside = old->inside;
-                if (m.inside) collect.out.push_back(body_of(box.object));
-                ++reused;
-            } else {
-                const size_t before = collect.out.size();
-                l.world.contactPairTest(&slot.object, box.object, collect);
-                m.inside = collect.out.size() > before;
-            }
-            next.push_back(m);
+    for (const auto& box : among.boxes) {
+        if (!TestAabbAgainstAabb2(slot.box_lo, slot.box_hi, box.lo, box.hi) || !collect.needsCollision(box.proxy)) {
+            continue;
         }
+        const uint64_t uid = box.slot->uid;
+        const btCollisionShape* shape = box.object->getCollisionShape();
+        const btTransform& body_at = box.object->getWorldTransform();
+        const PairMemo* old = nullptr;
+        if (still) {
+            for (const PairMemo& o : slot.memo) {
+                if (o.uid == uid && o.shape == shape && same_transform(o.at, body_at)) old = &o;
+            }
+        }
+        bool inside = false;
+        if (old) {
+            inside = old->inside;
+            if (inside) collect.out.push_back(body_of(box.object));
+            ++reused;
+        } else {
+            const size_t before = collect.out.size();
+            l.world.contactPairTest(&slot.object, box.object, collect);
+            inside = collect.out.size() > before;
+        }
+        next.push_back({uid, shape, body_at, inside});
     }
     slot.memo.swap(next);
     slot.memo_uid = slot.uid;
     slot.memo_shape = slot.object.getCollisionShape();
-    std::memcpy(slot.memo_at, at, sizeof(at));
+    slot.memo_at = at;
     return reused;
 }
 

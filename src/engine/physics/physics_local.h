@@ -35,7 +35,7 @@ uint64_t next_shape_uid();
 struct PairMemo {
     uint64_t uid;  // of the body slot
     const btCollisionShape* shape;
-    float at[12];  // the body slot's transform, rows then origin
+    btTransform at;  // the body slot's, compared bit for bit
     bool inside;
 };
 
@@ -50,10 +50,10 @@ struct ShapeSlot {
     btVector3 box_lo{0, 0, 0}, box_hi{0, 0, 0};  // the shape's world box as last placed
     bool in_world = false;
     // An area's slot only: its tests of the last refresh, and where it stood for them.
-    std::vector<PairMemo> memo;
+    std::vector<PairMemo> memo, memo_next;
     uint64_t memo_uid = 0;
     const btCollisionShape* memo_shape = nullptr;
-    float memo_at[12] = {};
+    btTransform memo_at;
 };
 
 // Builds a Bullet shape for desc at the given scale; sizes are kept above a floor.
