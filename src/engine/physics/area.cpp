@@ -1,6 +1,7 @@
 #include "engine/physics/area.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/physics/collision_body.h"
 #include "engine/physics/physics_local.h"
@@ -33,6 +34,56 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     std::vector<CollisionBody*>& out;
     const btCollisionObject* self = nullptr;
 };
+
+// Bit for bit: a zero's sign or a NaN counts as a change.
+bool same_transform(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof(btTransform)) == 0; }
+
+// Local::contact_each, taking each pair's result from the slot's memo when neither side moved or
+// changed shape since; it counts the results taken.
+uint64_t contact_each_remembered(PhysicsWorld::Local& l, ShapeSlot& slot,
+                                 const PhysicsWorld::Local::Candidates& among, OverlapCollector& collect) {
+    if (among.boxes.empty() || !TestAabbAgainstAabb2(slot.box_lo, slot.box_hi, among.lo, among.hi)) {
+        slot.memo.clear();
+        return 0;
+    }
+    const btTransform& at = slot.object.getWorldTransform();
+    // Read only when there is something to take from the memo.
+    const bool still = !slot.memo.empty() && slot.memo_uid == slot.uid &&
+                       slot.memo_shape == slot.object.getCollisionShape() && same_transform(at, slot.memo_at);
+    std::vector<PairMemo>& next = slot.memo_next;
+    next.clear();
+    uint64_t reused = 0;
+    for (const auto& box : among.boxes) {
+        if (!TestAabbAgainstAabb2(slot.box_lo, slot.box_hi, box.lo, box.hi) || !collect.needsCollision(box.proxy)) {
+            continue;
+        }
+        const uint64_t uid = box.slot->uid;
+        const btCollisionShape* shape = box.object->getCollisionShape();
+        const btTransform& body_at = box.object->getWorldTransform();
+        const PairMemo* old = nullptr;
+        if (still) {
+            for (const PairMemo& o : slot.memo) {
+                if (o.uid == uid && o.shape == shape && same_transform(o.at, body_at)) old = &o;
+            }
+        }
+        bool inside = false;
+        if (old) {
+            inside = old->inside;
+            if (inside) collect.out.push_back(body_of(box.object));
+            ++reused;
+        } else {
+            const size_t before = collect.out.size();
+            l.world.contactPairTest(&slot.object, box.object, collect);
+            inside = collect.out.size() > before;
+        }
+        next.push_back({uid, shape, body_at, inside});
+    }
+    slot.memo.swap(next);
+    slot.memo_uid = slot.uid;
+    slot.memo_shape = slot.object.getCollisionShape();
+    slot.memo_at = at;
+    return reused;
+}
 
 }  // namespace
 
@@ -96,9 +147,13 @@ void Area::_refresh() {
     const PhysicsWorld::Local::Candidates* few = l.few_candidates(_mask);
     for (auto& s : _slots) {
         collect.self = &s->object;
-        if (few) {
+        if (few && _reuse_tests) {
+            _reused_tests += contact_each_remembered(l, *s, *few, collect);
+        } else if (few) {
+            s->memo.clear();
             l.contact_each(*s, *few, collect);
         } else {
+            s->memo.clear();
             l.world.contactTest(&s->object, collect);
         }
     }

@@ -40,6 +40,12 @@ public:
 
     bool is_registered() const { return _registered; }
 
+    // Whether a shape's test against a body slot is taken from the last refresh when neither
+    // has moved or changed shape since (the result is the same).
+    void set_reuse_tests(bool on) { _reuse_tests = on; }
+    // Tests taken from the last refresh since the area was made.
+    uint64_t reused_tests() const { return _reused_tests; }
+
 protected:
     void enter_tree() override;
     void exit_tree() override;
@@ -60,5 +66,7 @@ private:
     uint32_t _mask = LAYER_RACERS;
     uint64_t _serial = 0;        // join order, shared with the bodies
     uint64_t _placed_stamp = 0;  // the node's global stamp when the shapes were last placed
+    uint64_t _reused_tests = 0;
     bool _registered = false;
+    bool _reuse_tests = true;
 };

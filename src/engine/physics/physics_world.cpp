@@ -136,7 +136,7 @@ const PhysicsWorld::Local::Candidates* PhysicsWorld::Local::few_candidates(uint3
                     c.lo.setMin(proxy->m_aabbMin);
                     c.hi.setMax(proxy->m_aabbMax);
                 }
-                c.boxes.push_back({proxy->m_aabbMin, proxy->m_aabbMax, proxy, &slot->object});
+                c.boxes.push_back({proxy->m_aabbMin, proxy->m_aabbMax, proxy, &slot->object, slot.get()});
             }
         }
     }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -78,6 +79,11 @@ private:
 
 }  // namespace
 
+uint64_t next_shape_uid() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 std::unique_ptr<btCollisionShape> make_shape(const ShapeDesc& desc, glm::vec3 scale) {
     const float round = std::max(scale.x, scale.z);
     switch (desc.kind) {
@@ -105,6 +111,7 @@ bool place_slot(ShapeSlot& slot, const glm::mat4& owner_global) {
         slot.shape = make_shape(slot.desc, scale);
         slot.built_scale = scale;
         slot.object.setCollisionShape(slot.shape.get());
+        slot.uid = next_shape_uid();
         rebuilt = true;
     }
     btTransform t(rotation_of(m), btVector3(m[3].x, m[3].y, m[3].z));
