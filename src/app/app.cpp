@@ -109,6 +109,7 @@ void App::_open_services() {
     }
     _renderer = RendererFactory::create(render, _os);
     _headless = _renderer->is_null();
+    _tree.set_draws_nothing(dedicated);
     _unseen = _headless || render.mode == RenderMode::OFFSCREEN;
 
     _pump = std::make_unique<SdlEventPump>(_input);

@@ -18,6 +18,7 @@ constexpr float BAR_TURN = 0.6f;
 }  // namespace
 
 void BoostPad::setup() {
+    set_display_only(true);  // the frame update only lights the chevrons
     hazard_parts::shared_cube(env(), *this, {0.0f, 0.03f, 0.0f}, {2.4f, 0.06f, 2.8f}, BASE_COLOR);
     lit = hazard_parts::shared_mat(env(), LIT_COLOR, true);
     unlit = hazard_parts::shared_mat(env(), UNLIT_COLOR, true);

@@ -43,6 +43,7 @@ const Pickup::PowerRow& row_for(double k) {
 
 void Pickup::setup(Main* p_main) {
     set_main(p_main);
+    set_display_only(true);  // the frame update only spins and tints the cube
     Props p(Props::Options{.single = true});
     p.box(glm::vec3(0.0f), glm::vec3(CUBE_EDGE), glm::vec4(1.0f));
     if (MeshInstance* c = hazard_parts::commit_part(p, *this, CUBE_COLOR, true)) {

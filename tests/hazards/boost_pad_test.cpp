@@ -87,3 +87,14 @@ TEST(BoostPad, LightRunsFromTheBackChevronToTheFrontSixStepsASecond) {
 }
 
 }  // namespace
+
+TEST(BoostPad, LightStandsStillInATreeThatDrawsNothing) {
+    for (const bool draws_nothing : {false, true}) {
+        Level level;
+        level.stage.tree.set_draws_nothing(draws_nothing);
+        BoostPad* pad = level.add<BoostPad>();
+        pad->setup();
+        level.frame(1.0 / 6.0 + 1e-4);
+        EXPECT_EQ(pad->lit_chevron(), draws_nothing ? 0 : 1) << draws_nothing;
+    }
+}

@@ -146,3 +146,14 @@ TEST(Pickup, ClientShowsAndHidesFromSnapshotsAndIsNeverTaken) {
 }
 
 }  // namespace
+
+TEST(Pickup, CubeStandsStillInATreeThatDrawsNothing) {
+    for (const bool draws_nothing : {false, true}) {
+        PickupScene s(0.0, 1.0);
+        s.level.stage.tree.set_draws_nothing(draws_nothing);
+        const glm::vec3 before = s.pickup->cube.get()->rotation();
+        s.level.frame(0.25);
+        const glm::vec3 after = s.pickup->cube.get()->rotation();
+        EXPECT_EQ(after == before, draws_nothing) << draws_nothing;
+    }
+}

@@ -53,23 +53,29 @@ void Node::queue_free() {
 void Node::set_physics_processing(bool on) {
     if (_physics_on == on) return;
     _physics_on = on;
-    if (_tree) _tree->_lists_changed();
+    if (_tree) _tree->_list_changed(true);
 }
 
 void Node::set_processing(bool on) {
     if (_process_on == on) return;
     _process_on = on;
-    if (_tree) _tree->_lists_changed();
+    if (_tree) _tree->_list_changed(false);
+}
+
+void Node::set_display_only(bool on) {
+    if (_display_only == on) return;
+    _display_only = on;
+    if (_tree) _tree->_list_changed(false);
 }
 
 void Node::physics_process(double /*delta*/) {
     _physics_empty = true;
-    if (_tree) _tree->_lists_changed();
+    if (_tree) _tree->_list_changed(true);
 }
 
 void Node::process(double /*delta*/) {
     _process_empty = true;
-    if (_tree) _tree->_lists_changed();
+    if (_tree) _tree->_list_changed(false);
 }
 
 void Node::world_moved() {

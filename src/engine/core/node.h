@@ -61,6 +61,9 @@ public:
     bool is_physics_processing() const { return _physics_on; }
     void set_processing(bool on);
     bool is_processing() const { return _process_on; }
+    // The frame update only changes the picture: a tree that draws nothing skips it.
+    void set_display_only(bool on);
+    bool is_display_only() const { return _display_only; }
 
     // Calls f for this node and every descendant, each node before its children.
     void for_each_preorder(const std::function<void(Node&)>& f);
@@ -100,6 +103,7 @@ private:
     bool _process_on = true;
     bool _physics_empty = false;  // physics_process is the default one
     bool _process_empty = false;
+    bool _display_only = false;
     bool _queued_free = false;
     bool _has_dying = false;  // some children are to be destroyed by the frees under way
     size_t _dying_slot = NO_SLOT;  // detached by the frees under way: order of destruction

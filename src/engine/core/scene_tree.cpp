@@ -36,7 +36,8 @@ std::vector<Node*> SceneTree::nodes_in_group(std::string_view group) {
 
 void SceneTree::_collect(Node& from, bool physics, std::vector<Node*>& out) {
     if (from._queued_free) return;
-    const bool on = physics ? from._physics_on && !from._physics_empty : from._process_on && !from._process_empty;
+    const bool on = physics ? from._physics_on && !from._physics_empty
+                            : from._process_on && !from._process_empty && !(_draws_nothing && from._display_only);
     if (on) out.push_back(&from);
     for (const auto& c : from._children) _collect(*c, physics, out);
 }

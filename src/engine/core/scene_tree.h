@@ -47,6 +47,13 @@ public:
     // End of frame: deferred calls, deferred frees, a pending screen switch.
     void end_frame();
 
+    // A room server draws nothing: the frame updates of display-only nodes are skipped.
+    void set_draws_nothing(bool on) {
+        if (on != _draws_nothing) _list_changed(false);
+        _draws_nothing = on;
+    }
+    bool draws_nothing() const { return _draws_nothing; }
+
     // The game's global generator (seeded from the clock offline, from the level seed online).
     Random& rng() { return _rng; }
 
@@ -74,6 +81,8 @@ private:
         _physics_list_stale = true;
         _process_list_stale = true;
     }
+    // A switch or a default hook touches only its own list.
+    void _list_changed(bool physics) { (physics ? _physics_list_stale : _process_list_stale) = true; }
     void _collect(Node& from, bool physics, std::vector<Node*>& out);
     // One pass of physics_process (or process) over the listed nodes, in pre-order.
     void _run_walk(bool physics, double delta);
@@ -113,5 +122,6 @@ private:
     double _frame_time = 0.0;
     double _physics_delta = 1.0 / 60.0;
     bool _quit = false;
+    bool _draws_nothing = false;
     int _exit_status = 0;
 };

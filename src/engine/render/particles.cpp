@@ -20,7 +20,7 @@ glm::vec3 turn_hue(glm::vec3 c, float turn) {
 
 }  // namespace
 
-Particles::Particles(std::string name) : Node3D(std::move(name)) {}
+Particles::Particles(std::string name) : Node3D(std::move(name)) { set_display_only(true); }
 
 void Particles::set_emitting(bool on) {
     if (on && !_emitting && _settings.one_shot) _time = 0.0f;  // a one-shot emitter fires again

@@ -45,6 +45,23 @@ private:
     std::string* _log;
 };
 
+// Logs its steps as "name " and its frame updates as "name' ".
+struct Both : Node {
+    std::string* log;
+    Both(std::string name, std::string* l) : Node(std::move(name)), log(l) {}
+    void physics_process(double) override { *log += name() + " "; }
+    void process(double) override { *log += name() + "' "; }
+};
+
+// One step and one frame update: the step's log, a bar, the frame's log.
+std::string walk_both(SceneTree& tree, std::string& log) {
+    log.clear();
+    tree.physics_step(1.0 / 60);
+    log += "| ";
+    tree.frame_update(1.0 / 60);
+    return log;
+}
+
 constexpr int ROWS = 60;
 constexpr int PER_ROW = 100;
 
@@ -222,4 +239,61 @@ TEST(SceneTreeSteps, NodesAddedDuringAStepRunFromTheNextOne) {
     log.clear();
     tree.physics_step(1.0 / 60);
     EXPECT_EQ(log, "new s ");
+}
+
+TEST(SceneTreeSteps, StepAndFrameListsEachFollowTheirOwnSwitches) {
+    SceneTree tree;
+    std::string log;
+    auto walks = [&] { return walk_both(tree, log); };
+    auto* a = tree.root().make_child<Both>("a", &log);
+    auto* b = tree.root().make_child<Both>("b", &log);
+    EXPECT_EQ(walks(), "a b | a' b' ");
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        const char* then;
+    };
+    const Change changes[] = {
+        {"frame off", [&] { a->set_processing(false); }, "a b | b' "},
+        {"step off", [&] { b->set_physics_processing(false); }, "a | b' "},
+        {"frame on", [&] { a->set_processing(true); }, "a | a' b' "},
+        {"child added", [&] { b->make_child<Both>("c", &log); }, "a c | a' b' c' "},
+        {"step on", [&] { b->set_physics_processing(true); }, "a b c | a' b' c' "},
+        {"queued", [&] { a->queue_free(); }, "b c | b' c' "},
+        {"plain child added", [&] { b->make_child<Node>("plain"); }, "b c | b' c' "},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        EXPECT_EQ(walks(), c.then);
+    }
+}
+
+TEST(SceneTreeSteps, ATreeThatDrawsNothingSkipsOnlyDisplayOnlyFrameUpdates) {
+    SceneTree tree;
+    std::string log;
+    auto walks = [&] { return walk_both(tree, log); };
+    auto* a = tree.root().make_child<Both>("a", &log);
+    auto* b = tree.root().make_child<Both>("b", &log);
+    b->set_display_only(true);
+    EXPECT_EQ(walks(), "a b | a' b' ");
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        const char* then;
+    };
+    const Change changes[] = {
+        {"draws nothing", [&] { tree.set_draws_nothing(true); }, "a b | a' "},
+        {"child of a display-only node", [&] { b->make_child<Both>("c", &log); }, "a b c | a' c' "},
+        {"a display-only too", [&] { a->set_display_only(true); }, "a b c | c' "},
+        {"b not any more", [&] { b->set_display_only(false); }, "a b c | b' c' "},
+        {"draws again", [&] { tree.set_draws_nothing(false); }, "a b c | a' b' c' "},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        EXPECT_EQ(walks(), c.then);
+    }
 }

@@ -1,6 +1,10 @@
 #include "engine/render/particles.h"
 
+#include <memory>
+
 #include <gtest/gtest.h>
+
+#include "engine/core/scene_tree.h"
 
 TEST(Particles, EmitsEvenlyOverTheLifetime) {
     Particles p;
@@ -137,4 +141,20 @@ TEST(Particles, IgnoresBadFrameTimes) {
     p.process(-1.0);
     p.process(std::nan(""));
     EXPECT_EQ(p.alive_count(), 0);
+}
+
+TEST(Particles, StandStillInATreeThatDrawsNothing) {
+    for (const bool draws_nothing : {false, true}) {
+        SceneTree tree;
+        tree.set_draws_nothing(draws_nothing);
+        auto* p = tree.root().make_child<Particles>("dust");
+        p->settings().amount = 10;
+        p->settings().lifetime = 1.0f;
+        tree.frame_update(0.15);
+        const int seen = p->alive_count();
+        EXPECT_EQ(seen, draws_nothing ? 0 : 2) << draws_nothing;
+        // Asked directly, it still runs.
+        p->advance(0.05);
+        EXPECT_GT(p->alive_count(), seen) << draws_nothing;
+    }
 }
