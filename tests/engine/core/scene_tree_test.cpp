@@ -1,6 +1,8 @@
 #include "engine/core/scene_tree.h"
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,22 @@ std::string walk_both(SceneTree& tree, std::string& log) {
     log += "| ";
     tree.frame_update(1.0 / 60);
     return log;
+}
+
+// A change of the tree, and what the walk gives after it.
+struct Change {
+    const char* what;
+    std::function<void()> apply;
+    const char* then;
+};
+
+// Each change in turn, with the walk after each.
+void expect_walks(std::span<const Change> changes, const std::function<std::string()>& walk) {
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        EXPECT_EQ(walk(), c.then);
+    }
 }
 
 constexpr int ROWS = 60;
@@ -196,11 +214,6 @@ TEST(SceneTreeSteps, TheStepListFollowsEveryChangeOfTheTree) {
     tree.root().make_child<Node3D>("plain");  // no step of its own
     EXPECT_EQ(step(), "a b ");
 
-    struct Change {
-        const char* what;
-        std::function<void()> apply;
-        const char* then;
-    };
     Node* inner = nullptr;
     std::unique_ptr<Node> held;
     const Change changes[] = {
@@ -213,11 +226,7 @@ TEST(SceneTreeSteps, TheStepListFollowsEveryChangeOfTheTree) {
         {"queued", [&] { b->queue_free(); }, "z a "},
         {"freed", [&] { tree.end_frame(); }, "z a "},
     };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.what);
-        c.apply();
-        EXPECT_EQ(step(), c.then);
-    }
+    expect_walks(changes, step);
 }
 
 TEST(SceneTreeSteps, NodesAddedDuringAStepRunFromTheNextOne) {
@@ -249,11 +258,6 @@ TEST(SceneTreeSteps, StepAndFrameListsEachFollowTheirOwnSwitches) {
     auto* b = tree.root().make_child<Both>("b", &log);
     EXPECT_EQ(walks(), "a b | a' b' ");
 
-    struct Change {
-        const char* what;
-        std::function<void()> apply;
-        const char* then;
-    };
     const Change changes[] = {
         {"frame off", [&] { a->set_processing(false); }, "a b | b' "},
         {"step off", [&] { b->set_physics_processing(false); }, "a | b' "},
@@ -263,11 +267,7 @@ TEST(SceneTreeSteps, StepAndFrameListsEachFollowTheirOwnSwitches) {
         {"queued", [&] { a->queue_free(); }, "b c | b' c' "},
         {"plain child added", [&] { b->make_child<Node>("plain"); }, "b c | b' c' "},
     };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.what);
-        c.apply();
-        EXPECT_EQ(walks(), c.then);
-    }
+    expect_walks(changes, walks);
 }
 
 TEST(SceneTreeSteps, ATreeThatDrawsNothingSkipsOnlyDisplayOnlyFrameUpdates) {
@@ -279,11 +279,6 @@ TEST(SceneTreeSteps, ATreeThatDrawsNothingSkipsOnlyDisplayOnlyFrameUpdates) {
     b->set_display_only(true);
     EXPECT_EQ(walks(), "a b | a' b' ");
 
-    struct Change {
-        const char* what;
-        std::function<void()> apply;
-        const char* then;
-    };
     const Change changes[] = {
         {"draws nothing", [&] { tree.set_draws_nothing(true); }, "a b | a' "},
         {"child of a display-only node", [&] { b->make_child<Both>("c", &log); }, "a b c | a' c' "},
@@ -291,9 +286,5 @@ TEST(SceneTreeSteps, ATreeThatDrawsNothingSkipsOnlyDisplayOnlyFrameUpdates) {
         {"b not any more", [&] { b->set_display_only(false); }, "a b c | b' c' "},
         {"draws again", [&] { tree.set_draws_nothing(false); }, "a b c | a' b' c' "},
     };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.what);
-        c.apply();
-        EXPECT_EQ(walks(), c.then);
-    }
+    expect_walks(changes, walks);
 }
