@@ -21,16 +21,7 @@ namespace {
 const glm::vec4 GRASS{0.5f, 0.78f, 0.36f, 1.0f};
 const glm::vec4 GRASS2{0.44f, 0.7f, 0.32f, 1.0f};
 
-struct Built : level_test::BuiltLevel<LevelIslands> {
-    struct Opts {
-        uint64_t seed = 7;
-        bool decor_off = false;
-        bool dedicated = false;
-    };
-    Built() : Built(Opts{}) {}
-    explicit Built(Opts o)
-        : BuiltLevel({.seed = o.seed, .decor_off = o.decor_off, .dedicated = o.dedicated, .ground_bottom = -30.0f}) {}
-};
+using Built = level_test::DeepCourse<LevelIslands>;
 
 void each_node(Node& n, const std::function<void(Node&)>& f) {
     f(n);

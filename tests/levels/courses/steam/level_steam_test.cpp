@@ -22,16 +22,7 @@ const glm::vec4 WOOD2{0.5f, 0.33f, 0.2f, 1.0f};
 const glm::vec4 COPPER{0.78f, 0.45f, 0.26f, 1.0f};
 const glm::vec4 STEAM_WHITE{0.95f, 0.97f, 1.0f, 1.0f};
 
-struct Built : level_test::BuiltLevel<LevelSteam> {
-    struct Opts {
-        uint64_t seed = 7;
-        bool decor_off = false;
-        bool dedicated = false;
-    };
-    Built() : Built(Opts{}) {}
-    explicit Built(Opts o)
-        : BuiltLevel({.seed = o.seed, .decor_off = o.decor_off, .dedicated = o.dedicated, .ground_bottom = -30.0f}) {}
-};
+using Built = level_test::DeepCourse<LevelSteam>;
 
 TEST(LevelSteam, HasTheFieldsOfTheCourse) {
     Built b;
