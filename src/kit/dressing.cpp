@@ -6,7 +6,20 @@
 #include "kit/prop_catalogue.h"
 #include "kit/props.h"
 
+namespace {
+
+constexpr glm::vec4 GULL{0.97f, 0.97f, 0.97f, 1.0f};
+constexpr glm::vec4 WING{0.82f, 0.84f, 0.88f, 1.0f};
+
+}  // namespace
+
 namespace dressing {
+
+void still_scenery(Node& holder, Props lit, Props glow, const std::function<void(Props& lit, Props& glow)>& draw) {
+    draw(lit, glow);
+    lit.commit(holder);
+    glow.commit(holder, true);
+}
 
 float rnd(Random* rng, double a, double b) {
     return rng ? static_cast<float>(rng->randf_range(a, b)) : static_cast<float>((a + b) * 0.5);
@@ -47,6 +60,11 @@ void islet(Props& p, glm::vec3 c, const Islet& look, glm::vec3 palm_at, float pa
     p.cyl(c + glm::vec3(0.0f, -0.2f, 0.0f), look.r_bot, look.r_top, 0.45f, look.sand, 14);
     p.hill(c + look.hill_at, look.hill_r, look.hill_h, look.grass);
     p.palm(palm_at, palm_h, 0.25f, palm_yaw);
+}
+
+void gull(Props& p, glm::vec3 at, float yaw) {
+    p.sphere(at, 0.3f, GULL, 8, 5, {0.7f, 0.6f, 1.6f}, {0.0f, yaw, 0.0f});
+    p.box(at + prop_kit::turned({0.0f, 0.05f, 0.0f}, yaw), {1.9f, 0.05f, 0.35f}, WING, {0.0f, yaw, 0.15f});
 }
 
 }  // namespace dressing

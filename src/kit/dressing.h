@@ -1,13 +1,21 @@
 #pragma once
 
+#include <functional>
+
 #include <glm/glm.hpp>
 
+class Node;
 class Props;
 class Random;
 
-// The sea and sky dressing the arenas share: streaks on the water, clouds round the arena and
-// small sandy islets. Every draw is made in a fixed order, whether or not the decor is drawn.
+// The dressing the arenas share: their still scenery's two builders, streaks on the water, clouds
+// round the arena, small sandy islets and gulls. Every draw is made in a fixed order, whether or
+// not the decor is drawn.
 namespace dressing {
+
+// A level's still scenery: `draw` fills a lit builder and a glowing (unshaded) one, then both are
+// committed to `holder`, the lit one first, so every level's nodes come in the same order.
+void still_scenery(Node& holder, Props lit, Props glow, const std::function<void(Props& lit, Props& glow)>& draw);
 
 // A draw in [a, b]; the middle without a generator.
 [[nodiscard]] float rnd(Random* rng, double a, double b);
@@ -67,5 +75,8 @@ struct Islet {
     glm::vec4 grass{1.0f};
 };
 void islet(Props& p, glm::vec3 c, const Islet& look, glm::vec3 palm_at, float palm_h, float palm_yaw);
+
+// A white gull's body and wings at `at`, heading `yaw`.
+void gull(Props& p, glm::vec3 at, float yaw);
 
 }  // namespace dressing

@@ -86,4 +86,18 @@ private:
     BuildOptions _o;
 };
 
+// A course built as its own tests vary it: by seed, without decor or as a room server; the floor
+// is looked for down to 30 m below the start, under its lowest parts.
+template <class L>
+struct DeepCourse : BuiltLevel<L> {
+    struct Opts {
+        uint64_t seed = 7;
+        bool decor_off = false;
+        bool dedicated = false;
+    };
+    DeepCourse() : DeepCourse(Opts{}) {}
+    explicit DeepCourse(Opts o)
+        : BuiltLevel<L>({.seed = o.seed, .decor_off = o.decor_off, .dedicated = o.dedicated, .ground_bottom = -30.0f}) {}
+};
+
 }  // namespace level_test

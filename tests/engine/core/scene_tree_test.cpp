@@ -1,6 +1,8 @@
 #include "engine/core/scene_tree.h"
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,31 @@ std::string walk_both(SceneTree& tree, std::string& log) {
     log += "| ";
     tree.frame_update(1.0 / 60);
     return log;
+}
+
+// Nodes "a" and "b" that log steps and frame updates, under the root of their own tree.
+struct TwoBoth {
+    SceneTree tree;
+    std::string log;
+    Both* a = tree.root().make_child<Both>("a", &log);
+    Both* b = tree.root().make_child<Both>("b", &log);
+    std::string walk() { return walk_both(tree, log); }
+};
+
+// A change of the tree, and what the walk gives after it.
+struct Change {
+    const char* what;
+    std::function<void()> apply;
+    const char* then;
+};
+
+// Each change in turn, with the walk after each.
+void expect_walks(std::span<const Change> changes, const std::function<std::string()>& walk) {
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        EXPECT_EQ(walk(), c.then);
+    }
 }
 
 constexpr int ROWS = 60;
@@ -196,11 +223,6 @@ TEST(SceneTreeSteps, TheStepListFollowsEveryChangeOfTheTree) {
     tree.root().make_child<Node3D>("plain");  // no step of its own
     EXPECT_EQ(step(), "a b ");
 
-    struct Change {
-        const char* what;
-        std::function<void()> apply;
-        const char* then;
-    };
     Node* inner = nullptr;
     std::unique_ptr<Node> held;
     const Change changes[] = {
@@ -213,11 +235,7 @@ TEST(SceneTreeSteps, TheStepListFollowsEveryChangeOfTheTree) {
         {"queued", [&] { b->queue_free(); }, "z a "},
         {"freed", [&] { tree.end_frame(); }, "z a "},
     };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.what);
-        c.apply();
-        EXPECT_EQ(step(), c.then);
-    }
+    expect_walks(changes, step);
 }
 
 TEST(SceneTreeSteps, NodesAddedDuringAStepRunFromTheNextOne) {
@@ -242,58 +260,32 @@ TEST(SceneTreeSteps, NodesAddedDuringAStepRunFromTheNextOne) {
 }
 
 TEST(SceneTreeSteps, StepAndFrameListsEachFollowTheirOwnSwitches) {
-    SceneTree tree;
-    std::string log;
-    auto walks = [&] { return walk_both(tree, log); };
-    auto* a = tree.root().make_child<Both>("a", &log);
-    auto* b = tree.root().make_child<Both>("b", &log);
-    EXPECT_EQ(walks(), "a b | a' b' ");
+    TwoBoth t;
+    EXPECT_EQ(t.walk(), "a b | a' b' ");
 
-    struct Change {
-        const char* what;
-        std::function<void()> apply;
-        const char* then;
-    };
     const Change changes[] = {
-        {"frame off", [&] { a->set_processing(false); }, "a b | b' "},
-        {"step off", [&] { b->set_physics_processing(false); }, "a | b' "},
-        {"frame on", [&] { a->set_processing(true); }, "a | a' b' "},
-        {"child added", [&] { b->make_child<Both>("c", &log); }, "a c | a' b' c' "},
-        {"step on", [&] { b->set_physics_processing(true); }, "a b c | a' b' c' "},
-        {"queued", [&] { a->queue_free(); }, "b c | b' c' "},
-        {"plain child added", [&] { b->make_child<Node>("plain"); }, "b c | b' c' "},
+        {"frame off", [&] { t.a->set_processing(false); }, "a b | b' "},
+        {"step off", [&] { t.b->set_physics_processing(false); }, "a | b' "},
+        {"frame on", [&] { t.a->set_processing(true); }, "a | a' b' "},
+        {"child added", [&] { t.b->make_child<Both>("c", &t.log); }, "a c | a' b' c' "},
+        {"step on", [&] { t.b->set_physics_processing(true); }, "a b c | a' b' c' "},
+        {"queued", [&] { t.a->queue_free(); }, "b c | b' c' "},
+        {"plain child added", [&] { t.b->make_child<Node>("plain"); }, "b c | b' c' "},
     };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.what);
-        c.apply();
-        EXPECT_EQ(walks(), c.then);
-    }
+    expect_walks(changes, [&] { return t.walk(); });
 }
 
 TEST(SceneTreeSteps, ATreeThatDrawsNothingSkipsOnlyDisplayOnlyFrameUpdates) {
-    SceneTree tree;
-    std::string log;
-    auto walks = [&] { return walk_both(tree, log); };
-    auto* a = tree.root().make_child<Both>("a", &log);
-    auto* b = tree.root().make_child<Both>("b", &log);
-    b->set_display_only(true);
-    EXPECT_EQ(walks(), "a b | a' b' ");
+    TwoBoth t;
+    t.b->set_display_only(true);
+    EXPECT_EQ(t.walk(), "a b | a' b' ");
 
-    struct Change {
-        const char* what;
-        std::function<void()> apply;
-        const char* then;
-    };
     const Change changes[] = {
-        {"draws nothing", [&] { tree.set_draws_nothing(true); }, "a b | a' "},
-        {"child of a display-only node", [&] { b->make_child<Both>("c", &log); }, "a b c | a' c' "},
-        {"a display-only too", [&] { a->set_display_only(true); }, "a b c | c' "},
-        {"b not any more", [&] { b->set_display_only(false); }, "a b c | b' c' "},
-        {"draws again", [&] { tree.set_draws_nothing(false); }, "a b c | a' b' c' "},
+        {"draws nothing", [&] { t.tree.set_draws_nothing(true); }, "a b | a' "},
+        {"child of a display-only node", [&] { t.b->make_child<Both>("c", &t.log); }, "a b c | a' c' "},
+        {"a display-only too", [&] { t.a->set_display_only(true); }, "a b c | c' "},
+        {"b not any more", [&] { t.b->set_display_only(false); }, "a b c | b' c' "},
+        {"draws again", [&] { t.tree.set_draws_nothing(false); }, "a b c | a' b' c' "},
     };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.what);
-        c.apply();
-        EXPECT_EQ(walks(), c.then);
-    }
+    expect_walks(changes, [&] { return t.walk(); });
 }

@@ -74,6 +74,31 @@ StaticBody* named_box(PhysicsScene& s, const char* name, glm::vec3 center, glm::
     return b;
 }
 
+// A box over a floor at `floor_y` that moves by `each` in every step from `from` to before `to`,
+// the character standing still at `feet`; the shortcut must be taken.
+struct MovingBox {
+    const char* name;
+    float floor_y;
+    glm::vec3 center, half, feet;
+    int from, to;
+    glm::vec3 each;
+};
+
+Case moving_box(const MovingBox& m) {
+    return {m.name,
+            [m](PhysicsScene& s) {
+                s.floor_at(m.floor_y);
+                named_box(s, "mover", m.center, m.half)->set_moving(true);
+            },
+            m.feet,
+            {0, 0, 0},
+            [m](PhysicsScene& s, int step) {
+                StaticBody* box = find_box(s, "mover");
+                if (step >= m.from && step < m.to) box->set_position(box->position() + m.each);
+            },
+            true};
+}
+
 const std::vector<Case>& cases() {
     static const std::vector<Case> table = {
         {"resting on a flat floor", [](PhysicsScene& s) { s.floor_at(0.0f); }, {0.3f, 0.5f, -0.7f}, {0, 0, 0}, {}, true},
@@ -107,42 +132,12 @@ const std::vector<Case>& cases() {
          {0, 0, -4.0f},
          {},
          false},
-        {"a platform moving under it, then stopping",
-         [](PhysicsScene& s) {
-             s.floor_at(-20.0f);
-             named_box(s, "deck", {0, -0.5f, 0}, {4.0f, 0.5f, 4.0f})->set_moving(true);
-         },
-         {0, 0.05f, 0},
-         {0, 0, 0},
-         [](PhysicsScene& s, int step) {
-             StaticBody* deck = find_box(s, "deck");
-             if (step >= 30 && step < 90) deck->set_position(deck->position() + glm::vec3(0.004f, 0.002f, 0));
-         },
-         true},
-        {"a platform rising into it",
-         [](PhysicsScene& s) {
-             s.floor_at(0.0f);
-             named_box(s, "lift", {2.0f, -0.6f, 0}, {1.0f, 0.5f, 1.0f})->set_moving(true);
-         },
-         {2.0f, 0.05f, 0},
-         {0, 0, 0},
-         [](PhysicsScene& s, int step) {
-             StaticBody* lift = find_box(s, "lift");
-             if (step >= 60 && step < 120) lift->set_position(lift->position() + glm::vec3(0, 0.02f, 0));
-         },
-         true},
-        {"a box passing by its reach's edge",
-         [](PhysicsScene& s) {
-             s.floor_at(0.0f);
-             named_box(s, "cart", {-6.0f, 0.5f, 0.45f + 0.4f + 0.06f}, {0.45f, 0.45f, 0.45f})->set_moving(true);
-         },
-         {0, 0.05f, 0},
-         {0, 0, 0},
-         [](PhysicsScene& s, int) {
-             StaticBody* cart = find_box(s, "cart");
-             cart->set_position(cart->position() + glm::vec3(0.05f, 0, 0));
-         },
-         true},
+        moving_box({"a platform moving under it, then stopping", -20.0f, {0, -0.5f, 0}, {4.0f, 0.5f, 4.0f},
+                    {0, 0.05f, 0}, 30, 90, {0.004f, 0.002f, 0}}),
+        moving_box({"a platform rising into it", 0.0f, {2.0f, -0.6f, 0}, {1.0f, 0.5f, 1.0f}, {2.0f, 0.05f, 0}, 60,
+                    120, {0, 0.02f, 0}}),
+        moving_box({"a box passing by its reach's edge", 0.0f, {-6.0f, 0.5f, 0.45f + 0.4f + 0.06f},
+                    {0.45f, 0.45f, 0.45f}, {0, 0.05f, 0}, 0, STEPS, {0.05f, 0, 0}}),
         {"at the edge of its floor's box",
          [](PhysicsScene& s) {
              s.floor_at(-20.0f);
@@ -183,7 +178,9 @@ TEST_P(MoveRepeatTest, RepeatedMovesGiveTheFullMovesResultsBitForBit) {
     const Played full = play(k, false);
     const Played fast = play(k, true);
     EXPECT_EQ(full.repeated, 0u);
-    if (k.expect_repeats) EXPECT_GT(fast.repeated, 0u);
+    if (k.expect_repeats) {
+        EXPECT_GT(fast.repeated, 0u);
+    }
     EXPECT_TRUE(same_bits(full.trace, fast.trace));
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/render/camera3d.h"
 #include "engine/render/directional_light.h"
+#include "engine/render/gl_suite.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/render/offscreen_gl.h"
 #include "engine/render/png_writer.h"
@@ -40,21 +41,12 @@ MaterialPtr material(glm::vec4 albedo, Material::Shading shading = Material::Sha
     return m;
 }
 
-// One offscreen GL context for the whole suite; every test skips when none can be had.
-class GlRendererTest : public ::testing::Test {
+// Each test starts in low quality.
+class GlRendererTest : public render_test::GlSuite {
 protected:
-    static void SetUpTestSuite() {
-        DisplayOptions options;
-        options.size = {320, 240};
-        options.offscreen = true;
-        options.vsync = false;
-        renderer = render_test::open_gl_renderer(options);
-    }
-    static void TearDownTestSuite() { renderer.reset(); }
-
     void SetUp() override {
-        if (!renderer) GTEST_SKIP() << "no OpenGL 3.3 context at all (SDL offscreen/EGL failed): GL tests skipped";
-        renderer->set_quality(RenderQuality::low());
+        GlSuite::SetUp();
+        if (renderer) renderer->set_quality(RenderQuality::low());
     }
 
     Camera3D* add_camera(Node3D& root, glm::vec3 pos, glm::vec3 target) {
@@ -65,11 +57,7 @@ protected:
         cam->set_current(true);
         return cam;
     }
-
-    static std::unique_ptr<GlRenderer> renderer;
 };
-
-std::unique_ptr<GlRenderer> GlRendererTest::renderer;
 
 }  // namespace
 

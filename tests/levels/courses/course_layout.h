@@ -22,20 +22,21 @@ inline void expect_checkpoint(const Checkpoint& c, float trigger, glm::vec3 spaw
     EXPECT_NEAR(c.spawn.z, spawn.z, 1e-4);
 }
 
-// A checkpoint as the course lays it: its trigger, its spawn, and the floor's room to each side of
-// the spawn (none: only under it).
+// A checkpoint as the course lays it: its trigger, its spawn, the floor's room to each side of the
+// spawn (none: only under it) and the spawn's height above that floor.
 struct CheckpointRow {
     float trigger;
     glm::vec3 spawn;
     float spread = 0.0f;
+    float lift = 1.0f;
 };
 
-// The level's checkpoints are the rows, each spawn to 0.1 mm or `exact`, with floor 1 m under each
-// spawn across its spread; the floor is looked for from `from` metres up where something
-// overhangs it.
+// The level's checkpoints are the rows, each spawn to 0.1 mm or `exact`, with floor its lift under
+// each spawn (to `near`) across its spread; the floor is looked for from `from` metres up where
+// something overhangs it.
 template <class Built>
 void expect_checkpoint_rows(const Built& b, std::span<const CheckpointRow> rows, std::optional<float> from = {},
-                            bool exact = false) {
+                            bool exact = false, float near = 0.05f) {
     ASSERT_EQ(b.level->checkpoints.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
@@ -46,7 +47,7 @@ void expect_checkpoint_rows(const Built& b, std::span<const CheckpointRow> rows,
         }
         for (float x : {-rows[i].spread, 0.0f, rows[i].spread}) {
             const auto floor = from ? b.ground(x, c.spawn.z, *from) : b.ground(x, c.spawn.z);
-            EXPECT_NEAR(floor.value_or(-99.0f), c.spawn.y - 1.0f, 0.05f) << x;
+            EXPECT_NEAR(floor.value_or(-99.0f), c.spawn.y - rows[i].lift, near) << x;
         }
     }
 }
@@ -127,6 +128,15 @@ inline void expect_start_grid(const std::vector<glm::vec3>& spawns) {
         SCOPED_TRACE(i);
         const glm::vec3 want{-4.5f + 3.0f * static_cast<float>(i % 4), 0.5f, -1.0f - 2.5f * static_cast<float>(i / 4)};
         EXPECT_EQ(spawns[i], want);
+    }
+}
+
+// The start grid, on the floor at height 0.
+template <class Built>
+void expect_start_grid_on_floor(const Built& b) {
+    expect_start_grid(b.level->spawn_points);
+    for (const glm::vec3& p : b.level->spawn_points) {
+        EXPECT_NEAR(b.ground(p.x, p.z).value_or(-99.0f), 0.0f, 1e-3) << p.x << " " << p.z;
     }
 }
 

@@ -4,12 +4,15 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/random.h"
+#include "levels/party/arena_bot/bot_ground.h"
 #include "levels/party/arena_bot/chase_arena.h"
 #include "round/controller/round_controller.h"
 #include "round/racer/racer.h"
 
 namespace {
+
+using bot_ground::flat;
+using bot_ground::unit;
 
 constexpr double TAU = 2.0 * std::numbers::pi;
 constexpr float FAR = 1.0e9f;
@@ -23,20 +26,9 @@ constexpr float WANDER_PACE = 0.5f;
 constexpr float LEAD_OVER = 8.0f;
 constexpr float LEAD_MAX = 0.8f;
 
-glm::vec3 flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
-
-// Zero stays zero: no direction to keep.
-glm::vec3 unit(glm::vec3 v) {
-    const float l = glm::length(v);
-    return l > 1e-6f ? v / l : glm::vec3(0.0f);
-}
-
 }  // namespace
 
-double TagBrain::_draw(double a, double b) const {
-    Random* rng = main.services().rng;
-    return rng ? rng->randf_range(a, b) : (a + b) * 0.5;
-}
+double TagBrain::_draw(double a, double b) const { return bot_ground::draw(main.services().rng, a, b); }
 
 bool TagBrain::_may_leap(const Racer& racer) const {
     return racer.is_on_floor() && racer.can_control && _jump_cd <= 0.0;

@@ -4,14 +4,17 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/random.h"
 #include "hazards/hawk.h"
 #include "hazards/snake.h"
+#include "levels/party/arena_bot/bot_ground.h"
 #include "levels/party/forest/forest_arena.h"
 #include "round/controller/round_controller.h"
 #include "round/racer/racer.h"
 
 namespace {
+
+using bot_ground::flat;
+using bot_ground::unit;
 
 constexpr double TAU = 2.0 * std::numbers::pi;
 // A tree nearer than this to the racer gives no side to stand on.
@@ -22,19 +25,9 @@ constexpr float FULL_BEYOND = 2.0f;
 constexpr float SLOW = 0.5f;
 constexpr float HEAD_AWAY = 0.5f;
 
-glm::vec3 flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
-
-glm::vec3 unit(glm::vec3 v) {
-    const float l = glm::length(v);
-    return l > 1e-6f ? v / l : glm::vec3(0.0f);
-}
-
 }  // namespace
 
-double ForestBrain::_draw(double a, double b) const {
-    Random* rng = main.services().rng;
-    return rng ? rng->randf_range(a, b) : (a + b) * 0.5;
-}
+double ForestBrain::_draw(double a, double b) const { return bot_ground::draw(main.services().rng, a, b); }
 
 void ForestBrain::_pick_home() {
     const double a = _draw(0.0, TAU);

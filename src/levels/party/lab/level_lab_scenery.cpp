@@ -48,12 +48,10 @@ constexpr int BUBBLES = 60;
 }  // namespace
 
 void LevelLab::_scenery() {
-    Props p = props();
-    Props glow_builder = props();
-    _field_decor(p);
-    _room(p, glow_builder);
-    p.commit(*this);
-    glow_builder.commit(*this, true);
+    dressing::still_scenery(*this, props(), props(), [&](Props& p, Props& glow) {
+        _field_decor(p);
+        _room(p, glow);
+    });
     _bubbles();
 }
 

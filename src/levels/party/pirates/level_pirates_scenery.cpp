@@ -43,8 +43,6 @@ constexpr glm::vec4 SAND{0.95f, 0.86f, 0.6f, 1.0f};
 constexpr glm::vec4 RED{0.85f, 0.12f, 0.1f, 1.0f};
 constexpr glm::vec4 DARK_SAIL{0.25f, 0.22f, 0.24f, 1.0f};
 constexpr glm::vec4 ENEMY_HULL{0.2f, 0.14f, 0.12f, 1.0f};
-constexpr glm::vec4 GULL{0.97f, 0.97f, 0.97f, 1.0f};
-constexpr glm::vec4 WING{0.82f, 0.84f, 0.88f, 1.0f};
 constexpr glm::vec4 BEAK{1.0f, 0.6f, 0.15f, 1.0f};
 
 constexpr float SEA_TOP = -6.0f;
@@ -56,14 +54,12 @@ constexpr int GULLS = 3;
 }  // namespace
 
 void LevelPirates::_scenery() {
-    Props p = props();
-    Props glow_builder = props();
-    _planks(p);
-    _hull(p, glow_builder);
-    _rigging(p);
-    _sea_decor(p, glow_builder);
-    p.commit(*this);
-    glow_builder.commit(*this, true);
+    dressing::still_scenery(*this, props(), props(), [&](Props& p, Props& glow) {
+        _planks(p);
+        _hull(p, glow);
+        _rigging(p);
+        _sea_decor(p, glow);
+    });
     _enemy_ship();
     _gulls();
 }
@@ -207,12 +203,10 @@ void LevelPirates::_gulls() {
     for (int i = 0; i < GULLS; ++i) {
         const float b = TAU * static_cast<float>(i) / GULLS + rnd(rng, -0.4f, 0.4f);
         const float r = 16.0f + rnd(rng, -1.5f, 1.5f);
-        const glm::vec3 at{std::sin(b) * r, rnd(rng, -0.8f, 0.8f), std::cos(b) * r};
+        const glm::vec3 at = dressing::at_bearing(b, r, rnd(rng, -0.8f, 0.8f));
         // Flying along the circle, the way the flock turns.
         const float yaw = b + PI * 0.5f;
-        p.sphere(at, 0.3f, GULL, 8, 5, {0.7f, 0.6f, 1.6f}, {0.0f, yaw, 0.0f});
-        p.box(at + prop_kit::turned({0.0f, 0.05f, 0.0f}, yaw), {1.9f, 0.05f, 0.35f}, WING,
-              {0.0f, yaw, 0.15f});
+        dressing::gull(p, at, yaw);
         p.box(at + prop_kit::turned({0.0f, 0.0f, 0.55f}, yaw), {0.1f, 0.08f, 0.2f}, BEAK, {0.0f, yaw, 0.0f});
     }
     p.commit(*flock);

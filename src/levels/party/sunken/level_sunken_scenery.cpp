@@ -51,8 +51,6 @@ constexpr std::array<glm::vec4, 3> FISH = {{
     {0.95f, 0.85f, 0.3f, 1.0f},
     {0.4f, 0.75f, 0.95f, 1.0f},
 }};
-constexpr glm::vec4 GULL{0.97f, 0.97f, 0.97f, 1.0f};
-constexpr glm::vec4 WING{0.82f, 0.84f, 0.88f, 1.0f};
 
 constexpr int DRUMS = 14;
 constexpr int HOUSES = 8;
@@ -61,13 +59,11 @@ constexpr int COLUMNS = 7;
 }  // namespace
 
 void LevelSunken::_scenery() {
-    Props p = props();
-    Props glow_builder = props();
-    _plaza_decor(p);
-    _tower_decor(p, glow_builder);
-    _city(p, glow_builder);
-    p.commit(*this);
-    glow_builder.commit(*this, true);
+    dressing::still_scenery(*this, props(), props(), [&](Props& p, Props& glow) {
+        _plaza_decor(p);
+        _tower_decor(p, glow);
+        _city(p, glow);
+    });
     _creatures();
 }
 
@@ -205,8 +201,7 @@ void LevelSunken::_creatures() {
         const float r = 7.0f + rnd(rng, -1.0, 1.0);
         const glm::vec3 at = at_bearing(b, r, 0.0f);
         const float yaw = b + PI * 0.5f;
-        p.sphere(at, 0.3f, GULL, 8, 5, {0.7f, 0.6f, 1.6f}, {0.0f, yaw, 0.0f});
-        p.box(at + prop_kit::turned({0.0f, 0.05f, 0.0f}, yaw), {1.9f, 0.05f, 0.35f}, WING, {0.0f, yaw, 0.15f});
+        dressing::gull(p, at, yaw);
     }
     p.commit(*flock);
 }

@@ -41,14 +41,12 @@ constexpr int THEME_PIECES = 24;
 }  // namespace
 
 void LevelTag::_scenery() {
-    Props p = props();
-    Props glow_builder = props();
-    _ground(p);
-    _island_decor(p);
-    _shore(p, glow_builder);
-    Themes::scatter(p, glow_builder, v, R + 8.0f, R + 8.0f, rng, THEME_PIECES, 1.0f, 8.0f, SWAMP_Y);
-    p.commit(*this);
-    glow_builder.commit(*this, true);
+    dressing::still_scenery(*this, props(), props(), [&](Props& p, Props& glow) {
+        _ground(p);
+        _island_decor(p);
+        _shore(p, glow);
+        Themes::scatter(p, glow, v, R + 8.0f, R + 8.0f, rng, THEME_PIECES, 1.0f, 8.0f, SWAMP_Y);
+    });
 }
 
 void LevelTag::_ground(Props& p) const {

@@ -5,12 +5,14 @@
 #include <cmath>
 
 #include "kit/anim.h"
+#include "kit/dressing.h"
 #include "kit/prop_catalogue.h"
 #include "kit/props.h"
 #include "levels/party/titan/level_titan.h"
 
 namespace {
 
+using dressing::at_bearing;
 using prop_kit::PI;
 using prop_kit::TAU;
 
@@ -32,8 +34,6 @@ constexpr float RIB_FOOT = 2.0f;
 constexpr int RIB_PARTS = 16;
 constexpr float RIB_R = 0.4f;
 
-glm::vec3 polar(float a, float d, float y) { return {std::sin(a) * d, y, std::cos(a) * d}; }
-
 }  // namespace
 
 void LevelTitan::_scenery() {
@@ -49,13 +49,13 @@ void LevelTitan::_scenery() {
 void LevelTitan::_veins(Props& p) const {
     for (int i = 0; i < VEINS; ++i) {
         const float a0 = TAU * static_cast<float>(i) / VEINS + 0.2f;
-        glm::vec3 prev = polar(a0, 2.0f, 0.02f);
+        glm::vec3 prev = at_bearing(a0, 2.0f, 0.02f);
         for (int k = 1; k <= VEIN_PARTS; ++k) {
             const float f = static_cast<float>(k) / VEIN_PARTS;
             const float d = 2.0f + (9.6f - 2.0f) * f;
             // A wave across the vein's way, the same each round.
             const float a = a0 + 0.12f * std::sin(f * 9.0f + static_cast<float>(i));
-            const glm::vec3 at = polar(a, d, 0.02f);
+            const glm::vec3 at = at_bearing(a, d, 0.02f);
             p.segment(prev, at, 0.14f * (1.0f - 0.6f * f), C_VEIN);
             prev = at;
         }
@@ -66,7 +66,7 @@ void LevelTitan::_rim(Props& p) const {
     for (int i = 0; i < BUMPS; ++i) {
         const float a = TAU * static_cast<float>(i) / BUMPS;
         const float s = 0.35f + 0.15f * static_cast<float>(i % 3);
-        p.sphere(polar(a, 9.7f, 0.0f), s, i % 2 == 0 ? C_FLESH2 : C_FLESH, 8, 5, {1.0f, 0.6f, 1.0f});
+        p.sphere(at_bearing(a, 9.7f, 0.0f), s, i % 2 == 0 ? C_FLESH2 : C_FLESH, 8, 5, {1.0f, 0.6f, 1.0f});
     }
 }
 
@@ -85,7 +85,7 @@ void LevelTitan::_ribs(Props& p) const {
 void LevelTitan::_cells() {
     for (int i = 0; i < 4; ++i) {
         const float a = TAU * static_cast<float>(i) / 4.0f + PI * 0.25f;
-        Anim* holder = anim(polar(a, 13.0f, 5.0f + static_cast<float>(i)), {0.3f, 0.5f, 0.0f}, 0.6f);
+        Anim* holder = anim(at_bearing(a, 13.0f, 5.0f + static_cast<float>(i)), {0.3f, 0.5f, 0.0f}, 0.6f);
         Props cell = props();
         cell.sphere({0.0f, 0.0f, 0.0f}, 1.1f, CELLS[static_cast<size_t>(i)], 12, 8, {1.0f, 0.8f, 1.0f});
         cell.sphere({0.25f, 0.1f, 0.4f}, 0.45f, NUCLEUS, 8, 6);

@@ -11,6 +11,7 @@
 #include "hazards/conveyor.h"
 #include "hazards/glass_row.h"
 #include "levels/built_level.h"
+#include "levels/courses/course_layout.h"
 #include "levels/courses/course_net.h"
 
 namespace {
@@ -68,13 +69,7 @@ TEST(LevelDesert, HasTheSevenCheckpointsOverSolidFloorAndTheEightSpawns) {
             EXPECT_NEAR(b.ground(x, c.spawn.z).value_or(-99.0f), c.spawn.y - 1.0f, 0.05f) << x;
         }
     }
-    ASSERT_EQ(b.level->spawn_points.size(), 8u);
-    for (size_t i = 0; i < 8; ++i) {
-        SCOPED_TRACE(i);
-        const glm::vec3 want{-4.5f + 3.0f * static_cast<float>(i % 4), 0.5f, -1.0f - 2.5f * static_cast<float>(i / 4)};
-        EXPECT_EQ(b.level->spawn_points[i], want);
-        EXPECT_NEAR(b.ground(want.x, want.z).value_or(-99.0f), 0.0f, 1e-3);
-    }
+    course_test::expect_start_grid_on_floor(b);
 }
 
 TEST(LevelDesert, LaysTheWaypointsOfBothLapsAndTheFinish) {

@@ -21,16 +21,7 @@ namespace {
 const glm::vec4 GRASS{0.5f, 0.78f, 0.36f, 1.0f};
 const glm::vec4 GRASS2{0.44f, 0.7f, 0.32f, 1.0f};
 
-struct Built : level_test::BuiltLevel<LevelIslands> {
-    struct Opts {
-        uint64_t seed = 7;
-        bool decor_off = false;
-        bool dedicated = false;
-    };
-    Built() : Built(Opts{}) {}
-    explicit Built(Opts o)
-        : BuiltLevel({.seed = o.seed, .decor_off = o.decor_off, .dedicated = o.dedicated, .ground_bottom = -30.0f}) {}
-};
+using Built = level_test::DeepCourse<LevelIslands>;
 
 void each_node(Node& n, const std::function<void(Node&)>& f) {
     f(n);
@@ -73,22 +64,12 @@ TEST(LevelIslands, HasTheFieldsOfTheCourse) {
 
 TEST(LevelIslands, HasTenCheckpointsAndEightSpawnsOnTheStartIsland) {
     Built b;
-    struct Row {
-        float trigger;
-        glm::vec3 spawn;
-    };
-    const Row rows[] = {{999.0f, {0, 1, -4}},      {-10.5f, {0, 1, -8}},    {-41.5f, {0, 1, -43}},
-                        {-52.0f, {0, 4, -57}},     {-80.0f, {0, 4, -82}},   {-102.5f, {0, 4, -100}},
-                        {-133.5f, {0, 4, -135}},   {-144.0f, {0, 7, -149}}, {-177.0f, {0, 7, -178.5f}},
-                        {-193.0f, {0, 7, -195}}};
-    ASSERT_EQ(b.level->checkpoints.size(), std::size(rows));
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(i);
-        const Checkpoint& c = b.level->checkpoints[i];
-        course_test::expect_checkpoint(c, rows[i].trigger, rows[i].spawn);
-        // One metre above the island it names.
-        EXPECT_NEAR(c.spawn.y - b.ground(0.0f, c.spawn.z).value_or(-99.0f), 1.0f, 1e-3);
-    }
+    // Each one metre above the island it names.
+    const course_test::CheckpointRow rows[] = {
+        {999.0f, {0, 1, -4}},    {-10.5f, {0, 1, -8}},    {-41.5f, {0, 1, -43}},     {-52.0f, {0, 4, -57}},
+        {-80.0f, {0, 4, -82}},   {-102.5f, {0, 4, -100}}, {-133.5f, {0, 4, -135}},   {-144.0f, {0, 7, -149}},
+        {-177.0f, {0, 7, -178.5f}}, {-193.0f, {0, 7, -195}}};
+    course_test::expect_checkpoint_rows(b, rows, std::nullopt, false, 1e-3f);
     course_test::expect_start_grid(b.level->spawn_points);
 }
 

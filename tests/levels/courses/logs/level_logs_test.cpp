@@ -10,6 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "hazards/rolling_log.h"
 #include "levels/built_level.h"
+#include "levels/courses/course_layout.h"
 
 namespace {
 
@@ -61,12 +62,7 @@ TEST(LevelLogs, HasTheSevenCheckpointsAndEightSpawns) {
         ASSERT_TRUE(g.has_value());
         EXPECT_NEAR(*g, c.spawn.y - 1.0f, 0.05f);
     }
-    ASSERT_EQ(b.level->spawn_points.size(), 8u);
-    for (int i = 0; i < 8; ++i) {
-        SCOPED_TRACE(i);
-        const glm::vec3 want{-4.5f + 3.0f * static_cast<float>(i % 4), 0.5f, i < 4 ? -1.0f : -3.5f};
-        EXPECT_EQ(b.level->spawn_points[static_cast<size_t>(i)], want);
-    }
+    course_test::expect_start_grid(b.level->spawn_points);
 }
 
 TEST(LevelLogs, LaysTheWaypointsOnTheTrack) {
@@ -202,7 +198,9 @@ TEST(LevelLogs, BigLogAheadQuery) {
         b.log_at(row.log, row.r, 3.2f, 5.0f);
         const std::optional<float> got = b.level->big_log_ahead({0.0f, 0.0f, 0.0f});
         ASSERT_EQ(got.has_value(), row.want.has_value());
-        if (got) EXPECT_NEAR(*got, *row.want, 1e-4);
+        if (got) {
+            EXPECT_NEAR(*got, *row.want, 1e-4);
+        }
     }
 }
 

@@ -43,52 +43,32 @@ TEST(LevelNeon, HasTheFieldsOfTheCourse) {
 
 TEST(LevelNeon, HasNineCheckpointsOverSolidRoofsAndNoneAtTheFirstLapsCars) {
     Built b;
-    struct Row {
-        float trigger;
-        glm::vec3 spawn;
-    };
-    const Row rows[] = {{999.0f, {0, 1, -4}},      {-43.0f, {0, 1, -44}},      {-69.5f, {0, 1.6f, -71}},
-                        {-103.5f, {0, 1, -105}},   {-118.5f, {0, 1, -120}},    {-149.0f, {0, 1, -150}},
-                        {-175.5f, {0, 1.6f, -177}}, {-209.5f, {0, 1, -211}},   {-232.5f, {0, 4, -234}}};
-    ASSERT_EQ(b.level->checkpoints.size(), std::size(rows));
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(i);
-        const Checkpoint& c = b.level->checkpoints[i];
-        course_test::expect_checkpoint(c, rows[i].trigger, rows[i].spawn);
-        const float floor = b.ground(0.0f, c.spawn.z).value_or(-99.0f);
-        EXPECT_GT(c.spawn.y, floor);
-        EXPECT_LT(c.spawn.y - floor, 1.3f);
-    }
-    ASSERT_EQ(b.level->spawn_points.size(), 8u);
-    for (size_t i = 0; i < 8; ++i) {
-        SCOPED_TRACE(i);
-        const glm::vec3 want{-4.5f + 3.0f * static_cast<float>(i % 4), 0.5f, -1.0f - 2.5f * static_cast<float>(i / 4)};
-        EXPECT_EQ(b.level->spawn_points[i], want);
-        EXPECT_NEAR(b.ground(want.x, want.z).value_or(-99.0f), 0.0f, 1e-3);
-    }
+    // The second lap's first roof is 0.2 m higher than the first's, under the same spawn height.
+    const course_test::CheckpointRow rows[] = {
+        {999.0f, {0, 1, -4}},    {-43.0f, {0, 1, -44}},   {-69.5f, {0, 1.6f, -71}},
+        {-103.5f, {0, 1, -105}}, {-118.5f, {0, 1, -120}}, {-149.0f, {0, 1, -150}},
+        {-175.5f, {0, 1.6f, -177}, 0.0f, 0.8f},           {-209.5f, {0, 1, -211}},
+        {-232.5f, {0, 4, -234}}};
+    course_test::expect_checkpoint_rows(b, rows);
+    course_test::expect_start_grid_on_floor(b);
 }
 
 TEST(LevelNeon, LaysThirtyOneWaypoints) {
     Built b;
-    struct Row {
-        float z, w, y;
-    };
-    std::vector<Row> rows = {{-10, 3, 0}};
+    std::vector<course_test::LapPoint> rows = {{-10, 3}};
     const float tops[2][4] = {{0.6f, 1.2f, 0.4f, 1.0f}, {0.8f, 1.6f, 0.5f, 1.4f}};
     for (int h = 0; h < 2; ++h) {
         const float o = -106.0f * static_cast<float>(h);
-        for (float z : {-14.0f, -22.0f, -30.0f, -40.0f, -46.0f, -52.0f, -58.0f, -64.0f}) rows.push_back({o + z, 4, 0});
+        for (float z : {-14.0f, -22.0f, -30.0f, -40.0f, -46.0f, -52.0f, -58.0f, -64.0f}) rows.push_back({o + z, 4});
         const float hz[] = {-72.0f, -80.5f, -89.0f, -97.5f};
-        for (int k = 0; k < 4; ++k) rows.push_back({o + hz[k], h == 0 ? 3.0f : 2.0f, tops[h][k]});
-        rows.push_back({o - 106.0f, 4, 0});
-        rows.push_back({o - 116.0f, 4, 0});
+        for (int k = 0; k < 4; ++k) rows.push_back({o + hz[k], h == 0 ? 3.0f : 2.0f, 0, tops[h][k]});
+        rows.push_back({o - 106.0f, 4});
+        rows.push_back({o - 116.0f, 4});
     }
-    rows.push_back({-227, 3, 1});
-    rows.push_back({-248, 3, 3});
+    rows.push_back({-227, 3, 0, 1});
+    rows.push_back({-248, 3, 0, 3});
     ASSERT_EQ(rows.size(), 31u);
-    std::vector<course_test::LapPoint> points;
-    for (const Row& r : rows) points.push_back({r.z, r.w, 0.0f, r.y});
-    course_test::expect_waypoints(b, points, 0.0f, 1e-5f);
+    course_test::expect_waypoints(b, rows, 0.0f, 1e-5f);
 }
 
 TEST(LevelNeon, RunsSixFlyingCarLinesFasterAndLongerInTheSecondLap) {

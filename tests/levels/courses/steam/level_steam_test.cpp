@@ -22,16 +22,7 @@ const glm::vec4 WOOD2{0.5f, 0.33f, 0.2f, 1.0f};
 const glm::vec4 COPPER{0.78f, 0.45f, 0.26f, 1.0f};
 const glm::vec4 STEAM_WHITE{0.95f, 0.97f, 1.0f, 1.0f};
 
-struct Built : level_test::BuiltLevel<LevelSteam> {
-    struct Opts {
-        uint64_t seed = 7;
-        bool decor_off = false;
-        bool dedicated = false;
-    };
-    Built() : Built(Opts{}) {}
-    explicit Built(Opts o)
-        : BuiltLevel({.seed = o.seed, .decor_off = o.decor_off, .dedicated = o.dedicated, .ground_bottom = -30.0f}) {}
-};
+using Built = level_test::DeepCourse<LevelSteam>;
 
 TEST(LevelSteam, HasTheFieldsOfTheCourse) {
     Built b;
@@ -56,41 +47,26 @@ TEST(LevelSteam, HasTheFieldsOfTheCourse) {
 
 TEST(LevelSteam, HasSixCheckpointsAndNoneAtTheGondolas) {
     Built b;
-    struct Row {
-        float trigger;
-        glm::vec3 spawn;
-    };
-    const Row rows[] = {{999.0f, {0, 1, -4}},    {-12.5f, {0, 1, -14}},  {-54.5f, {0, 1, -56}},
-                        {-84.5f, {0, 1, -86}},   {-126.5f, {0, 1, -128}}, {-176.5f, {0, 4, -178}}};
-    ASSERT_EQ(b.level->checkpoints.size(), std::size(rows));
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(i);
-        const Checkpoint& c = b.level->checkpoints[i];
-        course_test::expect_checkpoint(c, rows[i].trigger, rows[i].spawn);
-        EXPECT_NEAR(c.spawn.y - b.ground(0.0f, c.spawn.z).value_or(-99.0f), 1.0f, 1e-3);
-    }
+    const course_test::CheckpointRow rows[] = {{999.0f, {0, 1, -4}},  {-12.5f, {0, 1, -14}},   {-54.5f, {0, 1, -56}},
+                                               {-84.5f, {0, 1, -86}}, {-126.5f, {0, 1, -128}}, {-176.5f, {0, 4, -178}}};
+    course_test::expect_checkpoint_rows(b, rows, std::nullopt, false, 1e-3f);
     course_test::expect_start_grid(b.level->spawn_points);
 }
 
 TEST(LevelSteam, LaysTwentyThreeWaypoints) {
     Built b;
-    struct Row {
-        float z, w, y;
-    };
-    std::vector<Row> rows = {{-10, 3, 0}};
+    std::vector<course_test::LapPoint> rows = {{-10, 3}};
     for (float o : {0.0f, -72.0f}) {
-        for (float z : {-14.0f, -21.0f, -28.0f, -34.0f}) rows.push_back({o + z, 4, 0});
-        for (float z : {-41.5f, -49.5f}) rows.push_back({o + z, 0.6f, 0});
-        for (float z : {-58.0f, -68.0f, -80.0f}) rows.push_back({o + z, 1.2f, 0});
+        for (float z : {-14.0f, -21.0f, -28.0f, -34.0f}) rows.push_back({o + z, 4});
+        for (float z : {-41.5f, -49.5f}) rows.push_back({o + z, 0.6f});
+        for (float z : {-58.0f, -68.0f, -80.0f}) rows.push_back({o + z, 1.2f});
     }
-    rows.push_back({-162, 4, 0});
-    rows.push_back({-171, 3, 1});
-    rows.push_back({-182, 3, 3});
-    rows.push_back({-200, 3, 3});
+    rows.push_back({-162, 4});
+    rows.push_back({-171, 3, 0, 1});
+    rows.push_back({-182, 3, 0, 3});
+    rows.push_back({-200, 3, 0, 3});
     ASSERT_EQ(rows.size(), 23u);
-    std::vector<course_test::LapPoint> points;
-    for (const Row& r : rows) points.push_back({r.z, r.w, 0.0f, r.y});
-    course_test::expect_waypoints(b, points, 0.0f, 1e-5f);
+    course_test::expect_waypoints(b, rows, 0.0f, 1e-5f);
 }
 
 TEST(LevelSteam, DecksHaveRailsGirdersAndTheirGapsOverTheVoid) {

@@ -69,12 +69,7 @@ TEST(LevelXmas, HasTheThirteenCheckpointsOverSolidFloor) {
         {-262.5f, {0, 14, -264}},
     };
     course_test::expect_checkpoint_rows(b, rows, std::nullopt, true);
-    ASSERT_EQ(b.level->spawn_points.size(), 8u);
-    for (int i = 0; i < 8; ++i) {
-        SCOPED_TRACE(i);
-        const glm::vec3 want{-4.5f + 3.0f * static_cast<float>(i % 4), 0.5f, i < 4 ? -1.0f : -3.5f};
-        EXPECT_EQ(b.level->spawn_points[static_cast<size_t>(i)], want);
-    }
+    course_test::expect_start_grid(b.level->spawn_points);
 }
 
 TEST(LevelXmas, LaysTheWaypointsOfBothLaps) {

@@ -216,7 +216,9 @@ TEST(LevelSunken, WithoutDecorTheStepsKeepTheirPlainMeshesSoTheStairsShow) {
             if (c->name() != "step") continue;
             ++steps;
             for (const auto& m : c->children()) {
-                if (auto* mesh = dynamic_cast<MeshInstance*>(m.get())) EXPECT_EQ(mesh->is_visible(), off);
+                if (auto* mesh = dynamic_cast<MeshInstance*>(m.get())) {
+                    EXPECT_EQ(mesh->is_visible(), off);
+                }
             }
         }
         EXPECT_EQ(steps, 69);
