@@ -1,6 +1,5 @@
 #include "engine/net/ws_server_transport.h"
 
-#include <chrono>
 #include <map>
 #include <string>
 
@@ -305,14 +304,15 @@ void WsServerTransport::disconnect(int peer) {
 }
 
 bool WsServerTransport::wait(double seconds) {
-    if (!(seconds > 0.0)) return true;
+    (void)seconds;
+    // Writes queued behind one another go out now rather than a frame late; what arrives
+    // while the room sleeps stays in the kernel for the next poll, so packets do not wake it.
     try {
-        // The work guard keeps the context running until the time is up.
-        _impl->io.run_for(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds)));
+        _impl->io.poll();
     } catch (const std::exception& e) {
         zlog::error("net", std::string("room server: ") + e.what());
     }
-    return true;
+    return false;
 }
 
 void WsServerTransport::close() { _impl->close(); }
