@@ -41,6 +41,8 @@ public:
 
     [[nodiscard]] bool done() const { return _done; }
     [[nodiscard]] size_t queued_bytes() const { return _queued; }
+    // Frames queued behind the one being written: they go only once its completion is handled.
+    [[nodiscard]] bool has_waiting() const { return _waiting; }
     void attach(WsLinkOwner* owner, int id) {
         _owner = owner;
         _id = id;
@@ -51,6 +53,7 @@ protected:
     WsLinkOwner* _owner = nullptr;
     int _id = 0;
     bool _done = false;
+    bool _waiting = false;
     size_t _queued = 0;
 };
 
@@ -96,6 +99,7 @@ public:
         _queued += frame->size();
         _queue.push_back(Out{std::move(frame), sequenced});
         if (!_writing) _write_next();
+        this->_waiting = _queue.size() > 1;
     }
 
     void finish() override {
@@ -129,6 +133,7 @@ private:
     }
 
     void _write_next() {
+        this->_waiting = _queue.size() > 1;
         if (_queue.empty()) {
             _writing = false;
             if (_finishing && !_done) _close_gracefully();

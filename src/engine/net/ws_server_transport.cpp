@@ -1,5 +1,6 @@
 #include "engine/net/ws_server_transport.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -307,8 +308,11 @@ bool WsServerTransport::wait(double seconds) {
     (void)seconds;
     // Writes queued behind one another go out now rather than a frame late; what arrives
     // while the room sleeps stays in the kernel for the next poll, so packets do not wake it.
+    Impl& m = *_impl;
+    const bool queued = std::any_of(m.open.begin(), m.open.end(), [](const auto& o) { return o.second->has_waiting(); });
+    if (!queued) return false;
     try {
-        _impl->io.poll();
+        m.io.poll();
     } catch (const std::exception& e) {
         zlog::error("net", std::string("room server: ") + e.what());
     }
