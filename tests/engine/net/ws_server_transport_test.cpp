@@ -140,3 +140,34 @@ TEST(WsServerTransport, AMessageBetweenWakesIsReportedByTheNextPoll) {
     EXPECT_EQ(woke[0].kind, Kind::MESSAGE);
     EXPECT_EQ(woke[0].data, bytes_of("input"));
 }
+
+// Keep-alive runs on the loop clock: a quiet peer is pinged after 10 s, a peer that answers stays,
+// and one that stays silent for 20 s is cut.
+TEST(WsServerTransport, AQuietPeerIsPingedAndCutOnlyIfItStaysSilent) {
+    Rig rig;
+    auto s = server(4);
+    Watch& ws = rig.watch(*s);
+    RawSocket silent(s->port());
+    ASSERT_TRUE(raw_open(rig, silent, "203.0.113.7"));
+    auto c = client(*s);
+    Watch& wc = rig.watch(*c);
+    ASSERT_TRUE(rig.until([&] { return ws.count(Kind::CONNECTED) == 2 && wc.count(Kind::CONNECTED) == 1; }));
+    silent.read();
+    const size_t greeted = silent.received.size();
+
+    rig.now += 9.0;
+    rig.rounds(5);
+    EXPECT_EQ(silent.received.size(), greeted) << "not pinged before half the idle time";
+    rig.now += 1.5;
+    EXPECT_TRUE(rig.until([&] {
+        silent.read();
+        return silent.received.size() > greeted;
+    })) << "pinged";
+    rig.rounds(20);  // the client's pong comes back
+    rig.now += 10.0;
+    EXPECT_TRUE(rig.until([&] { return ws.count(Kind::DISCONNECTED) == 1; }));
+    rig.rounds(20);
+    EXPECT_EQ(ws.count(Kind::DISCONNECTED), 1u) << "the client that answered stays";
+    EXPECT_EQ(wc.count(Kind::DISCONNECTED), 0u);
+    EXPECT_TRUE(rig.until([&] { return silent.read(); })) << "the silent socket is closed";
+}
