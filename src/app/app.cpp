@@ -210,7 +210,7 @@ void App::_wire_loop() {
         _input.end_physics_step();
     };
     hooks.draw = [this](double delta) { _draw(delta); };
-    // A room server waits for the next frame on its sockets rather than asleep.
+    // A room server sends what its frame queued, then sleeps to the next frame: arrivals wait for it.
     if (GameSwitches::of(_os).dedicated) hooks.wait = [this](double seconds) { return _net->wait(seconds); };
     _loop.set_hooks(std::move(hooks));
     // Unseen play on the virtual clock runs flat out; on the real clock it would only spin.

@@ -23,6 +23,7 @@ glm::vec4 mix4(glm::vec4 a, glm::vec4 b, float t) { return a + (b - a) * t; }
 
 void Geyser::setup(std::span<const float> xs, std::span<const float> periods, std::span<const float> phases,
                    bool p_steam, const glm::vec4* p_hot) {
+    set_display_only(true);  // the frame update only shows the plumes and tints the discs
     steam = p_steam;
     if (p_hot) hot = *p_hot;
     const size_t n = std::min({xs.size(), periods.size(), phases.size()});

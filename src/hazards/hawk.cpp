@@ -34,6 +34,7 @@ Hawk::~Hawk() { _release(); }
 void Hawk::exit_tree() { _release(); }
 
 void Hawk::setup(Main* p_main, Node* p_level) {
+    set_display_only(true);  // the frame update only flaps the wings and pulses the shadow
     set_main(p_main);
     _level = p_level;
     if (!_arena()) zlog::warn("hazard", "hawk: its level offers no island, a bare one is assumed");

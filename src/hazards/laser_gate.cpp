@@ -24,6 +24,7 @@ constexpr float AREA_HALF_D = 0.25f;
 
 void LaserGate::setup(float p_width, float p_period, float p_on_frac, float p_phase, glm::vec4 p_color,
                       std::span<const float> heights) {
+    set_display_only(true);  // the frame update only blinks the beams
     const bool ok = std::isfinite(p_width) && p_width > 0.0f && p_width <= MAX_WIDTH && std::isfinite(p_period) &&
                     p_period >= MIN_PERIOD && p_period <= MAX_PERIOD && std::isfinite(p_on_frac) &&
                     p_on_frac >= 0.0f && p_on_frac <= 1.0f && std::isfinite(p_phase);

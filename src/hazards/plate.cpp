@@ -20,6 +20,7 @@ constexpr int SIDES = 20;
 }  // namespace
 
 void Plate::setup(float p_radius) {
+    set_display_only(true);  // the frame update only tints and eases the cap
     const bool ok = std::isfinite(p_radius) && p_radius > 0.0f && p_radius <= MAX_RADIUS;
     if (!ok) zlog::warn("hazard", "plate: bad radius replaced");
     radius = ok ? p_radius : 1.1f;

@@ -21,6 +21,7 @@ bool good_size(float v) { return std::isfinite(v) && v > 0.0f && v <= MAX_SIZE; 
 }  // namespace
 
 void PlateDoor::setup(std::span<Plate* const> p_plates, float p_width, float p_height, glm::vec4 color) {
+    set_display_only(true);  // the frame update only lights the bulbs
     if (!good_size(p_width) || !good_size(p_height)) zlog::warn("hazard", "plate door: bad size replaced");
     width = good_size(p_width) ? p_width : 4.0f;
     height = good_size(p_height) ? p_height : 3.0f;

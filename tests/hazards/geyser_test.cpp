@@ -126,3 +126,17 @@ TEST(Geyser, ClientKeepsTheSnapshotClock) {
 }
 
 }  // namespace
+
+TEST(Geyser, PlumeStandsStillInATreeThatDrawsNothing) {
+    for (const bool draws_nothing : {false, true}) {
+        Level level;
+        level.stage.tree.set_draws_nothing(draws_nothing);
+        Geyser* g = one_vent(level, false);
+        const glm::vec4 idle = g->vents[0].disc.get()->material()->albedo;
+        g->net_set(3.0f);
+        EXPECT_EQ(g->vent_phase(g->vents[0], g->clock), Phase::ERUPTING) << "the vent itself runs on";
+        level.frame();
+        EXPECT_EQ(g->vents[0].plume.get()->is_visible(), !draws_nothing) << draws_nothing;
+        EXPECT_EQ(g->vents[0].disc.get()->material()->albedo == idle, draws_nothing) << draws_nothing;
+    }
+}

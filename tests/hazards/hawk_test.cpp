@@ -265,4 +265,14 @@ TEST(Hawk, WingsFlapAndTheShadowPulsesBeforeTheDive) {
     EXPECT_TRUE(s->material()->transparent);
 }
 
+TEST(Hawk, WingsStandStillInATreeThatDrawsNothing) {
+    for (const bool draws_nothing : {false, true}) {
+        Glade g;
+        g.level.stage.tree.set_draws_nothing(draws_nothing);
+        for (int i = 0; i < 40; ++i) g.level.frame();
+        EXPECT_EQ(g.hawk->wings[0].get()->rotation().z == 0.0f, draws_nothing) << draws_nothing;
+        EXPECT_EQ(g.hawk->state, State::CIRCLE) << "frames alone do not hunt";
+    }
+}
+
 }  // namespace

@@ -152,3 +152,17 @@ TEST(LaserGate, NetSetOnlySetsTheClockAndAClientNeverThrows) {
 }
 
 }  // namespace
+
+TEST(LaserGate, BeamsStandStillInATreeThatDrawsNothing) {
+    for (const bool draws_nothing : {false, true}) {
+        Level level;
+        level.stage.tree.set_draws_nothing(draws_nothing);
+        LaserGate* g = level.add<LaserGate>();
+        const std::array<float, 1> heights = {0.9f};
+        g->setup(8.0f, 2.4f, 0.5f, 0.0f, PINK, heights);
+        const float before = g->beam_mat->albedo.a;
+        g->net_set(1.5f);
+        level.frame();
+        EXPECT_EQ(g->beam_mat->albedo.a == before, draws_nothing) << draws_nothing;
+    }
+}

@@ -154,3 +154,15 @@ TEST(PlateDoor, OnAClientOnlyTheSnapshotMovesTheGate) {
 }
 
 }  // namespace
+
+TEST(PlateDoor, BulbsStandStillInATreeThatDrawsNothing) {
+    for (const bool draws_nothing : {false, true}) {
+        Scene s(3);
+        s.level.stage.tree.set_draws_nothing(draws_nothing);
+        const glm::vec4 before = s.door->bulbs[1].get()->own_material().albedo;
+        s.stand(1);
+        s.level.step();
+        s.level.frame();
+        EXPECT_EQ(s.door->bulbs[1].get()->own_material().albedo == before, draws_nothing) << draws_nothing;
+    }
+}

@@ -152,3 +152,18 @@ TEST(Plate, OnAClientOnlyTheSnapshotPresses) {
 }
 
 }  // namespace
+
+TEST(Plate, CapStandsStillInATreeThatDrawsNothing) {
+    for (const bool draws_nothing : {false, true}) {
+        Level level;
+        level.stage.tree.set_draws_nothing(draws_nothing);
+        Plate* p = plate(level);
+        MeshInstance* cap = p->cap.get();
+        ASSERT_NE(cap, nullptr);
+        const float up = cap->position().y;
+        p->pressed = true;
+        level.frame(1.0 / 60.0);
+        EXPECT_EQ(cap->position().y == up, draws_nothing) << draws_nothing;
+        EXPECT_TRUE(p->pressed);
+    }
+}

@@ -7,8 +7,8 @@ class SceneTree;
 
 // One thread: a fixed physics step at `physics_hz` from an accumulator (at most `max_steps`
 // catch-up steps a frame, the rest of the backlog dropped), then the frame update, the drawing
-// hook and the end-of-frame work. An optional frame-rate cap waits for the next frame: in the
-// `wait` hook when there is one (a room server blocks on its sockets), else asleep on the clock.
+// hook and the end-of-frame work. An optional frame-rate cap waits for the next frame: the `wait`
+// hook first (a room server sends what its frame queued), then asleep on the clock unless it waited.
 class MainLoop {
 public:
     struct Hooks {
@@ -16,7 +16,7 @@ public:
         std::function<void()> before_physics;     // before each fixed step (input latches)
         std::function<void()> after_physics;      // after each fixed step (deferred collision switches)
         std::function<void(double)> draw;         // after the frame update, with the frame delta
-        // Waits up to the given seconds, hearing the network meanwhile; false when it cannot.
+        // Before the sleep to the next frame, with the seconds left; true when it waited them out.
         std::function<bool(double)> wait;
     };
 

@@ -43,8 +43,8 @@ public:
     // The layer above has seated the client (its greeting was accepted): from now on it no longer
     // counts against the server's cap on connections that have not been seated.
     virtual void seat(int peer) { (void)peer; }
-    // Blocks up to `seconds`, taking in traffic as it comes, for the next poll to report; false
-    // at once when this transport cannot wait (the loop then sleeps).
+    // Before the loop sleeps up to `seconds`: a transport may send what is ready, and block the
+    // time out itself (true), taking in traffic for the next poll; false when the loop sleeps.
     [[nodiscard]] virtual bool wait(double seconds) {
         (void)seconds;
         return false;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <boost/asio.hpp>
@@ -41,6 +42,8 @@ public:
 
     [[nodiscard]] bool done() const { return _done; }
     [[nodiscard]] size_t queued_bytes() const { return _queued; }
+    // Frames queued behind the one being written: they go only once its completion is handled.
+    [[nodiscard]] bool has_waiting() const { return _waiting; }
     void attach(WsLinkOwner* owner, int id) {
         _owner = owner;
         _id = id;
@@ -51,6 +54,7 @@ protected:
     WsLinkOwner* _owner = nullptr;
     int _id = 0;
     bool _done = false;
+    bool _waiting = false;
     size_t _queued = 0;
 };
 
@@ -64,12 +68,19 @@ public:
     template <class... Args>
     explicit WsLink(Args&&... args) : ws(std::forward<Args>(args)...) {}
 
-    // Before the WebSocket handshake: binary frames, the message cap, keep-alive pings.
-    void configure(size_t max_message, boost::beast::role_type role) {
+    // Before the WebSocket handshake: binary frames, the message cap, keep-alive pings. With
+    // `loop_keepalive` the owner pings and times out on its loop clock (`take_heard`, `ping`):
+    // the stream's own idle timer would be re-armed on every message read.
+    void configure(size_t max_message, boost::beast::role_type role, bool loop_keepalive = false) {
         auto timeouts = boost::beast::websocket::stream_base::timeout::suggested(role);
         timeouts.handshake_timeout = boost::beast::websocket::stream_base::none();  // the loop clock decides
         timeouts.idle_timeout = IDLE_TIMEOUT;
         timeouts.keep_alive_pings = true;
+        if (loop_keepalive) {
+            timeouts.idle_timeout = boost::beast::websocket::stream_base::none();
+            timeouts.keep_alive_pings = false;
+            ws.control_callback([this](boost::beast::websocket::frame_type, boost::beast::string_view) { _heard = true; });
+        }
         ws.set_option(timeouts);
         ws.binary(true);
         ws.read_message_max(max_message + WsFrame::OVERHEAD);
@@ -96,12 +107,22 @@ public:
         _queued += frame->size();
         _queue.push_back(Out{std::move(frame), sequenced});
         if (!_writing) _write_next();
+        this->_waiting = _queue.size() > 1;
     }
 
     void finish() override {
         _owner = nullptr;
         _finishing = true;
         if (!_writing && !_done) _close_gracefully();
+    }
+
+    // True when anything came in since the last call.
+    bool take_heard() { return std::exchange(_heard, false); }
+    // One ping at a time; its pong counts as heard.
+    void ping() {
+        if (_pinging || _done || _finishing) return;
+        _pinging = true;
+        ws.async_ping({}, [self = this->shared_from_this()](boost::beast::error_code) { self->_pinging = false; });
     }
 
     void abort() override {
@@ -122,6 +143,7 @@ private:
         if (ec) return _lost(ec == boost::beast::websocket::error::message_too_big ? "oversize message" : ec.message());
         if (!ws.got_binary()) return _lost("a text frame");
         const auto data = _in.cdata();
+        _heard = true;
         if (_owner) _owner->on_frame(_id, {static_cast<const uint8_t*>(data.data()), data.size()});
         _in.consume(_in.size());
         // The owner may have let go of the link while it handled the frame.
@@ -129,6 +151,7 @@ private:
     }
 
     void _write_next() {
+        this->_waiting = _queue.size() > 1;
         if (_queue.empty()) {
             _writing = false;
             if (_finishing && !_done) _close_gracefully();
@@ -167,4 +190,6 @@ private:
     std::deque<Out> _queue;
     bool _writing = false;
     bool _finishing = false;
+    bool _heard = false;
+    bool _pinging = false;
 };

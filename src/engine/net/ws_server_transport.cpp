@@ -1,5 +1,6 @@
 #include "engine/net/ws_server_transport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -25,6 +26,7 @@ using Request = http::request_parser<http::empty_body>;
 
 constexpr uint32_t REQUEST_HEADER_LIMIT = 8 * 1024;
 constexpr int BACKLOG = 64;
+constexpr double IDLE = std::chrono::duration<double>(Link::IDLE_TIMEOUT).count();
 
 }  // namespace
 
@@ -59,6 +61,11 @@ struct WsServerTransport::Impl final : WsLinkOwner {
     std::map<int, Pending> pending;
     std::map<int, std::shared_ptr<Link>> open;
     std::map<int, uint32_t> newest;
+    struct Quiet {
+        double since = 0.0;  // loop time the peer was last heard
+        bool pinged = false;
+    };
+    std::map<int, Quiet> quiet;
     std::vector<Closing> closing;
     std::vector<NetEvent> reports;
 
@@ -115,7 +122,7 @@ struct WsServerTransport::Impl final : WsLinkOwner {
             log_refusal(Admission::ADDRESS_FULL, address);
             return drop_pending(it);
         }
-        p.link->configure(limits.max_message, beast::role_type::server);
+        p.link->configure(limits.max_message, beast::role_type::server, true);
         p.link->ws.async_accept(request, [this, id, link = p.link, request = p.request](beast::error_code e) {
             on_accepted(id, e);
         });
@@ -128,6 +135,7 @@ struct WsServerTransport::Impl final : WsLinkOwner {
         std::shared_ptr<Link> link = it->second.link;
         pending.erase(it);
         open[id] = link;
+        quiet[id] = Quiet{now, false};
         link->attach(this, id);
         link->start_reading();
         link->write(std::make_shared<const std::vector<uint8_t>>(WsFrame::welcome(id)), false);
@@ -173,6 +181,7 @@ struct WsServerTransport::Impl final : WsLinkOwner {
 
     void forget(int id) {
         gate.remove(id);
+        quiet.erase(id);
         newest.erase(id);
         reports.push_back(NetEvent{NetEvent::Kind::DISCONNECTED, id, {}, {}});
     }
@@ -188,12 +197,32 @@ struct WsServerTransport::Impl final : WsLinkOwner {
             if (t - it->second.since > limits.handshake_timeout) drop_pending(it);
             it = next;
         }
+        keep_alive(t);
         std::erase_if(closing, [t](Closing& c) {
             if (c.link->done()) return true;
             if (t < c.until) return false;
             c.link->abort();
             return true;
         });
+    }
+
+    // A peer quiet for half the idle time is pinged; one quiet for all of it is gone (a cable
+    // pulled sends no close).
+    void keep_alive(double t) {
+        std::vector<int> gone;
+        for (auto& [id, q] : quiet) {
+            auto it = open.find(id);
+            if (it == open.end()) continue;
+            if (it->second->take_heard()) {
+                q = Quiet{t, false};
+            } else if (t - q.since >= IDLE) {
+                gone.push_back(id);
+            } else if (t - q.since >= IDLE / 2 && !q.pinged) {
+                it->second->ping();
+                q.pinged = true;
+            }
+        }
+        for (int id : gone) drop(id, "timed out");
     }
 
     void close() {
@@ -207,6 +236,7 @@ struct WsServerTransport::Impl final : WsLinkOwner {
         open.clear();
         closing.clear();
         newest.clear();
+        quiet.clear();
         reports.clear();
         gate.clear();
     }
@@ -305,14 +335,18 @@ void WsServerTransport::disconnect(int peer) {
 }
 
 bool WsServerTransport::wait(double seconds) {
-    if (!(seconds > 0.0)) return true;
+    (void)seconds;
+    // Writes queued behind one another go out now rather than a frame late; what arrives
+    // while the room sleeps stays in the kernel for the next poll, so packets do not wake it.
+    Impl& m = *_impl;
+    const bool queued = std::any_of(m.open.begin(), m.open.end(), [](const auto& o) { return o.second->has_waiting(); });
+    if (!queued) return false;
     try {
-        // The work guard keeps the context running until the time is up.
-        _impl->io.run_for(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds)));
+        m.io.poll();
     } catch (const std::exception& e) {
         zlog::error("net", std::string("room server: ") + e.what());
     }
-    return true;
+    return false;
 }
 
 void WsServerTransport::close() { _impl->close(); }

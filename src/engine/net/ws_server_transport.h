@@ -31,6 +31,7 @@ public:
     void disconnect(int peer) override;
     void close() override;
     void seat(int peer) override;
+    // Sends what is ready and leaves the sleep to the loop: a room wakes once a frame.
     [[nodiscard]] bool wait(double seconds) override;
 
     [[nodiscard]] uint16_t port() const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -113,4 +114,44 @@ TEST(MainLoop, WaitHookThatCannotWaitLeavesTheSleepToTheClock) {
     for (int i = 0; i < 30; ++i) loop.iterate();
     EXPECT_EQ(asked, 30);
     EXPECT_NEAR(clock.now(), 1.0, 1e-9);
+}
+
+// A room server's frame: the network read once, then every step that is due back to back, the
+// frame's own work, then the wait hook, and the sleep to the next frame on the clock.
+TEST(MainLoop, ARoomFrameReadsOnceThenRunsTheDueStepsThenWaits) {
+    struct Case {
+        int fps;
+        const char* frame;  // r: network read, s: step, d: draw, w: wait hook
+    };
+    const Case cases[] = {
+        {30, "rssdw"},
+        {15, "rssssdw"},
+        {60, "rsdw"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fps);
+        SceneTree tree;
+        VirtualClock clock;
+        MainLoop loop(tree, clock);
+        loop.set_max_fps(c.fps);
+        std::string log;
+        MainLoop::Hooks hooks;
+        hooks.poll_events = [&] { log += 'r'; };
+        hooks.before_physics = [&] { log += 's'; };
+        hooks.draw = [&](double) { log += 'd'; };
+        hooks.wait = [&](double) {
+            log += 'w';
+            return false;
+        };
+        loop.set_hooks(std::move(hooks));
+        loop.iterate();  // the first frame counts one step of time
+        log.clear();
+        const double start = clock.now();
+        for (int i = 0; i < c.fps; ++i) loop.iterate();
+        std::string expected;
+        for (int i = 0; i < c.fps; ++i) expected += c.frame;
+        EXPECT_EQ(log, expected);
+        EXPECT_NEAR(clock.now() - start, 1.0, 1e-9) << "asleep on the clock to each frame's deadline";
+        EXPECT_EQ(tree.physics_frames(), 61u);
+    }
 }

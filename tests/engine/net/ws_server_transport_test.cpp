@@ -96,3 +96,78 @@ TEST(WsServerTransport, ASilentOrStrangeConnectionIsCutAfterTheHandshakeTime) {
     EXPECT_TRUE(rig.until([&] { return silent.read(); }));
     EXPECT_TRUE(ws.got.empty());
 }
+
+// A room's frame ends in `wait`: what the frame queued leaves then, not a frame later, and the
+// sleep is the loop's own.
+TEST(WsServerTransport, WaitSendsWhatTheFrameQueued) {
+    Rig rig;
+    auto s = server(4);
+    auto c = client(*s);
+    Watch& ws = rig.watch(*s);
+    Watch& wc = rig.watch(*c);
+    ASSERT_TRUE(rig.until([&] { return ws.count(Kind::CONNECTED) == 1 && wc.count(Kind::CONNECTED) == 1; }));
+    const int peer = ws.got.at(0).peer;
+
+    Rig client_only;  // the server is not polled from here on
+    Watch& heard = client_only.watch(*c);
+    s->send(peer, Delivery::RELIABLE, bytes_of("event"));
+    s->send(peer, Delivery::SEQUENCED, bytes_of("snapshot"));
+    client_only.rounds(20);
+    EXPECT_EQ(heard.count(Kind::MESSAGE), 1u) << "the second waits for the first to be done";
+    EXPECT_FALSE(s->wait(1.0 / 30)) << "the loop sleeps on its clock";
+    ASSERT_TRUE(client_only.until([&] { return heard.count(Kind::MESSAGE) == 2; }));
+    EXPECT_EQ(heard.messages(Delivery::RELIABLE).at(0), bytes_of("event"));
+    EXPECT_EQ(heard.messages(Delivery::SEQUENCED).at(0), bytes_of("snapshot"));
+}
+
+// What a client sends while the room sleeps is reported by the room's next poll.
+TEST(WsServerTransport, AMessageBetweenWakesIsReportedByTheNextPoll) {
+    Rig rig;
+    auto s = server(4);
+    auto c = client(*s);
+    Watch& ws = rig.watch(*s);
+    Watch& wc = rig.watch(*c);
+    ASSERT_TRUE(rig.until([&] { return ws.count(Kind::CONNECTED) == 1 && wc.count(Kind::CONNECTED) == 1; }));
+
+    Rig client_only;
+    client_only.watch(*c);
+    c->send(Transport::SERVER, Delivery::SEQUENCED, bytes_of("input"));
+    client_only.rounds(5);
+    EXPECT_FALSE(s->wait(1.0 / 30));
+    std::vector<NetEvent> woke;
+    s->poll(rig.now, woke);
+    ASSERT_EQ(woke.size(), 1u);
+    EXPECT_EQ(woke[0].kind, Kind::MESSAGE);
+    EXPECT_EQ(woke[0].data, bytes_of("input"));
+}
+
+// Keep-alive runs on the loop clock: a quiet peer is pinged after 10 s, a peer that answers stays,
+// and one that stays silent for 20 s is cut.
+TEST(WsServerTransport, AQuietPeerIsPingedAndCutOnlyIfItStaysSilent) {
+    Rig rig;
+    auto s = server(4);
+    Watch& ws = rig.watch(*s);
+    RawSocket silent(s->port());
+    ASSERT_TRUE(raw_open(rig, silent, "203.0.113.7"));
+    auto c = client(*s);
+    Watch& wc = rig.watch(*c);
+    ASSERT_TRUE(rig.until([&] { return ws.count(Kind::CONNECTED) == 2 && wc.count(Kind::CONNECTED) == 1; }));
+    silent.read();
+    const size_t greeted = silent.received.size();
+
+    rig.now += 9.0;
+    rig.rounds(5);
+    EXPECT_EQ(silent.received.size(), greeted) << "not pinged before half the idle time";
+    rig.now += 1.5;
+    EXPECT_TRUE(rig.until([&] {
+        silent.read();
+        return silent.received.size() > greeted;
+    })) << "pinged";
+    rig.rounds(20);  // the client's pong comes back
+    rig.now += 10.0;
+    EXPECT_TRUE(rig.until([&] { return ws.count(Kind::DISCONNECTED) == 1; }));
+    rig.rounds(20);
+    EXPECT_EQ(ws.count(Kind::DISCONNECTED), 1u) << "the client that answered stays";
+    EXPECT_EQ(wc.count(Kind::DISCONNECTED), 0u);
+    EXPECT_TRUE(rig.until([&] { return silent.read(); })) << "the silent socket is closed";
+}
