@@ -45,6 +45,11 @@ public:
     void set_reuse_tests(bool on) { _reuse_tests = on; }
     // Tests taken from the last refresh since the area was made.
     uint64_t reused_tests() const { return _reused_tests; }
+    // Whether a capsule's test against a box or cylinder shape is answered from the shapes'
+    // distance when that is clear of the edge (the result is the same).
+    void set_quick_tests(bool on) { _quick_tests = on; }
+    // Tests answered so since the area was made.
+    uint64_t quick_answers() const { return _quick_answers; }
 
 protected:
     void enter_tree() override;
@@ -67,6 +72,8 @@ private:
     uint64_t _serial = 0;        // join order, shared with the bodies
     uint64_t _placed_stamp = 0;  // the node's global stamp when the shapes were last placed
     uint64_t _reused_tests = 0;
+    uint64_t _quick_answers = 0;
     bool _registered = false;
     bool _reuse_tests = true;
+    bool _quick_tests = true;
 };
