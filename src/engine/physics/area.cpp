@@ -108,6 +108,15 @@ void test_each(PhysicsWorld::Local& l, ShapeSlot& slot, const PhysicsWorld::Loca
     slot.memo_at = at;
 }
 
+// Whether no slot's box meets the box around the candidates.
+bool apart(const std::vector<std::unique_ptr<ShapeSlot>>& slots, const PhysicsWorld::Local::Candidates& among) {
+    if (among.boxes.empty()) return true;
+    for (const auto& s : slots) {
+        if (TestAabbAgainstAabb2(s->box_lo, s->box_hi, among.lo, among.hi)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Area::Area(PhysicsWorld& world, std::string name) : Node3D(std::move(name)), _world(&world) {}
@@ -162,12 +171,30 @@ void Area::_place() {
     for (auto& s : _slots) place_slot(*s, g);
 }
 
+void Area::_leave_all() {
+    PhysicsWorld::Local& l = _world->local();
+    for (Node* body : _inside) {
+        l.events.push_back({NodeRef<Node>(this), NodeRef<Node>(body), false});
+        l.unlink(this, static_cast<CollisionBody*>(body));
+    }
+    _inside.clear();
+}
+
 void Area::_refresh() {
+    if (monitoring && !monitoring()) {
+        _leave_all();
+        return;
+    }
     _place();
     PhysicsWorld::Local& l = _world->local();
+    const PhysicsWorld::Local::Candidates* few = l.few_candidates(_mask);
+    // Empty and away from every body it could meet (most areas, most steps): it stays empty.
+    if (few && _inside.empty() && apart(_slots, *few)) {
+        for (auto& s : _slots) s->memo.clear();
+        return;
+    }
     _scratch.clear();
     OverlapCollector collect(_mask, _scratch);
-    const PhysicsWorld::Local::Candidates* few = l.few_candidates(_mask);
     TestCounts counts;
     for (auto& s : _slots) {
         collect.self = &s->object;

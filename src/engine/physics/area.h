@@ -37,6 +37,9 @@ public:
     // Fired once per entry and once per exit, during PhysicsWorld::sync().
     std::function<void(Node&)> on_body_entered;
     std::function<void(Node&)> on_body_exited;
+    // When set, asked at each refresh: while it says no, the area is not tested and lists
+    // nothing (its bodies leave); when it says yes again, they are found afresh.
+    std::function<bool()> monitoring;
 
     bool is_registered() const { return _registered; }
 
@@ -62,6 +65,7 @@ private:
     void _unregister();
     void _place();
     void _refresh();
+    void _leave_all();
     void _forget_world() { _world = nullptr; _registered = false; _inside.clear(); }
 
     PhysicsWorld* _world;
