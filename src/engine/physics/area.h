@@ -51,7 +51,7 @@ public:
     // Whether a capsule's test against a box or cylinder shape is answered from the shapes'
     // distance when that is clear of the edge (the result is the same).
     void set_quick_tests(bool on) { _quick_tests = on; }
-    // Tests answered so since the area was made.
+    // Tests so answered since the area was made.
     uint64_t quick_answers() const { return _quick_answers; }
 
 protected:

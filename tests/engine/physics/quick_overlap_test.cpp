@@ -1,9 +1,10 @@
 #include "engine/physics/quick_overlap.h"
 
+#include <array>
 #include <cmath>
-#include <cstdint>
 #include <memory>
 #include <random>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
