@@ -32,6 +32,9 @@ void FallingTile::setup(glm::vec4 p_color, glm::vec3 p_size, bool on_step, bool 
     add_box(size * 0.5f, glm::translate(glm::mat4(1.0f), _home()));
     if (on_step) {
         sensor = add_area_box(*this, {0.45f * size.x, 0.35f, 0.45f * size.z}, {0.0f, 0.35f, 0.0f}, "sensor");
+        // Read only while the tile is solid: not tested otherwise (a racer shaking it down
+        // would be, each step).
+        if (Area* a = sensor.get()) a->monitoring = [this] { return state == State::SOLID; };
     }
     state = State::SOLID;
     timer = 0.0f;

@@ -132,3 +132,31 @@ TEST(FallingTile, ClientThatMissedTheShakingJumpsStraightToFallen) {
 }
 
 }  // namespace
+
+// The sensor is asked at each refresh whether the tile reads it: only a solid tile does.
+TEST(FallingTile, SensorListsRacersOnlyWhileTheTileIsSolid) {
+    Level level;
+    FallingTile* tile = raised_tile(level);
+    level.racer({0.0f, TOP + 0.05f, 0.0f});
+    level.step();
+    ASSERT_EQ(tile->state, State::SHAKING);
+    level.step();
+    EXPECT_TRUE(tile->sensor.get()->overlapping_bodies().empty()) << "a shaking tile's sensor is not tested";
+    // Made solid from outside while the racer still stands on it: the next step finds the racer.
+    tile->state = State::SOLID;
+    level.step();
+    EXPECT_EQ(tile->state, State::SHAKING);
+}
+
+TEST(FallingTile, ArmedTileDropsAtTheFirstStepAfterArming) {
+    Level level;
+    FallingTile* tile = raised_tile(level);
+    tile->armed = false;
+    level.racer({0.0f, TOP + 0.05f, 0.0f});
+    level.step(5);
+    ASSERT_EQ(tile->state, State::SOLID);
+    EXPECT_EQ(tile->sensor.get()->overlapping_bodies().size(), 1u) << "an unarmed tile's sensor still lists";
+    tile->armed = true;
+    level.step();
+    EXPECT_EQ(tile->state, State::SHAKING);
+}

@@ -5,6 +5,7 @@
 
 #include "engine/physics/collision_body.h"
 #include "engine/physics/physics_local.h"
+#include "engine/physics/quick_overlap.h"
 
 namespace {
 
@@ -38,13 +39,38 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 // Bit for bit: a zero's sign or a NaN counts as a change.
 bool same_transform(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof(btTransform)) == 0; }
 
-// Local::contact_each, taking each pair's result from the slot's memo when neither side moved or
-// changed shape since; it counts the results taken.
-uint64_t contact_each_remembered(PhysicsWorld::Local& l, ShapeSlot& slot,
-                                 const PhysicsWorld::Local::Candidates& among, OverlapCollector& collect) {
+// The counts of an area's refresh: tests taken from the memo, and answered by quick_overlap.
+struct TestCounts {
+    uint64_t reused = 0;
+    uint64_t quick = 0;
+};
+
+// One pair's test: quick_overlap's answer when it has one, else the contact test.
+bool test_pair(PhysicsWorld::Local& l, ShapeSlot& slot, const PhysicsWorld::Local::Box& box,
+               OverlapCollector& collect, bool quick, TestCounts& counts) {
+    if (quick) {
+        const QuickOverlap q = quick_overlap(slot.object, *box.object);
+        if (q != QuickOverlap::UNSURE) {
+            ++counts.quick;
+            // needsCollision() has seen that the body is not listed yet.
+            if (q == QuickOverlap::INSIDE) collect.out.push_back(body_of(box.object));
+            return q == QuickOverlap::INSIDE;
+        }
+    }
+    const size_t before = collect.out.size();
+    l.world.contactPairTest(&slot.object, box.object, collect);
+    return collect.out.size() > before;
+}
+
+// The pairs the broadphase would test, less those whose boxes are apart (and so cannot touch).
+// With `reuse`, each pair's result is taken from the slot's memo when neither side moved or
+// changed shape since.
+void test_each(PhysicsWorld::Local& l, ShapeSlot& slot, const PhysicsWorld::Local::Candidates& among,
+               OverlapCollector& collect, bool reuse, bool quick, TestCounts& counts) {
+    if (!reuse) slot.memo.clear();
     if (among.boxes.empty() || !TestAabbAgainstAabb2(slot.box_lo, slot.box_hi, among.lo, among.hi)) {
         slot.memo.clear();
-        return 0;
+        return;
     }
     const btTransform& at = slot.object.getWorldTransform();
     // Read only when there is something to take from the memo.
@@ -52,7 +78,6 @@ uint64_t contact_each_remembered(PhysicsWorld::Local& l, ShapeSlot& slot,
                        slot.memo_shape == slot.object.getCollisionShape() && same_transform(at, slot.memo_at);
     std::vector<PairMemo>& next = slot.memo_next;
     next.clear();
-    uint64_t reused = 0;
     for (const auto& box : among.boxes) {
         if (!TestAabbAgainstAabb2(slot.box_lo, slot.box_hi, box.lo, box.hi) || !collect.needsCollision(box.proxy)) {
             continue;
@@ -70,19 +95,26 @@ uint64_t contact_each_remembered(PhysicsWorld::Local& l, ShapeSlot& slot,
         if (old) {
             inside = old->inside;
             if (inside) collect.out.push_back(body_of(box.object));
-            ++reused;
+            ++counts.reused;
         } else {
-            const size_t before = collect.out.size();
-            l.world.contactPairTest(&slot.object, box.object, collect);
-            inside = collect.out.size() > before;
+            inside = test_pair(l, slot, box, collect, quick, counts);
         }
-        next.push_back({uid, shape, body_at, inside});
+        if (reuse) next.push_back({uid, shape, body_at, inside});
     }
+    if (!reuse) return;
     slot.memo.swap(next);
     slot.memo_uid = slot.uid;
     slot.memo_shape = slot.object.getCollisionShape();
     slot.memo_at = at;
-    return reused;
+}
+
+// Whether no slot's box meets the box around the candidates.
+bool apart(const std::vector<std::unique_ptr<ShapeSlot>>& slots, const PhysicsWorld::Local::Candidates& among) {
+    if (among.boxes.empty()) return true;
+    for (const auto& s : slots) {
+        if (TestAabbAgainstAabb2(s->box_lo, s->box_hi, among.lo, among.hi)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -139,24 +171,42 @@ void Area::_place() {
     for (auto& s : _slots) place_slot(*s, g);
 }
 
+void Area::_leave_all() {
+    PhysicsWorld::Local& l = _world->local();
+    for (Node* body : _inside) {
+        l.events.push_back({NodeRef<Node>(this), NodeRef<Node>(body), false});
+        l.unlink(this, static_cast<CollisionBody*>(body));
+    }
+    _inside.clear();
+}
+
 void Area::_refresh() {
+    if (monitoring && !monitoring()) {
+        _leave_all();
+        return;
+    }
     _place();
     PhysicsWorld::Local& l = _world->local();
+    const PhysicsWorld::Local::Candidates* few = l.few_candidates(_mask);
+    // Empty and away from every body it could meet (most areas, most steps): it stays empty.
+    if (few && _inside.empty() && apart(_slots, *few)) {
+        for (auto& s : _slots) s->memo.clear();
+        return;
+    }
     _scratch.clear();
     OverlapCollector collect(_mask, _scratch);
-    const PhysicsWorld::Local::Candidates* few = l.few_candidates(_mask);
+    TestCounts counts;
     for (auto& s : _slots) {
         collect.self = &s->object;
-        if (few && _reuse_tests) {
-            _reused_tests += contact_each_remembered(l, *s, *few, collect);
-        } else if (few) {
-            s->memo.clear();
-            l.contact_each(*s, *few, collect);
+        if (few) {
+            test_each(l, *s, *few, collect, _reuse_tests, _quick_tests, counts);
         } else {
             s->memo.clear();
             l.world.contactTest(&s->object, collect);
         }
     }
+    _reused_tests += counts.reused;
+    _quick_answers += counts.quick;
     std::sort(_scratch.begin(), _scratch.end(),
               [](const CollisionBody* a, const CollisionBody* b) { return a->serial() < b->serial(); });
     for (CollisionBody* body : _scratch) {

@@ -37,6 +37,9 @@ public:
     // Fired once per entry and once per exit, during PhysicsWorld::sync().
     std::function<void(Node&)> on_body_entered;
     std::function<void(Node&)> on_body_exited;
+    // When set, asked at each refresh: while it says no, the area is not tested and lists
+    // nothing (its bodies leave); when it says yes again, they are found afresh.
+    std::function<bool()> monitoring;
 
     bool is_registered() const { return _registered; }
 
@@ -45,6 +48,11 @@ public:
     void set_reuse_tests(bool on) { _reuse_tests = on; }
     // Tests taken from the last refresh since the area was made.
     uint64_t reused_tests() const { return _reused_tests; }
+    // Whether a capsule's test against a box or cylinder shape is answered from the shapes'
+    // distance when that is clear of the edge (the result is the same).
+    void set_quick_tests(bool on) { _quick_tests = on; }
+    // Tests so answered since the area was made.
+    uint64_t quick_answers() const { return _quick_answers; }
 
 protected:
     void enter_tree() override;
@@ -57,6 +65,7 @@ private:
     void _unregister();
     void _place();
     void _refresh();
+    void _leave_all();
     void _forget_world() { _world = nullptr; _registered = false; _inside.clear(); }
 
     PhysicsWorld* _world;
@@ -67,6 +76,8 @@ private:
     uint64_t _serial = 0;        // join order, shared with the bodies
     uint64_t _placed_stamp = 0;  // the node's global stamp when the shapes were last placed
     uint64_t _reused_tests = 0;
+    uint64_t _quick_answers = 0;
     bool _registered = false;
     bool _reuse_tests = true;
+    bool _quick_tests = true;
 };

@@ -129,8 +129,6 @@ struct PhysicsWorld::Local {
     // The slots an area with this mask can meet, as they stand now; null when too many: the
     // area then asks the broadphase.
     const Candidates* few_candidates(uint32_t mask);
-    // contactTest for the slot's object against these slots only.
-    void contact_each(ShapeSlot& slot, const Candidates& among, btCollisionWorld::ContactResultCallback& collect);
 
     void add_body(CollisionBody* body);
     void remove_body(CollisionBody* body);

@@ -143,19 +143,6 @@ const PhysicsWorld::Local::Candidates* PhysicsWorld::Local::few_candidates(uint3
     return &c;
 }
 
-void PhysicsWorld::Local::contact_each(ShapeSlot& slot, const Candidates& among,
-                                       btCollisionWorld::ContactResultCallback& collect) {
-    // The pairs the broadphase would test, less those whose boxes are apart (and so cannot
-    // touch): the same pair tests, so the same contacts.
-    if (among.boxes.empty() || !TestAabbAgainstAabb2(slot.box_lo, slot.box_hi, among.lo, among.hi)) return;
-    for (const Box& box : among.boxes) {
-        if (!TestAabbAgainstAabb2(slot.box_lo, slot.box_hi, box.lo, box.hi) || !collect.needsCollision(box.proxy)) {
-            continue;
-        }
-        world.contactPairTest(&slot.object, box.object, collect);
-    }
-}
-
 void PhysicsWorld::Local::apply_deferred() {
     for (const Switch& s : deferred) s.body->set_collision_enabled(s.on);
     deferred.clear();

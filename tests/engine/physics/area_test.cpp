@@ -260,4 +260,29 @@ TEST_F(AreaTest, FreeingALevelLeavesNoBodyInAnyList) {
     EXPECT_EQ(names(*outside), (std::vector<std::string>{"stays"}));
 }
 
+TEST_F(AreaTest, AnAreaNotMonitoringListsNothingAndFindsItsBodiesAgain) {
+    Area* a = area_box({0, 0.5f, 0}, {1, 0.5f, 1});
+    bool on = true;
+    a->monitoring = [&on] { return on; };
+    std::vector<std::string> log;
+    a->on_body_entered = [&](Node& n) { log.push_back("+" + n.name()); };
+    a->on_body_exited = [&](Node& n) { log.push_back("-" + n.name()); };
+    character({0, 0, 0}, "r1");
+    CharacterBody* r2 = character({5, 0, 0}, "r2");
+    world.sync();
+    EXPECT_EQ(names(*a), std::vector<std::string>{"r1"});
+    on = false;
+    world.sync();
+    EXPECT_TRUE(names(*a).empty());
+    // Not tested while off: a body coming in is not seen.
+    place(r2, {0.5f, 0, 0});
+    world.sync();
+    world.sync();
+    EXPECT_TRUE(names(*a).empty());
+    on = true;
+    world.sync();
+    EXPECT_EQ(names(*a), (std::vector<std::string>{"r1", "r2"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"+r1", "-r1", "+r1", "+r2"}));
+}
+
 }  // namespace
