@@ -16,8 +16,8 @@ constexpr double REACH_GAP = 1e-5;  // m per m from the origin
 // The contact test's distance is never below the true one, but it may stop early, up to the
 // distance at which its simplex takes two points for one (1 cm): an overlap is told only
 // when it is deeper than that. When the cores themselves meet, the test hands over to its
-// penetration solver, which on rare degenerate hulls reports no depth at all: such pairs are
-// left to the test.
+// penetration solver, which on rare degenerate hulls reports no depth at all, so a racer deep
+// inside would count as outside; such pairs are answered here, inside, as they are.
 constexpr double EARLY_STOP = 0.01;  // m
 constexpr int GOLDEN_STEPS = 48;
 constexpr double GOLDEN = 0.6180339887498949;
@@ -99,7 +99,7 @@ double point_cylinder(const dvec3& p, double radius, double half_height) {
 // From bounds on the cores' distance.
 QuickOverlap decide(double low, double high, double margin, double gap) {
     if (low > margin + gap) return QuickOverlap::OUTSIDE;
-    if (low > gap && high < margin - gap - EARLY_STOP) return QuickOverlap::INSIDE;
+    if (high < margin - gap - EARLY_STOP) return QuickOverlap::INSIDE;
     return QuickOverlap::UNSURE;
 }
 
@@ -117,8 +117,6 @@ QuickOverlap decide_along(const Segment& s, Distance distance, double margin, do
     double f2 = distance(s.at(x2));
     double high = std::min({distance(s.at(0.0)), distance(s.at(1.0)), f1, f2});
     for (int i = 0;; ++i) {
-        // Cores that meet are left to the test.
-        if (high <= gap) return QuickOverlap::UNSURE;
         const QuickOverlap q = decide(std::min(f1, f2) - length * (b - a), high, margin, gap);
         if (q != QuickOverlap::UNSURE || i == GOLDEN_STEPS) return q;
         if (f1 <= f2) {

@@ -92,10 +92,10 @@ TEST(QuickOverlap, AgreesWithTheContactTestWhereItAnswers) {
     EXPECT_LT(unsure, 1200);
 }
 
-// Pairs where the contact test says "apart" although the shapes overlap: it stopped early (a
-// crouched capsule 2 mm into a box's edge), or its penetration solver found no depth (a capsule
-// deep in a cylinder). quick_overlap leaves both to it.
-TEST(QuickOverlap, LeavesEarlyStopsAndMeetingCoresToTheTest) {
+// Pairs where the contact test says "apart" although the shapes overlap. It stopped early (a
+// crouched capsule 2 mm into a box's edge): left to it. Its penetration solver found no depth (a
+// capsule deep in a cylinder): answered inside, as the shapes are.
+TEST(QuickOverlap, LeavesEarlyStopsToTheTestAndTellsMeetingCoresInside) {
     Tester t;
     auto box = slot(box_shape({2.32627535f, 2.07415533f, 2.67188072f}), {0, 0, 0});
     box->object.setWorldTransform(rows({0.301297992f, 0.683430672f, 0.664937615f, -0.756353676f, 0.595937788f,
@@ -110,7 +110,7 @@ TEST(QuickOverlap, LeavesEarlyStopsAndMeetingCoresToTheTest) {
     auto wheel = slot(cylinder_shape(3.2f, 0.7f), {71, 6, 18});
     auto deep = slot(capsule_shape(0.4f, 0.01f), {72.44f, 6.175f, 18.96f});
     EXPECT_FALSE(t.contact(*wheel, *deep));
-    EXPECT_EQ(quick_overlap(wheel->object, deep->object), QuickOverlap::UNSURE);
+    EXPECT_EQ(quick_overlap(wheel->object, deep->object), QuickOverlap::INSIDE);
 }
 
 struct EdgeCase {
@@ -146,12 +146,12 @@ INSTANTIATE_TEST_SUITE_P(
                     EdgeCase{"BoxSideFiveMillimetresIn", UNIT_BOX, {1.395f, 0, 0}, QuickOverlap::UNSURE},
                     EdgeCase{"BoxSideTwoCentimetresIn", UNIT_BOX, {1.38f, 0, 0}, QuickOverlap::INSIDE},
                     EdgeCase{"BoxTopTwoCentimetresIn", UNIT_BOX, {0.3f, 1.605f, 0.2f}, QuickOverlap::INSIDE},
-                    EdgeCase{"BoxCoreMet", UNIT_BOX, {0.9f, 0.5f, 0}, QuickOverlap::UNSURE},
+                    EdgeCase{"BoxCoreMet", UNIT_BOX, {0.9f, 0.5f, 0}, QuickOverlap::INSIDE},
                     EdgeCase{"BoxCornerApart", UNIT_BOX, {1.3f, 1.3f, 1.3f}, QuickOverlap::OUTSIDE},
                     EdgeCase{"CylinderSideClearlyApart", UNIT_CYLINDER, {0.0f, 0, -1.45f}, QuickOverlap::OUTSIDE},
                     EdgeCase{"CylinderSideHalfAMillimetreApart", UNIT_CYLINDER, {0.99035f, 0, 0.99035f}, QuickOverlap::UNSURE},
                     EdgeCase{"CylinderSideTwoCentimetresIn", UNIT_CYLINDER, {0.9758f, 0, 0.9758f}, QuickOverlap::INSIDE},
-                    EdgeCase{"CylinderCoreMet", UNIT_CYLINDER, {0.5f, 0.5f, 0}, QuickOverlap::UNSURE},
+                    EdgeCase{"CylinderCoreMet", UNIT_CYLINDER, {0.5f, 0.5f, 0}, QuickOverlap::INSIDE},
                     EdgeCase{"CylinderRimApart", UNIT_CYLINDER, {1.3f, 1.6f, 0}, QuickOverlap::OUTSIDE}),
     [](const testing::TestParamInfo<EdgeCase>& i) { return std::string(i.param.name); });
 
