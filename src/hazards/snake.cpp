@@ -125,6 +125,9 @@ void Snake::physics_process(double delta) {
     if (_retarget <= 0.0f || !t || t->out || t->carried) _choose_target();
     _steer(dt);
     _bite();
+    // The body follows in the step too: the next step's hits must not wait for a frame, or they
+    // would depend on the frame rate (a room server draws at half the step rate).
+    _follow_head();
 }
 
 // The nearest racer is likely but not certain: each distance is weighed by a random factor.
@@ -187,12 +190,16 @@ void Snake::process(double delta) {
     if (!active) return;
     if (std::isfinite(delta) && delta > 0.0) _display_t += delta;
     if (Node3D* h = head.get()) h->set_rotation({0.0f, yaw, 0.0f});
+    _follow_head();
+    if (MeshInstance* t = tongue.get()) t->set_visible(std::fmod(_display_t, TONGUE_EVERY) < TONGUE_SHOWN);
+}
+
+void Snake::_follow_head() {
     if (history.empty() || glm::length(_head - history.front()) > TRAIL_STEP) {
         history.push_front(_head);
         while (history.size() > static_cast<size_t>(TRAIL_MAX)) history.pop_back();
     }
     _place_body();
-    if (MeshInstance* t = tongue.get()) t->set_visible(std::fmod(_display_t, TONGUE_EVERY) < TONGUE_SHOWN);
 }
 
 // One walk along the trail: each ball takes the entry where the walked distance would pass its

@@ -68,6 +68,7 @@ private:
     void _choose_target();
     void _steer(float dt);
     void _bite();
+    void _follow_head();
     void _place_body();
     void _set_head(glm::vec3 local);
 

@@ -175,6 +175,22 @@ TEST(Snake, BodyFollowsTheTrailAtItsSpacing) {
     EXPECT_EQ(s.snake->history.size(), 60u) << "at most 60 trail points";
 }
 
+// A room server draws a frame every second step: where the body hits must not change with that.
+TEST(Snake, BodyKeepsUpWithTheStepsAtAnyFrameRate) {
+    Island every, second;
+    for (Island* s : {&every, &second}) s->snake->appear({0.0f, 0.0f, 6.0f});
+    for (int i = 0; i < 120; ++i) {
+        for (Island* s : {&every, &second}) s->level.step();
+        every.level.frame();
+        if (i % 2 == 1) second.level.frame();
+        for (int k = 0; k < Snake::N; ++k) {
+            const glm::vec3 a = every.snake->segs[static_cast<size_t>(k)].get()->global_position();
+            const glm::vec3 b = second.snake->segs[static_cast<size_t>(k)].get()->global_position();
+            ASSERT_EQ(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)) << "step " << i << ", segment " << k;
+        }
+    }
+}
+
 TEST(Snake, TongueShowsForAThirdOfEveryNinetyHundredths) {
     Island s;
     s.snake->appear({0.0f, 0.0f, 5.0f});
