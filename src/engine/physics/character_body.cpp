@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "engine/physics/move_repeat.h"
@@ -141,6 +142,9 @@ struct CharacterBody::Local {
 
     btCapsuleShape standing;
     btCapsuleShape crouched;
+    // Where the capsule stood, with its present shape, when its broadphase box was last read.
+    glm::vec3 boxed_at{0.0f};
+    bool boxed = false;
     std::vector<Contact> contacts;
     MoveRepeat repeat;
 };
@@ -165,6 +169,7 @@ void CharacterBody::set_crouched(bool on) {
     if (on == _crouched) return;
     _crouched = on;
     slots()[0]->object.setCollisionShape(on ? &_local->crouched : &_local->standing);
+    _local->boxed = false;
     update_transform();
 }
 
@@ -173,10 +178,18 @@ void CharacterBody::set_repeat_moves(bool on) {
     if (!on) _local->repeat.forget();
 }
 
-void CharacterBody::update_transform() {
+void CharacterBody::update_transform() { _put(global_position() + UP * capsule().center_y); }
+
+void CharacterBody::_put(glm::vec3 center) {
     ShapeSlot& s = *slots()[0];
-    s.object.setWorldTransform(at(global_position() + UP * capsule().center_y));
+    s.object.setWorldTransform(at(center));
+    // The broadphase box is a function of the place and the shape: the same capsule at the
+    // same place, bit for bit, has the box it has.
+    Local& l = *_local;
+    if (l.boxed && s.in_world && std::memcmp(&l.boxed_at, &center, sizeof center) == 0) return;
     refresh_bounds(s);
+    l.boxed = s.in_world;
+    l.boxed_at = center;
 }
 
 bool CharacterBody::test_move(glm::vec3 motion) const {
@@ -351,7 +364,5 @@ glm::vec3 CharacterBody::move_and_slide(glm::vec3 velocity, float delta, glm::ve
 
 void CharacterBody::_place_center(glm::vec3 center, glm::vec3 lift) {
     set_global_position(center - lift);
-    btCollisionObject& self = slots()[0]->object;
-    self.setWorldTransform(at(center));
-    refresh_bounds(*slots()[0]);
+    _put(center);
 }

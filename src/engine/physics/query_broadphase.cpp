@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <xmmintrin.h>
+
 #include <LinearMath/btAabbUtil2.h>
 
 namespace {
@@ -50,6 +52,38 @@ struct RayTest {
         if (tzmin > tmin) tmin = tzmin;
         if (tzmax < tmax) tmax = tzmax;
         return (tmin < lambda_max) && (tmax > 0.f);
+    }
+};
+
+// A looser form of RayTest for the balanced tree's inner boxes, four lanes at once: it passes
+// every box RayTest passes. Per axis the near time is at most the far one (neither box is
+// inside out), so RayTest's pairwise checks come to: the latest near time is at most the
+// earliest far time.
+struct WideRayTest {
+    __m128 from, inv, shape_lo, shape_hi, near_hi;  // near_hi: all bits set on axes whose near side is hi
+    __m128 lambda_max;
+
+    explicit WideRayTest(const RayTest& r) {
+        from = _mm_setr_ps(r.from[0], r.from[1], r.from[2], 0.0f);
+        inv = _mm_setr_ps(r.inv[0], r.inv[1], r.inv[2], 0.0f);
+        shape_lo = _mm_setr_ps(r.shape_lo[0], r.shape_lo[1], r.shape_lo[2], 0.0f);
+        shape_hi = _mm_setr_ps(r.shape_hi[0], r.shape_hi[1], r.shape_hi[2], 0.0f);
+        const __m128 ones = _mm_setr_ps(r.sign[0] ? 1.0f : 0.0f, r.sign[1] ? 1.0f : 0.0f, r.sign[2] ? 1.0f : 0.0f, 0.0f);
+        near_hi = _mm_cmpgt_ps(ones, _mm_setzero_ps());
+        lambda_max = _mm_set_ss(r.lambda_max);
+    }
+
+    bool meets(const float* lo4, const float* hi4) const {
+        const __m128 a = _mm_sub_ps(_mm_loadu_ps(lo4), shape_hi);  // bounds[0]
+        const __m128 b = _mm_sub_ps(_mm_loadu_ps(hi4), shape_lo);  // bounds[1]
+        const __m128 near = _mm_or_ps(_mm_and_ps(near_hi, b), _mm_andnot_ps(near_hi, a));
+        const __m128 far = _mm_or_ps(_mm_and_ps(near_hi, a), _mm_andnot_ps(near_hi, b));
+        const __m128 tn = _mm_mul_ps(_mm_sub_ps(near, from), inv);
+        const __m128 tf = _mm_mul_ps(_mm_sub_ps(far, from), inv);
+        // Latest near and earliest far over x, y, z.
+        const __m128 n = _mm_max_ss(_mm_max_ss(tn, _mm_shuffle_ps(tn, tn, 1)), _mm_shuffle_ps(tn, tn, 2));
+        const __m128 f = _mm_min_ss(_mm_min_ss(tf, _mm_shuffle_ps(tf, tf, 1)), _mm_shuffle_ps(tf, tf, 2));
+        return _mm_comile_ss(n, f) && _mm_comilt_ss(n, lambda_max) && _mm_comigt_ss(f, _mm_setzero_ps());
     }
 };
 
@@ -178,15 +212,15 @@ int QueryBroadphase::_build(int first, int count) {
     return index;
 }
 
-template <class Test, class Visit>
-void QueryBroadphase::_walk(const Test& test, Visit&& visit) const {
+template <class NodeTest, class Test, class Visit>
+void QueryBroadphase::_walk(const NodeTest& node_test, const Test& test, Visit&& visit) const {
     int stack[MAX_DEPTH];
     int depth = 0;
     if (!_nodes.empty()) stack[depth++] = 0;
     while (depth > 0) {
         const int at = stack[--depth];
         const Node& n = _nodes[static_cast<size_t>(at)];
-        if (!test.meets(n.lo, n.hi)) continue;
+        if (!node_test.meets(n.lo, n.hi)) continue;
         if (n.first < 0) {
             stack[depth++] = n.count;
             stack[depth++] = at + 1;
@@ -213,7 +247,8 @@ void QueryBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, 
         return;
     }
     if (_stale) _rebuild();
-    _walk(RayTest(rayFrom, rayCallback, aabbMin, aabbMax), [&](btDbvtProxy* p) { rayCallback.process(p); });
+    const RayTest test(rayFrom, rayCallback, aabbMin, aabbMax);
+    _walk(WideRayTest(test), test, [&](btDbvtProxy* p) { rayCallback.process(p); });
 }
 
 void QueryBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
@@ -222,5 +257,6 @@ void QueryBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMa
         return;
     }
     if (_stale) _rebuild();
-    _walk(BoxTest(aabbMin, aabbMax), [&](btDbvtProxy* p) { callback.process(p); });
+    const BoxTest test(aabbMin, aabbMax);
+    _walk(test, test, [&](btDbvtProxy* p) { callback.process(p); });
 }

@@ -48,7 +48,7 @@ private:
         float lo[3], hi[3];
     };
     struct Node {
-        float lo[3], hi[3];  // around its boxes
+        float lo[4], hi[4];  // around its boxes (the fourth lane is 0)
         int first;  // a leaf's first box in _order, or -1 for an inner node
         int count;  // a leaf's boxes; an inner node's right child
     };
@@ -56,9 +56,10 @@ private:
     void _rebuild();
     int _build(int first, int count);
     void _forget(btBroadphaseProxy* proxy);
-    // Visits every box that `test` meets: the balanced tree's, then the moving ones.
-    template <class Test, class Visit>
-    void _walk(const Test& test, Visit&& visit) const;
+    // Visits every box that `test` meets: the balanced tree's, then the moving ones. Inner
+    // boxes are tested by `node_test`, which passes at least what `test` passes.
+    template <class NodeTest, class Test, class Visit>
+    void _walk(const NodeTest& node_test, const Test& test, Visit&& visit) const;
 
     struct Track {
         int moves = 0;
