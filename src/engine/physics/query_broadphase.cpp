@@ -117,7 +117,7 @@ btBroadphaseProxy* QueryBroadphase::createProxy(const btVector3& aabbMin, const 
                                                 btDispatcher* dispatcher) {
     btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
                                                              collisionFilterMask, dispatcher);
-    _is_mobile[proxy] = {};
+    _tracks[proxy] = {};
     _fixed.push_back(static_cast<btDbvtProxy*>(proxy));
     _stale = true;
     return proxy;
@@ -129,12 +129,12 @@ void QueryBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispa
 }
 
 void QueryBroadphase::_forget(btBroadphaseProxy* proxy) {
-    auto it = _is_mobile.find(proxy);
-    if (it == _is_mobile.end()) return;
+    auto it = _tracks.find(proxy);
+    if (it == _tracks.end()) return;
     auto& list = it->second.mobile ? _mobile : _fixed;
     list.erase(std::find(list.begin(), list.end(), proxy));
     if (!it->second.mobile) _stale = true;
-    _is_mobile.erase(it);
+    _tracks.erase(it);
 }
 
 void QueryBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
@@ -144,8 +144,8 @@ void QueryBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabb
     const btDbvtVolume before = leaf ? leaf->volume : btDbvtVolume{};
     btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
     if (leaf && proxy->leaf == leaf && !NotEqual(before, leaf->volume)) return;
-    auto it = _is_mobile.find(proxy);
-    if (it == _is_mobile.end() || it->second.mobile) return;
+    auto it = _tracks.find(proxy);
+    if (it == _tracks.end() || it->second.mobile) return;
     _stale = true;
     // Bodies are mostly placed once after they join; a box that moves again is tested one by
     // one from then on.
@@ -158,7 +158,7 @@ void QueryBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabb
 bool QueryBroadphase::_quick() const {
     // Boxes the tree moved to its second set (never, while nothing asks it for pairs) would be
     // missed: the tree's own walk then.
-    return _enabled && _unordered && m_sets[1].m_leaves == 0 && static_cast<size_t>(m_sets[0].m_leaves) == _is_mobile.size();
+    return _enabled && _unordered && m_sets[1].m_leaves == 0 && static_cast<size_t>(m_sets[0].m_leaves) == _tracks.size();
 }
 
 void QueryBroadphase::_rebuild() {

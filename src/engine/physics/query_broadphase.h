@@ -11,7 +11,7 @@
 
 // The tree broadphase, with a quicker walk for queries that do not depend on the order in which
 // they meet boxes. The tree is built by insertion only and grows deep; this keeps the boxes that
-// never moved in a balanced tree of its own and tests the others one by one. Each box is tested
+// stay put in a balanced tree of its own and tests the moving ones one by one. Each box is tested
 // exactly as the tree tests it, and a box the tree reaches is one whose own test passes (every
 // node's box holds its children's, and the tests round the same way), so both walks meet the
 // same boxes: only the order differs.
@@ -65,9 +65,9 @@ private:
         int moves = 0;
         bool mobile = false;
     };
-    std::unordered_map<const btBroadphaseProxy*, Track> _is_mobile;  // every proxy made here
-    std::vector<btDbvtProxy*> _fixed;   // never moved since they were made
-    std::vector<btDbvtProxy*> _mobile;  // moved at least once
+    std::unordered_map<const btBroadphaseProxy*, Track> _tracks;  // every proxy made here
+    std::vector<btDbvtProxy*> _fixed;   // moved at most once (placed) since they were made
+    std::vector<btDbvtProxy*> _mobile;  // moved again
     std::vector<btDbvtProxy*> _order;   // _fixed as the balanced tree holds them
     std::vector<Box> _boxes;            // their tree boxes, in _order
     std::vector<Node> _nodes;
