@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "engine/physics/move_repeat.h"
@@ -60,17 +61,35 @@ glm::vec3 slide(glm::vec3 v, glm::vec3 n, Surface surface) {
     return h + vertical;
 }
 
-// Closest body on the mask's layers met by the sweep, the mover itself excepted.
+// Closest body on the mask's layers met by the sweep, the mover itself excepted. With
+// `any_order`, the boxes may come in any order (see NearestHit).
 struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
-    SweepFilter(const btCollisionObject* self, uint32_t mask)
-        : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), self(self), mask(mask) {}
+    SweepFilter(const btCollisionObject* self, uint32_t mask, bool any_order = false)
+        : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)),
+          self(self),
+          mask(mask),
+          any_order(any_order) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return (filter_group(proxy) & mask) != 0 && proxy->m_clientObject != self;
     }
 
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normal_in_world) override {
+        if (!any_order) return ClosestConvexResultCallback::addSingleResult(result, normal_in_world);
+        if (nearest.offer(result.m_hitFraction)) ClosestConvexResultCallback::addSingleResult(result, normal_in_world);
+        m_closestHitFraction = 1.0f;
+        return result.m_hitFraction;
+    }
+
+    // After the query: the nearest hit's fraction, as the ordered walk leaves it.
+    void settle() {
+        if (any_order && nearest.best < 1.0f) m_closestHitFraction = nearest.best;
+    }
+
     const btCollisionObject* self;
     uint32_t mask;
+    bool any_order;
+    NearestHit nearest;
 };
 
 }  // namespace
@@ -123,6 +142,9 @@ struct CharacterBody::Local {
 
     btCapsuleShape standing;
     btCapsuleShape crouched;
+    // Where the capsule stood, with its present shape, when its broadphase box was last read.
+    glm::vec3 boxed_at{0.0f};
+    bool boxed = false;
     std::vector<Contact> contacts;
     MoveRepeat repeat;
 };
@@ -147,6 +169,7 @@ void CharacterBody::set_crouched(bool on) {
     if (on == _crouched) return;
     _crouched = on;
     slots()[0]->object.setCollisionShape(on ? &_local->crouched : &_local->standing);
+    _local->boxed = false;
     update_transform();
 }
 
@@ -155,10 +178,18 @@ void CharacterBody::set_repeat_moves(bool on) {
     if (!on) _local->repeat.forget();
 }
 
-void CharacterBody::update_transform() {
+void CharacterBody::update_transform() { _put(global_position() + UP * capsule().center_y); }
+
+void CharacterBody::_put(glm::vec3 center) {
     ShapeSlot& s = *slots()[0];
-    s.object.setWorldTransform(at(global_position() + UP * capsule().center_y));
+    s.object.setWorldTransform(at(center));
+    // The broadphase box is a function of the place and the shape: the same capsule at the
+    // same place, bit for bit, has the box it has.
+    Local& l = *_local;
+    if (l.boxed && s.in_world && std::memcmp(&l.boxed_at, &center, sizeof center) == 0) return;
     refresh_bounds(s);
+    l.boxed = s.in_world;
+    l.boxed_at = center;
 }
 
 bool CharacterBody::test_move(glm::vec3 motion) const {
@@ -170,6 +201,8 @@ bool CharacterBody::test_move(glm::vec3 motion) const {
     const glm::vec3 from = global_position() + UP * capsule().center_y;
     SweepFilter filter(&s.object, collision_mask());
     auto* shape = static_cast<const btConvexShape*>(s.object.getCollisionShape());
+    // Whether anything is hit does not depend on the order the boxes come in.
+    UnorderedScope any_order(world()->local().broadphase);
     world()->local().world.convexSweepTest(shape, at(from), at(from + motion), filter);
     return filter.hasHit();
 }
@@ -186,30 +219,50 @@ void look(MoveRepeat& repeat, const btCollisionObject& self, glm::vec3 center) {
     repeat.look(lo, hi);
 }
 
-std::optional<Hit> sweep(btCollisionWorld& world, const btCollisionObject& self, uint32_t mask,
+std::optional<Hit> sweep(PhysicsWorld::Local& wl, const btCollisionObject& self, uint32_t mask,
                          glm::vec3 center, glm::vec3 dir, float length, MoveRepeat& repeat) {
-    SweepFilter filter(&self, mask);
     auto* shape = static_cast<const btConvexShape*>(self.getCollisionShape());
     const glm::vec3 to = center + dir * length;
     look(repeat, self, center);
     look(repeat, self, to);
-    world.convexSweepTest(shape, at(center), at(to), filter);
-    if (!filter.hasHit()) return std::nullopt;
-    glm::vec3 n = to_glm(filter.m_hitNormalWorld);
+    SweepFilter quick(&self, mask, true);
+    {
+        UnorderedScope any_order(wl.broadphase);
+        wl.world.convexSweepTest(shape, at(center), at(to), quick);
+    }
+    quick.settle();
+    SweepFilter ordered(&self, mask);
+    const SweepFilter* filter = &quick;
+    if (quick.nearest.tied) {
+        wl.broadphase.count_retry();
+        wl.world.convexSweepTest(shape, at(center), at(to), ordered);
+        filter = &ordered;
+    }
+    if (!filter->hasHit()) return std::nullopt;
+    glm::vec3 n = to_glm(filter->m_hitNormalWorld);
     const float n_len = glm::length(n);
     n = n_len > 1e-6f ? n / n_len : -dir;
-    return Hit{filter.m_closestHitFraction * length, n};
+    return Hit{filter->m_closestHitFraction * length, n};
 }
 
 // Moves the capsule out of what it is inside: a few passes along the contact normals.
-glm::vec3 depenetrate(btCollisionWorld& world, btCollisionObject& self, uint32_t mask, glm::vec3 center,
+glm::vec3 depenetrate(PhysicsWorld::Local& wl, btCollisionObject& self, uint32_t mask, glm::vec3 center,
                       std::vector<Contact>& contacts, MoveRepeat& repeat) {
     CharacterBody::Local::ContactCollector collect(&self, mask, contacts);
     for (int pass = 0; pass < DEPENETRATION_PASSES; ++pass) {
         self.setWorldTransform(at(center));
         look(repeat, self, center);
         contacts.clear();
-        world.contactTest(&self, collect);
+        {
+            UnorderedScope any_order(wl.broadphase);
+            wl.world.contactTest(&self, collect);
+        }
+        // Two pushes add up the same either way round; three or more in the tree's order.
+        if (contacts.size() > 2) {
+            wl.broadphase.count_retry();
+            contacts.clear();
+            wl.world.contactTest(&self, collect);
+        }
         if (contacts.empty()) break;
         glm::vec3 push(0.0f);
         for (const Contact& c : contacts) push += c.normal * (c.depth + DEPENETRATION_EXTRA);
@@ -253,12 +306,12 @@ glm::vec3 CharacterBody::move_and_slide(glm::vec3 velocity, float delta, glm::ve
     }
     repeat.begin();
 
-    glm::vec3 center = depenetrate(wl.world, self, mask, key.start + lift, _local->contacts, repeat);
+    glm::vec3 center = depenetrate(wl, self, mask, key.start + lift, _local->contacts, repeat);
     for (int i = 0; i < MAX_SLIDES; ++i) {
         const float len = glm::length(motion);
         if (len < MIN_MOTION) break;
         const glm::vec3 dir = motion / len;
-        const std::optional<Hit> hit = sweep(wl.world, self, mask, center, dir, len + SAFE_MARGIN, repeat);
+        const std::optional<Hit> hit = sweep(wl, self, mask, center, dir, len + SAFE_MARGIN, repeat);
         if (!hit) {
             center += motion;
             break;
@@ -293,7 +346,7 @@ glm::vec3 CharacterBody::move_and_slide(glm::vec3 velocity, float delta, glm::ve
     const float snap_len = glm::length(snap);
     if (!_on_floor && snap_len > MIN_MOTION) {
         const glm::vec3 dir = snap / snap_len;
-        const std::optional<Hit> hit = sweep(wl.world, self, mask, center, dir, snap_len + SAFE_MARGIN, repeat);
+        const std::optional<Hit> hit = sweep(wl, self, mask, center, dir, snap_len + SAFE_MARGIN, repeat);
         if (hit && classify(hit->normal) == Surface::FLOOR) {
             // A mostly sideways motion misses a floor that sits within the kept gap and
             // ends closer than the gap; the snap moves back out to it, up to the gap itself.
@@ -311,7 +364,5 @@ glm::vec3 CharacterBody::move_and_slide(glm::vec3 velocity, float delta, glm::ve
 
 void CharacterBody::_place_center(glm::vec3 center, glm::vec3 lift) {
     set_global_position(center - lift);
-    btCollisionObject& self = slots()[0]->object;
-    self.setWorldTransform(at(center));
-    refresh_bounds(*slots()[0]);
+    _put(center);
 }

@@ -56,6 +56,8 @@ public:
 private:
     // Where a move ends: the node, the capsule and its broadphase box.
     void _place_center(glm::vec3 center, glm::vec3 lift);
+    // The capsule at `center`, its broadphase box refreshed when it may have changed.
+    void _put(glm::vec3 center);
 
     std::unique_ptr<Local> _local;
     CapsuleSpec _standing_spec;

@@ -16,6 +16,7 @@
 #include "engine/physics/moved_boxes.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/query_broadphase.h"
 
 class Area;
 class CharacterBody;
@@ -81,7 +82,7 @@ struct PhysicsWorld::Local {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
     btNullPairCache pair_cache;  // detection on demand only: no pairs are kept
-    btDbvtBroadphase broadphase;
+    QueryBroadphase broadphase;
     btCollisionWorld world;
 
     // In join order (serials); bodies and areas share one count.

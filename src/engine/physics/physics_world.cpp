@@ -16,11 +16,12 @@ namespace {
 // nearer than the exact one does not replace it.
 constexpr float ROUGH_SLACK = 0.02f;  // m, about twice its worst miss
 
-// Closest hit among bodies on the mask's layers, skipping the excluded nodes.
+// Closest hit among bodies on the mask's layers, skipping the excluded nodes. With
+// `any_order`, the boxes may come in any order (see NearestHit).
 struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
     RayFilter(const btVector3& from, const btVector3& to, uint32_t mask,
-              std::span<const Node* const> exclude, bool gjk)
-        : ClosestRayResultCallback(from, to), mask(mask), exclude(exclude) {
+              std::span<const Node* const> exclude, bool gjk, bool any_order)
+        : ClosestRayResultCallback(from, to), mask(mask), exclude(exclude), any_order(any_order) {
         // The default simplex cast lands millimetres off flat faces; the GJK cast is exact but
         // misses thin boxes hit square in the middle, so ray() asks both.
         if (gjk) m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -32,9 +33,35 @@ struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
         return std::find(exclude.begin(), exclude.end(), node) == exclude.end();
     }
 
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world) override {
+        if (!any_order) return ClosestRayResultCallback::addSingleResult(result, normal_in_world);
+        if (nearest.offer(result.m_hitFraction)) ClosestRayResultCallback::addSingleResult(result, normal_in_world);
+        m_closestHitFraction = 1.0f;
+        return result.m_hitFraction;
+    }
+
+    // After the query: the nearest hit's fraction, as the ordered walk leaves it.
+    void settle() {
+        if (any_order && nearest.best < 1.0f) m_closestHitFraction = nearest.best;
+    }
+
     uint32_t mask;
     std::span<const Node* const> exclude;
+    bool any_order;
+    NearestHit nearest;
 };
+
+// The closest hit on the segment: the quick walk, and the tree's order when two hits tie.
+void closest_ray(PhysicsWorld::Local& l, RayFilter& quick, RayFilter& ordered) {
+    {
+        UnorderedScope any_order(l.broadphase);
+        l.world.rayTest(quick.m_rayFromWorld, quick.m_rayToWorld, quick);
+    }
+    quick.settle();
+    if (!quick.nearest.tied) return;
+    l.broadphase.count_retry();
+    l.world.rayTest(ordered.m_rayFromWorld, ordered.m_rayToWorld, ordered);
+}
 
 // Stops at the first body on the mask's layers.
 struct AnyHit : btCollisionWorld::RayResultCallback {
@@ -217,16 +244,20 @@ std::optional<RayHit> PhysicsWorld::ray(glm::vec3 from, glm::vec3 to, uint32_t m
     const float length = glm::length(to - from);
     if (length < 1e-6f) return std::nullopt;
     _local->refresh_before_query();
-    RayFilter exact(to_bt(from), to_bt(to), mask, exclude, true);
-    _local->world.rayTest(exact.m_rayFromWorld, exact.m_rayToWorld, exact);
+    RayFilter exact_quick(to_bt(from), to_bt(to), mask, exclude, true, true);
+    RayFilter exact_ordered(to_bt(from), to_bt(to), mask, exclude, true, false);
+    closest_ray(*_local, exact_quick, exact_ordered);
+    const RayFilter& exact = exact_quick.nearest.tied ? exact_ordered : exact_quick;
     // A thin box the exact cast missed may lie in front of what it hit: the default cast looks
     // again up to that hit, and a different body found clearly nearer wins.
     const float reach = exact.hasHit() ? exact.m_closestHitFraction : 1.0f;
     const glm::vec3 rough_to = from + (to - from) * reach;
     const RayFilter* found = &exact;
-    RayFilter rough(to_bt(from), to_bt(rough_to), mask, exclude, false);
+    RayFilter rough_quick(to_bt(from), to_bt(rough_to), mask, exclude, false, true);
+    RayFilter rough_ordered(to_bt(from), to_bt(rough_to), mask, exclude, false, false);
     if (!exact.hasHit() || reach * length > ROUGH_SLACK) {
-        _local->world.rayTest(rough.m_rayFromWorld, rough.m_rayToWorld, rough);
+        closest_ray(*_local, rough_quick, rough_ordered);
+        const RayFilter& rough = rough_quick.nearest.tied ? rough_ordered : rough_quick;
         const float ahead = (1.0f - rough.m_closestHitFraction) * reach * length;
         const bool other = rough.m_collisionObject != exact.m_collisionObject;
         if (rough.hasHit() && (!exact.hasHit() || (other && ahead > ROUGH_SLACK))) found = &rough;
@@ -247,6 +278,8 @@ bool PhysicsWorld::ray_blocked(glm::vec3 from, glm::vec3 to, uint32_t mask,
     if (!is_finite(from) || !is_finite(to) || glm::length(to - from) < 1e-6f) return false;
     _local->refresh_before_query();
     // Each cast misses what the other may find (see ray()): the cheap one first.
+    // Whether anything is hit does not depend on the order the boxes come in.
+    UnorderedScope any_order(_local->broadphase);
     AnyHit rough(mask, exclude, false);
     _local->world.rayTest(to_bt(from), to_bt(to), rough);
     if (rough.hasHit()) return true;

@@ -397,4 +397,25 @@ TEST_F(CharacterBodyTest, HugeFiniteMotionsLeaveThePositionFinite) {
     }
 }
 
+TEST_F(CharacterBodyTest, StandingUpInPlaceGrowsTheBroadphaseBox) {
+    // Both capsules centred at the same height: standing up leaves the centre where it was,
+    // and only the shape says the box must grow.
+    PhysicsScene scene;
+    scene.floor_at(0.0f);
+    auto* c = scene.tree.root().make_child<CharacterBody>(scene.world, CapsuleSpec{0.4f, 1.2f, 1.0f},
+                                                          CapsuleSpec{0.4f, 0.1f, 1.0f}, "racer");
+    c->set_crouched(true);
+    c->set_position({0, 0.5f, 0});
+    c->update_transform();
+    scene.world.sync();
+    // A ray at the standing head's height, 0.5 + 1.0 + 0.75, misses the crouched capsule.
+    const glm::vec3 from(-2, 2.2f, 0), to(2, 2.2f, 0);
+    EXPECT_FALSE(scene.world.ray(from, to, LAYER_RACERS));
+    c->set_crouched(false);
+    scene.world.sync();
+    const auto hit = scene.world.ray(from, to, LAYER_RACERS);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->node, c);
+}
+
 }  // namespace

@@ -1,0 +1,113 @@
+#pragma once
+
+// Private to src/engine/physics.
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+// The tree broadphase, with a quicker walk for queries that do not depend on the order in which
+// they meet boxes. The tree is built by insertion only and grows deep; this keeps the boxes that
+// stay put in a balanced tree of its own and tests the moving ones one by one. Each box is tested
+// exactly as the tree tests it, and a box the tree reaches is one whose own test passes (every
+// node's box holds its children's, and the tests round the same way), so both walks meet the
+// same boxes: only the order differs.
+class QueryBroadphase final : public btDbvtBroadphase {
+public:
+    explicit QueryBroadphase(btOverlappingPairCache* cache) : btDbvtBroadphase(cache) {}
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                   int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                 const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+
+    // While on, queries take the quick walk; their callbacks must give the same result in any
+    // order (or notice when they would not and ask again with it off).
+    void set_unordered(bool on) { _unordered = on; }
+    bool unordered() const { return _unordered; }
+
+    // Off: every query walks the tree (to compare both ways).
+    void set_enabled(bool on) { _enabled = on; }
+    // Queries whose result hung on the order and were asked again in the tree's order.
+    uint64_t retries() const { return _retries; }
+    void count_retry() { ++_retries; }
+
+    // Boxes in the balanced tree and boxes tested one by one.
+    size_t fixed_count() const { return _fixed.size(); }
+    size_t mobile_count() const { return _mobile.size(); }
+
+private:
+    struct Box {
+        float lo[3], hi[3];
+    };
+    struct Node {
+        float lo[4], hi[4];  // around its boxes (the fourth lane is 0)
+        int first;  // a leaf's first box in _order, or -1 for an inner node
+        int count;  // a leaf's boxes; an inner node's right child
+    };
+    bool _quick() const;
+    void _rebuild();
+    int _build(int first, int count);
+    void _forget(btBroadphaseProxy* proxy);
+    // Visits every box that `test` meets: the balanced tree's, then the moving ones. Inner
+    // boxes are tested by `node_test`, which passes at least what `test` passes.
+    template <class NodeTest, class Test, class Visit>
+    void _walk(const NodeTest& node_test, const Test& test, Visit&& visit) const;
+
+    struct Track {
+        int moves = 0;
+        bool mobile = false;
+    };
+    std::unordered_map<const btBroadphaseProxy*, Track> _tracks;  // every proxy made here
+    std::vector<btDbvtProxy*> _fixed;   // moved at most once (placed) since they were made
+    std::vector<btDbvtProxy*> _mobile;  // moved again
+    std::vector<btDbvtProxy*> _order;   // _fixed as the balanced tree holds them
+    std::vector<Box> _boxes;            // their tree boxes, in _order
+    std::vector<Node> _nodes;
+    uint64_t _retries = 0;
+    bool _stale = true;
+    bool _unordered = false;
+    bool _enabled = true;
+};
+
+// Turns the quick walk on for one query.
+class UnorderedScope {
+public:
+    explicit UnorderedScope(QueryBroadphase& broadphase) : _broadphase(broadphase), _was(broadphase.unordered()) {
+        _broadphase.set_unordered(true);
+    }
+    ~UnorderedScope() { _broadphase.set_unordered(_was); }
+    UnorderedScope(const UnorderedScope&) = delete;
+    UnorderedScope& operator=(const UnorderedScope&) = delete;
+
+private:
+    QueryBroadphase& _broadphase;
+    bool _was;
+};
+
+// The nearest hit of a query walked in any order. Every hit must be reported (the caller puts
+// the fraction to beat back to 1 after each); a second hit exactly as near as the nearest is
+// noted, since the tree's order decides which of the two stands: the query is then asked again
+// in that order.
+struct NearestHit {
+    float best = 1.0f;
+    bool tied = false;
+
+    // Whether the hit at `fraction` is the nearest so far.
+    bool offer(float fraction) {
+        if (fraction < best) {
+            best = fraction;
+            tied = false;
+            return true;
+        }
+        if (fraction == best && fraction < 1.0f) tied = true;
+        return false;
+    }
+};
