@@ -11,6 +11,7 @@
 #include "engine/render/frustum.h"
 #include "engine/render/gl_mesh_buffers.h"
 #include "engine/render/gl_shader_sources.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/render/render_scene.h"
 #include "engine/render/renderer.h"
@@ -67,6 +68,9 @@ bool GlShadowPass::render(const RenderScene& scene, float aspect, int map_size, 
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    glFrontFace(GL_CW);  // the meshes' front faces turn clockwise
+    glCullFace(GL_BACK);
+    bool culling = false;
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -79,6 +83,12 @@ bool GlShadowPass::render(const RenderScene& scene, float aspect, int map_size, 
         glUniformMatrix4fv(_u_light, 1, GL_FALSE, &split.light[0][0]);
         for (const auto& d : scene.casters) {
             if (cull ? !_splits.needs(i, d.bounds) : !split.light_frustum.intersects(d.bounds)) continue;
+            // A closed mesh's faces toward the sun are the nearest to it: the others change no depth.
+            if (culling == d.material->two_sided) {
+                culling = !culling;
+                if (culling) glEnable(GL_CULL_FACE);
+                else glDisable(GL_CULL_FACE);
+            }
             const auto& b = buffers.get(*d.mesh);
             glUniformMatrix4fv(_u_model, 1, GL_FALSE, &d.model[0][0]);
             glBindVertexArray(b.vao);
@@ -92,6 +102,7 @@ bool GlShadowPass::render(const RenderScene& scene, float aspect, int map_size, 
         _lookup.normal_offset[i] = split.normal_offset;
     }
     glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     _lookup.splits = _splits.ranges();
     _lookup.texel = glm::vec2(1.0f / static_cast<float>(2 * _map_size), 1.0f / static_cast<float>(_map_size));

@@ -118,3 +118,36 @@ TEST_F(GlShadowCastersTest, CulledCastersLookTheSameInFewerCalls) {
     slab->show();
     EXPECT_GT(channels_off(c, no_slab), c.rgba.size() / 100);
 }
+
+TEST_F(GlShadowCastersTest, TwoSidedSheetsCastFromEitherSide) {
+    Node3D root("root");
+    auto* cam = root.make_child<Camera3D>("cam");
+    cam->set_fov(60.0f);
+    cam->set_position({0, 6, 6});
+    cam->look_at({0, 0, 0});
+    cam->set_current(true);
+    root.make_child<WorldEnvironment>("env")->environment().ambient_energy = 0.2f;
+    auto* sun = root.make_child<DirectionalLight>("sun");
+    sun->set_rotation({-static_cast<float>(M_PI) / 2.0f, 0, 0});  // straight down
+    sun->set_shadows(true);
+    auto grey = material({0.7f, 0.7f, 0.7f, 1.0f});
+    grey->specular = 0.0f;
+    const MeshPtr quad = std::make_shared<const Mesh>(PrimitiveMeshes::quad({40, 40}));
+    auto* floor = root.make_child<MeshInstance>(quad, grey, "floor");
+    floor->set_rotation({-static_cast<float>(M_PI) / 2.0f, 0, 0});
+    // Facing down, away from the sun: its back is what the sun sees.
+    auto sheet_material = material({0.7f, 0.7f, 0.7f, 1.0f});
+    sheet_material->two_sided = true;
+    auto* sheet = root.make_child<MeshInstance>(std::make_shared<const Mesh>(PrimitiveMeshes::quad({2, 2})), sheet_material,
+                                                "sheet");
+    sheet->set_position({0, 1.5f, 0});
+    sheet->set_rotation({static_cast<float>(M_PI) / 2.0f, 0, 0});
+
+    FrameCounters counters;
+    const Image image = draw(root, RenderQuality::high(), counters);
+    const glm::ivec2 size(image.width, image.height);
+    const render_test::Rgb shade = render_test::rgb_at(image, render_test::project(*cam, {0.3f, 0, 0.9f}, size));
+    const render_test::Rgb light = render_test::rgb_at(image, render_test::project(*cam, {3, 0, 0.9f}, size));
+    EXPECT_GT(light.r, 150);
+    EXPECT_LT(shade.r * 2, light.r) << "shadow " << shade.r << " lit " << light.r;
+}
