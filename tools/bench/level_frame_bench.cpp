@@ -2,7 +2,8 @@
 // main thread's time in the renderer and the GL driver's other threads (a software rasteriser's)
 // per frame. Not the window's frame rate, but steady on a shared machine: the round runs on a
 // virtual clock with its own bots and a fixed seed, so A/B runs draw the same frames.
-// Racer looks are not built headless, so racers are missing. Usage: level_frame_bench [--lq] [ids]
+// Racer looks are not built headless, so racers are missing. --without=shadows|post|glow|sky|fog takes
+// one part out, to see its share. Usage: level_frame_bench [--lq] [--without=part] [ids]
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "engine/render/camera3d.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/offscreen_gl.h"
+#include "engine/render/world_environment.h"
 #include "round/hud/round_camera.h"
 #include "round/level/level_base.h"
 #include "round/racer/racer.h"
@@ -48,7 +50,13 @@ struct Figures {
     int draw_calls = 0, vertices = 0;
 };
 
-Figures run(const std::string& id, GlRenderer& renderer, Gfx& gfx) {
+// The level's environment with its glow off.
+void glow_off(Node& n) {
+    if (auto* e = dynamic_cast<WorldEnvironment*>(&n)) e->environment().glow_enabled = false;
+    for (const auto& c : n.children()) glow_off(*c);
+}
+
+Figures run(const std::string& id, GlRenderer& renderer, Gfx& gfx, bool glow) {
     round_test::RoundHarness h;
     register_levels(h.levels);
     h.plan.level = id;
@@ -69,6 +77,7 @@ Figures run(const std::string& id, GlRenderer& renderer, Gfx& gfx) {
     for (int i = 0; i < WARMUP + FRAMES; ++i) {
         h.frame_step();
         follow(h, *cam);
+        if (!glow) glow_off(h.tree.root());
         if (i == WARMUP) {
             glFinish();
             main0 = seconds(CLOCK_THREAD_CPUTIME_ID);
@@ -99,10 +108,12 @@ Figures run(const std::string& id, GlRenderer& renderer, Gfx& gfx) {
 
 int main(int argc, char** argv) {
     bool low = false;
+    std::string without;
     std::vector<std::string> ids;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--lq") low = true;
+        else if (a.rfind("--without=", 0) == 0) without = a.substr(10);
         else ids.push_back(a);
     }
     DisplayOptions options;
@@ -122,6 +133,16 @@ int main(int argc, char** argv) {
     gfx.set_hq(!low);
     gfx.set_window_size({1280, 720});
     gfx.apply_viewport();
+    RenderQuality q = gfx.quality();
+    if (without == "shadows") q.shadows = false;
+    else if (without == "post") q.post_effects = false;
+    else if (without == "sky") q.sky = false;
+    else if (without == "fog") q.fog = false;
+    else if (!without.empty() && without != "glow") {
+        std::fprintf(stderr, "--without= takes shadows, post, glow, sky or fog\n");
+        return 1;
+    }
+    renderer->set_quality(q);
     {
         round_test::RoundHarness h;
         register_levels(h.levels);
@@ -133,10 +154,10 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("%s, %s, %d frames after %d\n", renderer->name().c_str(), low ? "low quality" : "high quality", FRAMES,
-                WARMUP);
+    std::printf("%s, %s%s%s, %d frames after %d\n", renderer->name().c_str(), low ? "low quality" : "high quality",
+                without.empty() ? "" : " without ", without.c_str(), FRAMES, WARMUP);
     for (const std::string& id : ids) {
-        const Figures f = run(id, *renderer, gfx);
+        const Figures f = run(id, *renderer, gfx, without != "glow");
         std::printf("%-10s main %6.1f ms  driver threads %6.1f ms  wall %6.1f ms per frame  dc %4d  vtx %6d\n",
                     id.c_str(), f.main_ms, f.driver_ms, f.wall_ms, f.draw_calls, f.vertices);
     }
