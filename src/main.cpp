@@ -1,10 +1,29 @@
 #include <cstdio>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/app.h"
 #include "engine/core/os.h"
 #include "switches/game_switches.h"
 
+namespace {
+
+// A software GL driver allocates and frees tens of megabytes of scene memory every frame; glibc
+// would hand it back to the kernel each time and fault it in again, zeroed. Kept instead.
+void keep_freed_memory() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    keep_freed_memory();
     Os os = Os::from_process(argc, argv);
     // The table needs no window: it is printed before anything opens.
     if (GameSwitches::of(os).help) {

@@ -11,6 +11,7 @@
 #include "engine/render/mesh_instance.h"
 #include "engine/render/render_quality.h"
 #include "engine/render/scene_collector.h"
+#include "engine/render/shadow_splits.h"
 #include "round/hud/round_camera.h"
 #include "round/level/level_base.h"
 #include "round/racer/racer.h"
@@ -39,7 +40,15 @@ void sun_shadows(Node& n) {
 
 struct Counts {
     size_t opaque = 0, casters = 0, blended = 0;
+    size_t opaque_vtx = 0, caster_vtx = 0;  // indices drawn: what the game's vtx= counts
+    size_t split_in_light = 0, split_needed = 0;  // caster indices over the splits: in the sun's box, needed
 };
+
+size_t indices(const std::vector<MeshDraw>& list) {
+    size_t n = 0;
+    for (const auto& d : list) n += (*d.mesh)->indices().size();
+    return n;
+}
 
 Counts run(const std::string& id, bool merge, size_t& batches) {
     round_test::RoundHarness h;
@@ -64,7 +73,19 @@ Counts run(const std::string& id, bool merge, size_t& batches) {
         collector.collect(h.tree.root(), 16.0f / 9.0f, q, scene);
     }
     batches = collector.batches().live_count();
-    return {scene.opaque.size(), scene.casters.size(), scene.blended.size()};
+    Counts c{scene.opaque.size(), scene.casters.size(), scene.blended.size(), indices(scene.opaque),
+             indices(scene.casters)};
+    ShadowSplits splits;
+    if (scene.shadows && splits.fit(scene, 16.0f / 9.0f, q.shadow_map_size)) {
+        for (int i = 0; i < splits.count(); ++i) {
+            for (const auto& d : scene.casters) {
+                const size_t n = (*d.mesh)->indices().size();
+                if (splits.split(i).light_frustum.intersects(d.bounds)) c.split_in_light += n;
+                if (splits.needs(i, d.bounds)) c.split_needed += n;
+            }
+        }
+    }
+    return c;
 }
 
 }  // namespace
@@ -88,6 +109,9 @@ int main(int argc, char** argv) {
         const Counts merged = run(id, true, batches);
         std::printf("%-10s opaque %4zu -> %4zu  casters %4zu -> %4zu  blended %3zu  (%zu batches)\n", id.c_str(),
                     apart.opaque, merged.opaque, apart.casters, merged.casters, merged.blended, batches);
+        std::printf("%-10s opaque vtx %7zu -> %7zu  caster vtx %7zu -> %7zu  in splits %7zu, needed %7zu\n", "",
+                    apart.opaque_vtx, merged.opaque_vtx, apart.caster_vtx, merged.caster_vtx, merged.split_in_light,
+                    merged.split_needed);
     }
     return 0;
 }

@@ -25,3 +25,15 @@ bool Frustum::intersects(const Aabb& box) const {
     }
     return true;
 }
+
+bool Frustum::intersects_swept(const Aabb& box, glm::vec3 sweep) const {
+    if (box.empty) return false;
+    for (const auto& p : _planes) {
+        const glm::vec3 n(p);
+        const glm::vec3 corner(p.x >= 0 ? box.max.x : box.min.x, p.y >= 0 ? box.max.y : box.min.y,
+                               p.z >= 0 ? box.max.z : box.min.z);
+        const float at = glm::dot(n, corner) + p.w;
+        if (at < 0.0f && at + glm::dot(n, sweep) < 0.0f) return false;
+    }
+    return true;
+}

@@ -14,6 +14,9 @@ public:
 
     // False only when the box lies wholly outside one plane.
     bool intersects(const Aabb& box) const;
+    // The box swept along `sweep` (the hull of the box and the box moved by it): false only when
+    // both ends lie wholly outside one plane.
+    bool intersects_swept(const Aabb& box, glm::vec3 sweep) const;
 
 private:
     std::array<glm::vec4, 6> _planes{};

@@ -123,7 +123,8 @@ void GlRenderer::draw_frame(Node& scene, const CanvasList& canvas) {
     frame.counters = &_counters;
     frame.soft_shadows = quality.soft_shadows;
     frame.surface_detail = quality.surface_detail;
-    if (_scene.shadows && _shadow->render(_scene, aspect, quality.shadow_map_size, *_buffers, _counters)) {
+    if (_scene.shadows && _shadow->render(_scene, aspect, quality.shadow_map_size, quality.cull_casters, *_buffers,
+                                          _counters)) {
         frame.shadow = &_shadow->lookup();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, _targets->scene_fbo());

@@ -180,7 +180,10 @@ void GlScenePass::_draw_mesh(const MeshDraw& d, const Frame& frame, bool blended
 void GlScenePass::_draw_sky(const Frame& frame) {
     const Environment& env = frame.environment;
     if (env.background != Environment::Background::SKY || !env.sky.is_valid()) return;
-    glDisable(GL_DEPTH_TEST);
+    // Where the depth is still the cleared far value: a software rasteriser then fills each sky
+    // pixel once instead of under every mesh.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     _sky.use();
@@ -189,6 +192,8 @@ void GlScenePass::_draw_sky(const Frame& frame) {
     glBindVertexArray(_empty_vao);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, gl_shaders::SKY_VERTICES);
     ++frame.counters->draw_calls;
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     _current = nullptr;
 }
 
@@ -202,8 +207,10 @@ void GlScenePass::draw(const Frame& frame) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
-    _draw_sky(frame);
-    if (!frame.scene->camera) return;
+    if (!frame.scene->camera) {
+        _draw_sky(frame);
+        return;
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -215,6 +222,8 @@ void GlScenePass::draw(const Frame& frame) {
         glBindTexture(GL_TEXTURE_2D, frame.shadow->texture);
     }
     for (const auto& d : frame.scene->opaque) _draw_mesh(d, frame, false);
+    _draw_sky(frame);
+    glEnable(GL_DEPTH_TEST);
     _draw_blended(frame);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

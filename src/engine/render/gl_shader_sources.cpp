@@ -202,7 +202,8 @@ out vec3 v_color;
 void main() {
     float t = clamp(float(gl_VertexID / 2) / float(SKY_BANDS), 0.0, 1.0);  // from the top down
     v_color = to_linear(textureLod(u_sky, vec2(0.5, t), 0.0).rgb);
-    gl_Position = vec4((gl_VertexID & 1) == 0 ? -1.0 : 1.0, 1.0 - 2.0 * t, 0.0, 1.0);
+    // On the far plane: drawn after the opaque meshes, only where none is.
+    gl_Position = vec4((gl_VertexID & 1) == 0 ? -1.0 : 1.0, 1.0 - 2.0 * t, 1.0, 1.0);
 }
 )";
 

@@ -11,17 +11,11 @@
 #include "engine/render/frustum.h"
 #include "engine/render/gl_mesh_buffers.h"
 #include "engine/render/gl_shader_sources.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/render/render_scene.h"
 #include "engine/render/renderer.h"
 #include "engine/render/srgb.h"
-
-namespace {
-
-// Casters up to this far behind a slice (toward the sun) still throw shadows into it.
-constexpr float CASTER_REACH = 80.0f;
-
-}  // namespace
 
 GlShadowPass::~GlShadowPass() {
     if (_fbo) glDeleteFramebuffers(1, &_fbo);
@@ -64,65 +58,37 @@ bool GlShadowPass::_ensure(int map_size) {
     return ok;
 }
 
-glm::mat4 GlShadowPass::_fit(const RenderScene& scene, float aspect, float from, float to, float& texel_world) const {
-    const glm::mat4& cam = scene.camera_world;
-    const glm::vec3 pos(cam[3]);
-    const glm::vec3 fwd = scene.camera_forward;
-    const glm::vec3 right = glm::normalize(glm::vec3(cam[0]));
-    const glm::vec3 up = glm::normalize(glm::vec3(cam[1]));
-    const float tv = std::tan(glm::radians(scene.camera->fov()) * 0.5f), th = tv * aspect;
-    glm::vec3 corners[8];
-    glm::vec3 centre(0.0f);
-    for (int i = 0; i < 8; ++i) {
-        const float d = (i & 4) ? to : from;
-        corners[i] = pos + fwd * d + right * (d * th * ((i & 1) ? 1.0f : -1.0f)) + up * (d * tv * ((i & 2) ? 1.0f : -1.0f));
-        centre += corners[i] * 0.125f;
-    }
-    float radius = 0.0f;
-    for (const auto& c : corners) radius = std::max(radius, glm::length(c - centre));
-    radius = std::ceil(radius * 4.0f) / 4.0f;  // steady size while the camera turns
-    texel_world = 2.0f * radius / static_cast<float>(_map_size);
-
-    const glm::vec3 dir = scene.sun_direction;
-    const glm::vec3 light_up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    glm::mat4 view = glm::lookAt(glm::vec3(0.0f), dir, light_up);
-    // Snap the centre to whole texels so edges do not crawl as the camera moves.
-    glm::vec3 c = glm::vec3(view * glm::vec4(centre, 1.0f));
-    c.x = std::floor(c.x / texel_world) * texel_world;
-    c.y = std::floor(c.y / texel_world) * texel_world;
-    view[3] -= glm::vec4(c.x, c.y, 0.0f, 0.0f);
-    const glm::mat4 proj = glm::ortho(-radius, radius, -radius, radius, -c.z - radius - CASTER_REACH, -c.z + radius);
-    return proj * view;
-}
-
-bool GlShadowPass::render(const RenderScene& scene, float aspect, int map_size, GlMeshBuffers& buffers,
+bool GlShadowPass::render(const RenderScene& scene, float aspect, int map_size, bool cull, GlMeshBuffers& buffers,
                           FrameCounters& counters) {
     const DirectionalLight* sun = scene.sun;
     if (!scene.camera || !sun || !_depth.is_valid() || !_ensure(map_size)) return false;
-    const int splits = sun->shadow_splits();
-    const float far = std::min(sun->shadow_max_distance(), scene.camera->far());
-    const float first = splits > 1 ? far * sun->shadow_split() : far;
-    const float zone = splits > 1 && sun->shadow_blend_splits() ? first * 0.1f : 0.0f;
-    const float ranges[2][2] = {{scene.camera->near(), first}, {first - zone, far}};
+    if (!_splits.fit(scene, aspect, _map_size)) return false;
 
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    glFrontFace(GL_CW);  // the meshes' front faces turn clockwise
+    glCullFace(GL_BACK);
+    bool culling = false;
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     _depth.use();
     const glm::mat4 to_atlas_base = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-    for (int i = 0; i < splits; ++i) {
-        float texel_world = 0.0f;
-        const glm::mat4 light = _fit(scene, aspect, ranges[i][0], ranges[i][1], texel_world);
+    for (int i = 0; i < _splits.count(); ++i) {
+        const ShadowSplits::Split& split = _splits.split(i);
         glViewport(i * _map_size, 0, _map_size, _map_size);
-        glUniformMatrix4fv(_u_light, 1, GL_FALSE, &light[0][0]);
-        const Frustum frustum(light);
+        glUniformMatrix4fv(_u_light, 1, GL_FALSE, &split.light[0][0]);
         for (const auto& d : scene.casters) {
-            if (!frustum.intersects(d.bounds)) continue;
+            if (cull ? !_splits.needs(i, d.bounds) : !split.light_frustum.intersects(d.bounds)) continue;
+            // A closed mesh's faces toward the sun are the nearest to it: the others change no depth.
+            if (culling == d.material->two_sided) {
+                culling = !culling;
+                if (culling) glEnable(GL_CULL_FACE);
+                else glDisable(GL_CULL_FACE);
+            }
             const auto& b = buffers.get(*d.mesh);
             glUniformMatrix4fv(_u_model, 1, GL_FALSE, &d.model[0][0]);
             glBindVertexArray(b.vao);
@@ -132,12 +98,13 @@ bool GlShadowPass::render(const RenderScene& scene, float aspect, int map_size, 
         // Into the atlas half of this split.
         const glm::mat4 half = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f * static_cast<float>(i), 0.0f, 0.0f)) *
                                glm::scale(glm::mat4(1.0f), glm::vec3(0.5f, 1.0f, 1.0f));
-        _lookup.matrix[static_cast<size_t>(i)] = half * to_atlas_base * light;
-        _lookup.normal_offset[i] = texel_world * (1.0f + 4.0f * sun->shadow_bias());
+        _lookup.matrix[static_cast<size_t>(i)] = half * to_atlas_base * split.light;
+        _lookup.normal_offset[i] = split.normal_offset;
     }
     glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    _lookup.splits = glm::vec4(first, far, zone, static_cast<float>(splits));
+    _lookup.splits = _splits.ranges();
     _lookup.texel = glm::vec2(1.0f / static_cast<float>(2 * _map_size), 1.0f / static_cast<float>(_map_size));
     _lookup.color = srgb_to_linear(sun->shadow_color());
     _lookup.texture = _map;

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/gl_program.h"
+#include "engine/render/shadow_splits.h"
 
 class GlMeshBuffers;
 struct FrameCounters;
@@ -31,13 +32,14 @@ public:
     GlShadowPass& operator=(const GlShadowPass&) = delete;
 
     [[nodiscard]] bool init();
-    // Draws the casters; false when the frame has no sun shadow.
-    bool render(const RenderScene& scene, float aspect, int map_size, GlMeshBuffers& buffers, FrameCounters& counters);
+    // Draws the casters (with `cull`, only those each split needs); false when the frame has no
+    // sun shadow.
+    bool render(const RenderScene& scene, float aspect, int map_size, bool cull, GlMeshBuffers& buffers,
+                FrameCounters& counters);
     const Lookup& lookup() const { return _lookup; }
 
 private:
     [[nodiscard]] bool _ensure(int map_size);
-    glm::mat4 _fit(const RenderScene& scene, float aspect, float from, float to, float& texel_world) const;
 
     GlProgram _depth;
     GLint _u_model = -1;
@@ -46,4 +48,5 @@ private:
     GLuint _map = 0;
     int _map_size = 0;
     Lookup _lookup;
+    ShadowSplits _splits;
 };

@@ -18,6 +18,9 @@ struct RenderQuality {
     bool post_effects = true;  // tone mapping, glow and colour adjustment as the environment asks
     bool surface_detail = true;  // the materials' triplanar detail textures
     bool merge_static = true;    // still opaque meshes drawn merged per material (StaticBatches)
+    // A split draws only the casters whose shadow can fall into its slice of the view (off: every
+    // caster in the sun's box of the split).
+    bool cull_casters = true;
     // On a software rasteriser, draw for_software() instead (off: the same work as on a card).
     bool fit_software = true;
 

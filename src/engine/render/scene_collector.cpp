@@ -45,6 +45,7 @@ void RenderScene::clear() {
 bool SceneCollector::opaque_before(const MeshDraw& a, const MeshDraw& b) {
     const int ka = shading_key(*a.material), kb = shading_key(*b.material);
     if (ka != kb) return ka < kb;
+    if (a.depth != b.depth) return a.depth < b.depth;
     if (a.material != b.material) return a.material < b.material;
     return (*a.mesh)->id() < (*b.mesh)->id();
 }
@@ -96,10 +97,11 @@ void SceneCollector::_sort_opaque(RenderScene& out) {
     _keys.clear();
     for (size_t i = 0; i < out.opaque.size(); ++i) {
         const MeshDraw& d = out.opaque[i];
-        _keys.push_back({shading_key(*d.material), d.material, (*d.mesh)->id(), static_cast<uint32_t>(i)});
+        _keys.push_back({shading_key(*d.material), d.depth, d.material, (*d.mesh)->id(), static_cast<uint32_t>(i)});
     }
     std::sort(_keys.begin(), _keys.end(), [](const OpaqueKey& a, const OpaqueKey& b) {
         if (a.shading != b.shading) return a.shading < b.shading;
+        if (a.depth != b.depth) return a.depth < b.depth;
         if (a.material != b.material) return a.material < b.material;
         return a.mesh < b.mesh;
     });

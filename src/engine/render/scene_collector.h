@@ -21,7 +21,8 @@ class SceneCollector {
 public:
     void collect(Node& scene, float aspect, const RenderQuality& quality, RenderScene& out);
 
-    // Opaque order: shading kind first (fewer program switches), then material, then mesh.
+    // Opaque order: shading kind first (fewer program switches), then near to far (a software
+    // rasteriser skips shading what the depth test already hides), then material and mesh.
     static bool opaque_before(const MeshDraw& a, const MeshDraw& b);
     const StaticBatches& batches() const { return _batches; }
 
@@ -34,6 +35,7 @@ private:
     // opaque_before, so in the same order.
     struct OpaqueKey {
         int shading;
+        float depth;
         const Material* material;
         uint64_t mesh;
         uint32_t index;

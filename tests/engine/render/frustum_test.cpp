@@ -29,3 +29,18 @@ TEST(Frustum, KeepsBoxesInsideOrCrossingAndDropsOnesOutside) {
     }
     EXPECT_FALSE(f.intersects(Aabb{}));
 }
+
+TEST(Frustum, SweptBoxesCountWhereverTheSweepPasses) {
+    const glm::mat4 vp = glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 100.0f) *
+                         glm::lookAt(glm::vec3(0), glm::vec3(0, 0, -1), glm::vec3(0, 1, 0));
+    const Frustum f(vp);
+    Aabb left;  // beside the view, 10 m ahead
+    left.add({-40, -1, -11});
+    left.add({-38, 1, -9});
+    ASSERT_FALSE(f.intersects(left));
+    EXPECT_TRUE(f.intersects_swept(left, {60, 0, 0})) << "swept across the view";
+    EXPECT_FALSE(f.intersects_swept(left, {-60, 0, 0})) << "swept away";
+    EXPECT_FALSE(f.intersects_swept(left, {0, 0, 0}));
+    EXPECT_FALSE(f.intersects_swept(left, {0, 0, 60})) << "swept behind the camera";
+    EXPECT_FALSE(f.intersects_swept(Aabb{}, {60, 0, 0}));
+}

@@ -186,6 +186,18 @@ TEST_F(SceneCollectorTest, MeshesFollowTheirParentsBetweenFramesAndSubclassesCou
     EXPECT_TRUE(collect().opaque.empty()) << "a hidden ancestor hides the subtree";
 }
 
+TEST_F(SceneCollectorTest, OpaqueMeshesOfOneKindComeNearToFar) {
+    auto other = std::make_shared<Material>();
+    MeshInstance* far = add({0, 0, -20}, opaque, "far");
+    MeshInstance* near = add({0, 0, 5}, other, "near");
+    MeshInstance* middle = add({0, 0, 0}, opaque, "middle");
+    const RenderScene s = collect();
+    ASSERT_EQ(s.opaque.size(), 3u);
+    EXPECT_EQ(s.opaque[0].instance, near);
+    EXPECT_EQ(s.opaque[1].instance, middle);
+    EXPECT_EQ(s.opaque[2].instance, far);
+}
+
 TEST_F(SceneCollectorTest, OpaqueOrderIsTheOneSortingTheDrawsGives) {
     // Many ties (same material and mesh) and mixed kinds: the list comes out exactly as sorting
     // the draws, in the order the walk meets them, with opaque_before would leave it.
@@ -199,11 +211,14 @@ TEST_F(SceneCollectorTest, OpaqueOrderIsTheOneSortingTheDrawsGives) {
     for (int i = 0; i < 90; ++i) {
         const MaterialPtr& m = materials[(i * 7) % 3];
         auto* inst = root.make_child<MeshInstance>(meshes[(i / 3) % 2], m, "m");
-        inst->set_position({static_cast<float>(i % 9) - 4.0f, static_cast<float>(i / 9) * 0.3f - 1.0f, 0});
+        // Three depths, so depth ties too.
+        const float z = -static_cast<float>(i % 3) * 0.5f;
+        inst->set_position({static_cast<float>(i % 9) - 4.0f, static_cast<float>(i / 9) * 0.3f - 1.0f, z});
         MeshDraw d;
         d.instance = inst;
         d.mesh = &inst->mesh();
         d.material = m.get();
+        d.depth = 10.0f - z;  // the camera at z = 10 looks down -z
         walked.push_back(d);
     }
     const RenderScene s = collect();
