@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/level_catalogue.h"
+#include "follow_camera.h"
 #include "engine/render/camera3d.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_instance.h"
@@ -21,16 +22,6 @@ namespace {
 
 constexpr double STEP = round_test::RoundHarness::STEP;
 constexpr int FRAMES = 60 * 5;
-
-// The round's camera without its smoothing: behind the first racer still in.
-void follow(round_test::RoundHarness& h, Camera3D& cam) {
-    Racer* r = RoundCamera::target(*h.main);
-    if (!r) return;
-    const LevelBase* level = h.main->level();
-    const glm::vec3 at = r->global_position();
-    cam.set_position(at + (level ? level->cam_offset : LevelBase::CAM_OFFSET));
-    cam.look_at(at + (level ? level->cam_look : LevelBase::CAM_LOOK));
-}
 
 // The level's sun casts shadows, as the graphics service makes it in high quality.
 void sun_shadows(Node& n) {
@@ -69,7 +60,7 @@ Counts run(const std::string& id, bool merge, size_t& batches) {
         h.step();
         h.tree.frame_update(STEP);
         h.tree.end_frame();
-        follow(h, *cam);
+        bench::follow(h, *cam);
         collector.collect(h.tree.root(), 16.0f / 9.0f, q, scene);
     }
     batches = collector.batches().live_count();

@@ -12,14 +12,8 @@ shift $(( $# < 3 ? $# : 3 ))
 levels=("${@:-race}")
 [ -x "$zibo" ] || { echo "frame_cpu: no program at $zibo" >&2; exit 2; }
 
-xvfb_pid=
-if [ -z "${DISPLAY:-}" ]; then
-  command -v Xvfb >/dev/null || { echo "frame_cpu: no DISPLAY and no Xvfb" >&2; exit 2; }
-  exec 3< <(Xvfb -displayfd 1 -screen 0 1280x720x24 2>/dev/null & echo "pid $!")
-  read -r _ xvfb_pid <&3
-  read -r number <&3 || { echo "frame_cpu: Xvfb did not start" >&2; exit 2; }
-  export DISPLAY=:$number
-fi
+. "$(dirname "$0")/window_display.sh"
+window_display frame_cpu
 data=$(mktemp -d)
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$data"' EXIT
 tick=$(getconf CLK_TCK)

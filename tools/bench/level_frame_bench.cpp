@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/level_catalogue.h"
+#include "follow_camera.h"
 #include "engine/core/os.h"
 #include "engine/files/data_dir.h"
 #include "engine/render/camera3d.h"
@@ -33,16 +34,6 @@ double seconds(clockid_t clock) {
     timespec t{};
     clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// The round's camera without its smoothing: behind the first racer still in.
-void follow(round_test::RoundHarness& h, Camera3D& cam) {
-    Racer* r = RoundCamera::target(*h.main);
-    if (!r) return;
-    const LevelBase* level = h.main->level();
-    const glm::vec3 at = r->global_position();
-    cam.set_position(at + (level ? level->cam_offset : LevelBase::CAM_OFFSET));
-    cam.look_at(at + (level ? level->cam_look : LevelBase::CAM_LOOK));
 }
 
 struct Figures {
@@ -76,7 +67,7 @@ Figures run(const std::string& id, GlRenderer& renderer, Gfx& gfx, bool glow) {
     long long calls = 0, vertices = 0;
     for (int i = 0; i < WARMUP + FRAMES; ++i) {
         h.frame_step();
-        follow(h, *cam);
+        bench::follow(h, *cam);
         if (!glow) glow_off(h.tree.root());
         if (i == WARMUP) {
             glFinish();

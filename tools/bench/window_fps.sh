@@ -10,15 +10,8 @@ shift $(( $# < 2 ? $# : 2 ))
 levels=("${@:-race}")
 [ -x "$zibo" ] || { echo "window_fps: no program at $zibo (build it with ./zibo.sh bench)" >&2; exit 2; }
 
-xvfb_pid=
-if [ -z "${DISPLAY:-}" ]; then
-  command -v Xvfb >/dev/null || { echo "window_fps: no DISPLAY and no Xvfb" >&2; exit 2; }
-  # Xvfb picks a free display and writes its number once it is ready.
-  exec 3< <(Xvfb -displayfd 1 -screen 0 1280x720x24 2>/dev/null & echo "pid $!")
-  read -r _ xvfb_pid <&3
-  read -r number <&3 || { echo "window_fps: Xvfb did not start" >&2; exit 2; }
-  export DISPLAY=:$number
-fi
+. "$(dirname "$0")/window_display.sh"
+window_display window_fps
 data=$(mktemp -d)
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$data"' EXIT
 

@@ -30,6 +30,18 @@ std::unique_ptr<WsClientTransport> client(const WsServerTransport& s, const Peer
 
 bool settled(const Watch& w) { return w.count(Kind::CONNECTED) + w.count(Kind::CONNECT_FAILED) > 0; }
 
+// A server and one client, both connected.
+struct WsServerPair : public ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(rig.until([&] { return ws.count(Kind::CONNECTED) == 1 && wc.count(Kind::CONNECTED) == 1; }));
+    }
+    Rig rig;
+    std::unique_ptr<WsServerTransport> s = server(4);
+    std::unique_ptr<WsClientTransport> c = client(*s);
+    Watch& ws = rig.watch(*s);
+    Watch& wc = rig.watch(*c);
+};
+
 // A raw connection that opens a WebSocket as a proxy would; true once the server answered 101.
 bool raw_open(Rig& rig, RawSocket& raw, std::string_view forwarded_for) {
     raw.send(upgrade_request(forwarded_for));
@@ -99,13 +111,7 @@ TEST(WsServerTransport, ASilentOrStrangeConnectionIsCutAfterTheHandshakeTime) {
 
 // A room's frame ends in `wait`: what the frame queued leaves then, not a frame later, and the
 // sleep is the loop's own.
-TEST(WsServerTransport, WaitSendsWhatTheFrameQueued) {
-    Rig rig;
-    auto s = server(4);
-    auto c = client(*s);
-    Watch& ws = rig.watch(*s);
-    Watch& wc = rig.watch(*c);
-    ASSERT_TRUE(rig.until([&] { return ws.count(Kind::CONNECTED) == 1 && wc.count(Kind::CONNECTED) == 1; }));
+TEST_F(WsServerPair, WaitSendsWhatTheFrameQueued) {
     const int peer = ws.got.at(0).peer;
 
     Rig client_only;  // the server is not polled from here on
@@ -121,14 +127,7 @@ TEST(WsServerTransport, WaitSendsWhatTheFrameQueued) {
 }
 
 // What a client sends while the room sleeps is reported by the room's next poll.
-TEST(WsServerTransport, AMessageBetweenWakesIsReportedByTheNextPoll) {
-    Rig rig;
-    auto s = server(4);
-    auto c = client(*s);
-    Watch& ws = rig.watch(*s);
-    Watch& wc = rig.watch(*c);
-    ASSERT_TRUE(rig.until([&] { return ws.count(Kind::CONNECTED) == 1 && wc.count(Kind::CONNECTED) == 1; }));
-
+TEST_F(WsServerPair, AMessageBetweenWakesIsReportedByTheNextPoll) {
     Rig client_only;
     client_only.watch(*c);
     c->send(Transport::SERVER, Delivery::SEQUENCED, bytes_of("input"));

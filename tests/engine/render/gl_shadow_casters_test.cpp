@@ -8,6 +8,7 @@
 
 #include "engine/render/directional_light.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/gl_suite.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/render/offscreen_gl.h"
 #include "engine/render/primitive_meshes.h"
@@ -15,21 +16,8 @@
 
 namespace {
 
-class GlShadowCastersTest : public ::testing::Test {
+class GlShadowCastersTest : public render_test::GlSuite {
 protected:
-    static void SetUpTestSuite() {
-        DisplayOptions options;
-        options.size = {320, 240};
-        options.offscreen = true;
-        options.vsync = false;
-        renderer = render_test::open_gl_renderer(options);
-    }
-    static void TearDownTestSuite() { renderer.reset(); }
-
-    void SetUp() override {
-        if (!renderer) GTEST_SKIP() << "no OpenGL 3.3 context at all (SDL offscreen/EGL failed): GL tests skipped";
-    }
-
     static Image draw(Node& root, RenderQuality q, FrameCounters& counters) {
         renderer->set_quality(q);
         renderer->draw_frame(root, CanvasList{});
@@ -46,11 +34,7 @@ protected:
         }
         return off;
     }
-
-    static std::unique_ptr<GlRenderer> renderer;
 };
-
-std::unique_ptr<GlRenderer> GlShadowCastersTest::renderer;
 
 MaterialPtr material(glm::vec4 albedo) {
     auto m = std::make_shared<Material>();

@@ -78,7 +78,9 @@ TEST_F(ShadowSplitsTest, KeepsCastersWhoseShadowReachesTheViewAndDropsTheOthers)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(splits.needs(0, c.bounds), c.near_split);
-        if (c.far_split >= 0) EXPECT_EQ(splits.needs(1, c.bounds), c.far_split == 1);
+        if (c.far_split >= 0) {
+            EXPECT_EQ(splits.needs(1, c.bounds), c.far_split == 1);
+        }
     }
     // Those two lie in the far split's box of the sun all the same: only the view drops them.
     EXPECT_TRUE(splits.split(1).light_frustum.intersects(cases[3].bounds));
