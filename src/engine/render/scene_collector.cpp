@@ -42,12 +42,19 @@ void RenderScene::clear() {
     casters.clear();
 }
 
-bool SceneCollector::opaque_before(const MeshDraw& a, const MeshDraw& b) {
-    const int ka = shading_key(*a.material), kb = shading_key(*b.material);
-    if (ka != kb) return ka < kb;
+SceneCollector::OpaqueKey SceneCollector::OpaqueKey::of(const MeshDraw& d, uint32_t index) {
+    return {shading_key(*d.material), d.depth, d.material, (*d.mesh)->id(), index};
+}
+
+bool SceneCollector::OpaqueKey::before(const OpaqueKey& a, const OpaqueKey& b) {
+    if (a.shading != b.shading) return a.shading < b.shading;
     if (a.depth != b.depth) return a.depth < b.depth;
     if (a.material != b.material) return a.material < b.material;
-    return (*a.mesh)->id() < (*b.mesh)->id();
+    return a.mesh < b.mesh;
+}
+
+bool SceneCollector::opaque_before(const MeshDraw& a, const MeshDraw& b) {
+    return OpaqueKey::before(OpaqueKey::of(a, 0), OpaqueKey::of(b, 0));
 }
 
 void SceneCollector::collect(Node& scene, float aspect, const RenderQuality& quality, RenderScene& out) {
@@ -95,16 +102,8 @@ void SceneCollector::collect(Node& scene, float aspect, const RenderQuality& qua
 
 void SceneCollector::_sort_opaque(RenderScene& out) {
     _keys.clear();
-    for (size_t i = 0; i < out.opaque.size(); ++i) {
-        const MeshDraw& d = out.opaque[i];
-        _keys.push_back({shading_key(*d.material), d.depth, d.material, (*d.mesh)->id(), static_cast<uint32_t>(i)});
-    }
-    std::sort(_keys.begin(), _keys.end(), [](const OpaqueKey& a, const OpaqueKey& b) {
-        if (a.shading != b.shading) return a.shading < b.shading;
-        if (a.depth != b.depth) return a.depth < b.depth;
-        if (a.material != b.material) return a.material < b.material;
-        return a.mesh < b.mesh;
-    });
+    for (size_t i = 0; i < out.opaque.size(); ++i) _keys.push_back(OpaqueKey::of(out.opaque[i], static_cast<uint32_t>(i)));
+    std::sort(_keys.begin(), _keys.end(), OpaqueKey::before);
     _sorted.clear();
     for (const OpaqueKey& k : _keys) _sorted.push_back(out.opaque[k.index]);
     out.opaque.swap(_sorted);

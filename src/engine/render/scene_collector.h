@@ -31,14 +31,16 @@ private:
         Node* node = nullptr;
         glm::mat4 world{1.0f};
     };
-    // An opaque draw's sort fields, small to move: sorted with the same comparisons as
-    // opaque_before, so in the same order.
+    // An opaque draw's sort fields, small to move; opaque_before compares these too.
     struct OpaqueKey {
         int shading;
         float depth;
         const Material* material;
         uint64_t mesh;
         uint32_t index;
+
+        static OpaqueKey of(const MeshDraw& d, uint32_t index);
+        static bool before(const OpaqueKey& a, const OpaqueKey& b);
     };
     void _sort_opaque(RenderScene& out);
     // What a node is to the drawing, worked out once per class with dynamic_cast.

@@ -60,10 +60,10 @@ TEST(NetRound, TheHostDrivesRemoteRacersByTheirPeersAndHandsThemToBotsWhenTheyLe
     EXPECT_DOUBLE_EQ(level.skills.back(), 0.7);
 }
 
-TEST(NetRound, AClientSendsReadyAndInputAndMirrorsSnapshotsOfItsRound) {
-    NetHarness n(true);
-    Main& m = n.start();
-    EXPECT_EQ(n.session.readies, (std::vector<int64_t>{1}));
+namespace {
+
+// Round 1 running at 0.5 s, every racer seen in a row at z -10.
+Snapshot running_snapshot(Main& m) {
     Snapshot s;
     s.round_no = 1;
     s.race_time = 0.5;
@@ -74,6 +74,16 @@ TEST(NetRound, AClientSendsReadyAndInputAndMirrorsSnapshotsOfItsRound) {
         r.flags = SnapRacer::VISIBLE;
         s.racers.push_back(r);
     }
+    return s;
+}
+
+}  // namespace
+
+TEST(NetRound, AClientSendsReadyAndInputAndMirrorsSnapshotsOfItsRound) {
+    NetHarness n(true);
+    Main& m = n.start();
+    EXPECT_EQ(n.session.readies, (std::vector<int64_t>{1}));
+    Snapshot s = running_snapshot(m);
     Snapshot other = s;
     other.round_no = 2;
     other.race_time = 9.0;
@@ -102,16 +112,7 @@ TEST(NetRound, AClientSendsReadyAndInputAndMirrorsSnapshotsOfItsRound) {
 TEST(NetRound, AClientOffersTheSnapshotsItAppliedToDecodeTheNextAgainst) {
     NetHarness n(true);
     Main& m = n.start();
-    Snapshot s;
-    s.round_no = 1;
-    s.race_time = 0.5;
-    s.state = 1;
-    for (size_t i = 0; i < m.racers().size(); ++i) {
-        SnapRacer r;
-        r.pos = {static_cast<float>(i), 1.0f, -10.0f};
-        r.flags = SnapRacer::VISIBLE;
-        s.racers.push_back(r);
-    }
+    Snapshot s = running_snapshot(m);
     const SnapCoder::Coded first = SnapCoder::quantise(s, 1);
     ASSERT_EQ(n.session.receiver->snap_book(), n.link.snap_book());
     EXPECT_EQ(n.link.snap_book()->newest(), -1);
