@@ -7,6 +7,7 @@
 
 #include "engine/physics/move_repeat.h"
 #include "engine/physics/physics_local.h"
+#include "engine/physics/sure_miss.h"
 
 namespace {
 
@@ -71,7 +72,24 @@ struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
           any_order(any_order) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return (filter_group(proxy) & mask) != 0 && proxy->m_clientObject != self;
+        if ((filter_group(proxy) & mask) == 0 || proxy->m_clientObject == self) return false;
+        // A box the sweep surely stays clear of cannot be hit: its test is left out.
+        if (!cast || !sure_apart(*cast, from, motion, *static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                                 SWEEP_SLACK)) {
+            return true;
+        }
+        ++*skips;
+        return false;
+    }
+
+    // Leaves out the boxes the sweep of `shape` from `start` to `end` surely misses, counted
+    // in `count`.
+    void skip_sure_misses(const btConvexShape* shape, const btTransform& start, const btTransform& end,
+                          uint64_t& count) {
+        cast = shape;
+        from = start;
+        motion = end.getOrigin() - start.getOrigin();
+        skips = &count;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normal_in_world) override {
@@ -90,6 +108,10 @@ struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
     uint32_t mask;
     bool any_order;
     NearestHit nearest;
+    const btConvexShape* cast = nullptr;
+    btTransform from;
+    btVector3 motion{0, 0, 0};
+    uint64_t* skips = nullptr;
 };
 
 }  // namespace
@@ -106,11 +128,20 @@ struct CharacterBody::Local {
     };
 
     struct ContactCollector : btCollisionWorld::ContactResultCallback {
-        ContactCollector(const btCollisionObject* self, uint32_t mask, std::vector<Contact>& out)
-            : self(self), mask(mask), out(out) {}
+        // With `skips`, boxes surely clear of the capsule are left out and counted there.
+        ContactCollector(const btCollisionObject* self, uint32_t mask, std::vector<Contact>& out, uint64_t* skips)
+            : self(self), mask(mask), out(out), skips(skips) {}
 
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return (filter_group(proxy) & mask) != 0 && proxy->m_clientObject != self;
+            if ((filter_group(proxy) & mask) == 0 || proxy->m_clientObject == self) return false;
+            // Only depths are kept: a box surely clear of the capsule gives none.
+            if (!skips || !sure_apart(*static_cast<const btConvexShape*>(self->getCollisionShape()),
+                                      self->getWorldTransform(), btVector3(0, 0, 0),
+                                      *static_cast<const btCollisionObject*>(proxy->m_clientObject), 0.0)) {
+                return true;
+            }
+            ++*skips;
+            return false;
         }
 
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
@@ -133,6 +164,7 @@ struct CharacterBody::Local {
         const btCollisionObject* self;
         uint32_t mask;
         std::vector<Contact>& out;
+        uint64_t* skips;
     };
 
     struct Hit {
@@ -201,6 +233,8 @@ bool CharacterBody::test_move(glm::vec3 motion) const {
     const glm::vec3 from = global_position() + UP * capsule().center_y;
     SweepFilter filter(&s.object, collision_mask());
     auto* shape = static_cast<const btConvexShape*>(s.object.getCollisionShape());
+    PhysicsWorld::Local& wl = world()->local();
+    if (wl.sure_miss) filter.skip_sure_misses(shape, at(from), at(from + motion), wl.sure_skips);
     // Whether anything is hit does not depend on the order the boxes come in.
     UnorderedScope any_order(world()->local().broadphase);
     world()->local().world.convexSweepTest(shape, at(from), at(from + motion), filter);
@@ -226,12 +260,16 @@ std::optional<Hit> sweep(PhysicsWorld::Local& wl, const btCollisionObject& self,
     look(repeat, self, center);
     look(repeat, self, to);
     SweepFilter quick(&self, mask, true);
+    SweepFilter ordered(&self, mask);
+    if (wl.sure_miss) {
+        quick.skip_sure_misses(shape, at(center), at(to), wl.sure_skips);
+        ordered.skip_sure_misses(shape, at(center), at(to), wl.sure_skips);
+    }
     {
         UnorderedScope any_order(wl.broadphase);
         wl.world.convexSweepTest(shape, at(center), at(to), quick);
     }
     quick.settle();
-    SweepFilter ordered(&self, mask);
     const SweepFilter* filter = &quick;
     if (quick.nearest.tied) {
         wl.broadphase.count_retry();
@@ -248,7 +286,7 @@ std::optional<Hit> sweep(PhysicsWorld::Local& wl, const btCollisionObject& self,
 // Moves the capsule out of what it is inside: a few passes along the contact normals.
 glm::vec3 depenetrate(PhysicsWorld::Local& wl, btCollisionObject& self, uint32_t mask, glm::vec3 center,
                       std::vector<Contact>& contacts, MoveRepeat& repeat) {
-    CharacterBody::Local::ContactCollector collect(&self, mask, contacts);
+    CharacterBody::Local::ContactCollector collect(&self, mask, contacts, wl.sure_miss ? &wl.sure_skips : nullptr);
     for (int pass = 0; pass < DEPENETRATION_PASSES; ++pass) {
         self.setWorldTransform(at(center));
         look(repeat, self, center);

@@ -103,6 +103,8 @@ struct PhysicsWorld::Local {
     };
     std::vector<Event> events;
     MovedBoxes moved;  // of every body in the broadphase
+    bool sure_miss = true;    // off: racers' queries test every pair (to compare both ways)
+    uint64_t sure_skips = 0;  // pairs left out as surely clear
     uint64_t next_serial = 1;
     bool moving_stale = false;
 
