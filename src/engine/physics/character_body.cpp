@@ -236,7 +236,7 @@ bool CharacterBody::test_move(glm::vec3 motion) const {
     PhysicsWorld::Local& wl = world()->local();
     if (wl.sure_miss) filter.skip_sure_misses(shape, at(from), at(from + motion), wl.sure_skips);
     // Whether anything is hit does not depend on the order the boxes come in.
-    UnorderedScope any_order(world()->local().broadphase);
+    UnorderedScope any_order(world()->local().broadphase, collision_mask());
     world()->local().world.convexSweepTest(shape, at(from), at(from + motion), filter);
     return filter.hasHit();
 }
@@ -266,7 +266,7 @@ std::optional<Hit> sweep(PhysicsWorld::Local& wl, const btCollisionObject& self,
         ordered.skip_sure_misses(shape, at(center), at(to), wl.sure_skips);
     }
     {
-        UnorderedScope any_order(wl.broadphase);
+        UnorderedScope any_order(wl.broadphase, mask);
         wl.world.convexSweepTest(shape, at(center), at(to), quick);
     }
     quick.settle();
@@ -292,7 +292,7 @@ glm::vec3 depenetrate(PhysicsWorld::Local& wl, btCollisionObject& self, uint32_t
         look(repeat, self, center);
         contacts.clear();
         {
-            UnorderedScope any_order(wl.broadphase);
+            UnorderedScope any_order(wl.broadphase, mask);
             wl.world.contactTest(&self, collect);
         }
         // Two pushes add up the same either way round; three or more in the tree's order.

@@ -54,7 +54,7 @@ struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
 // The closest hit on the segment: the quick walk, and the tree's order when two hits tie.
 void closest_ray(PhysicsWorld::Local& l, RayFilter& quick, RayFilter& ordered) {
     {
-        UnorderedScope any_order(l.broadphase);
+        UnorderedScope any_order(l.broadphase, quick.mask);
         l.world.rayTest(quick.m_rayFromWorld, quick.m_rayToWorld, quick);
     }
     quick.settle();
@@ -279,7 +279,7 @@ bool PhysicsWorld::ray_blocked(glm::vec3 from, glm::vec3 to, uint32_t mask,
     _local->refresh_before_query();
     // Each cast misses what the other may find (see ray()): the cheap one first.
     // Whether anything is hit does not depend on the order the boxes come in.
-    UnorderedScope any_order(_local->broadphase);
+    UnorderedScope any_order(_local->broadphase, mask);
     AnyHit rough(mask, exclude, false);
     _local->world.rayTest(to_bt(from), to_bt(to), rough);
     if (rough.hasHit()) return true;

@@ -228,10 +228,13 @@ void QueryBroadphase::_walk(const NodeTest& node_test, const Test& test, Visit&&
         }
         for (int i = n.first; i < n.first + n.count; ++i) {
             const Box& b = _boxes[static_cast<size_t>(i)];
-            if (test.meets(b.lo, b.hi)) visit(_order[static_cast<size_t>(i)]);
+            if (!test.meets(b.lo, b.hi)) continue;
+            btDbvtProxy* p = _order[static_cast<size_t>(i)];
+            if (static_cast<uint32_t>(p->m_collisionFilterGroup) & _layers) visit(p);
         }
     }
     for (btDbvtProxy* p : _mobile) {
+        if ((static_cast<uint32_t>(p->m_collisionFilterGroup) & _layers) == 0) continue;
         float lo[3], hi[3];
         copy(p->leaf->volume.Mins(), lo);
         copy(p->leaf->volume.Maxs(), hi);

@@ -32,6 +32,9 @@ public:
     // order (or notice when they would not and ask again with it off).
     void set_unordered(bool on) { _unordered = on; }
     bool unordered() const { return _unordered; }
+    // The quick walk leaves out boxes on no layer of `mask`: for callbacks that would skip them.
+    void set_layers(uint32_t mask) { _layers = mask; }
+    uint32_t layers() const { return _layers; }
 
     // Off: every query walks the tree (to compare both ways).
     void set_enabled(bool on) { _enabled = on; }
@@ -75,21 +78,28 @@ private:
     bool _stale = true;
     bool _unordered = false;
     bool _enabled = true;
+    uint32_t _layers = ~0u;
 };
 
-// Turns the quick walk on for one query.
+// Turns the quick walk on for one query, whose callback skips boxes on no layer of `mask`.
 class UnorderedScope {
 public:
-    explicit UnorderedScope(QueryBroadphase& broadphase) : _broadphase(broadphase), _was(broadphase.unordered()) {
+    explicit UnorderedScope(QueryBroadphase& broadphase, uint32_t mask = ~0u)
+        : _broadphase(broadphase), _was(broadphase.unordered()), _was_layers(broadphase.layers()) {
         _broadphase.set_unordered(true);
+        _broadphase.set_layers(mask);
     }
-    ~UnorderedScope() { _broadphase.set_unordered(_was); }
+    ~UnorderedScope() {
+        _broadphase.set_unordered(_was);
+        _broadphase.set_layers(_was_layers);
+    }
     UnorderedScope(const UnorderedScope&) = delete;
     UnorderedScope& operator=(const UnorderedScope&) = delete;
 
 private:
     QueryBroadphase& _broadphase;
     bool _was;
+    uint32_t _was_layers;
 };
 
 // The nearest hit of a query walked in any order. Every hit must be reported (the caller puts

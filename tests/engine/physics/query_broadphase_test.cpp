@@ -108,6 +108,48 @@ TEST(QueryBroadphase, MeetsTheSameBoxesAsTheTreeForRaysSweepsAndBoxes) {
     EXPECT_EQ(bp.mobile_count(), c.movers.size());
 }
 
+// With layers named, the quick walk meets the tree's boxes on those layers, and only them: fixed
+// boxes and moving ones, a box switched to another layer after the tree was built included.
+TEST(QueryBroadphase, WithLayersMeetsTheTreesBoxesOnThoseLayers) {
+    Clutter c;
+    c.shuffle_movers();
+    c.shuffle_movers();
+    const btCollisionObjectArray& objects = c.s.world.local().world.getCollisionObjectArray();
+    int other = 0;
+    for (int i = 0; i < objects.size(); i += 3) {
+        body_of(objects[i])->set_collision_layer(LAYER_RACERS);
+        ++other;
+    }
+    c.s.world.sync();
+    QueryBroadphase& bp = c.broadphase();
+    size_t kept = 0;
+    size_t left_out = 0;
+    for (int q = 0; q < 300; ++q) {
+        const btVector3 from = to_bt(c.point(32.0f));
+        const btVector3 to = to_bt(c.point(32.0f));
+        const btVector3 lo(-0.4f, -0.85f, -0.4f), hi(0.4f, 0.85f, 0.4f);
+        SeenRay tree_ray, quick_ray;
+        aim(tree_ray, from, to);
+        aim(quick_ray, from, to);
+        bp.btDbvtBroadphase::rayTest(from, to, tree_ray, lo, hi);
+        {
+            UnorderedScope any_order(bp, LAYER_WORLD);
+            bp.rayTest(from, to, quick_ray, lo, hi);
+        }
+        std::set<const btBroadphaseProxy*> on_layer;
+        for (const btBroadphaseProxy* p : tree_ray.seen) {
+            if (filter_group(p) & LAYER_WORLD) on_layer.insert(p);
+        }
+        kept += on_layer.size();
+        left_out += tree_ray.seen.size() - on_layer.size();
+        ASSERT_EQ(on_layer, quick_ray.seen) << "ray " << q;
+    }
+    EXPECT_GT(other, 30);
+    EXPECT_GT(kept, 0u);
+    EXPECT_GT(left_out, 0u);
+    EXPECT_EQ(bp.layers(), ~0u);
+}
+
 TEST(QueryBroadphase, MeetsBoxesThatOnlyTouchTheQuery) {
     Clutter c;
     c.shuffle_movers();
