@@ -108,11 +108,15 @@ void test_each(PhysicsWorld::Local& l, ShapeSlot& slot, const PhysicsWorld::Loca
     slot.memo_at = at;
 }
 
-// Whether no slot's box meets the box around the candidates.
+// Whether no slot's box meets any candidate's box (the box around them all first: racers spread
+// over a course make that box large).
 bool apart(const std::vector<std::unique_ptr<ShapeSlot>>& slots, const PhysicsWorld::Local::Candidates& among) {
     if (among.boxes.empty()) return true;
     for (const auto& s : slots) {
-        if (TestAabbAgainstAabb2(s->box_lo, s->box_hi, among.lo, among.hi)) return false;
+        if (!TestAabbAgainstAabb2(s->box_lo, s->box_hi, among.lo, among.hi)) continue;
+        for (const auto& box : among.boxes) {
+            if (TestAabbAgainstAabb2(s->box_lo, s->box_hi, box.lo, box.hi)) return false;
+        }
     }
     return true;
 }
