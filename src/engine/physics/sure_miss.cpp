@@ -9,7 +9,7 @@
 namespace {
 
 // The library works in single precision around the pair's middle: its distances are off by
-// far less than a millimetre plus a thousandth of one per metre of the coordinates in play.
+// far less than a millimetre plus a hundredth of one per metre of the coordinates in play.
 constexpr double BASE_GAP = 1e-3;   // m
 constexpr double REACH_GAP = 1e-5;  // m per m
 constexpr double MIN_AXIS = 1e-6;
