@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "engine/core/log.h"
 #include "net/net.h"
 #include "net/net_messages.h"
@@ -51,6 +49,17 @@ struct LogLines {
         }));
     }
     std::vector<std::string> lines;
+};
+
+// One Net over scripted links, with a show and screens attached.
+struct Scripted {
+    Scripted() { net.attach(&show, &screens); }
+    Os os;
+    ScriptedLinks links;
+    FakeShow show;
+    FakeScreens screens;
+    FakeReceiver receiver;
+    Net net{os, &links};
 };
 
 Value::Array event_args() { return {Value("bomb"), Value(3), Value(glm::vec3(1.0f, 2.0f, 3.0f))}; }
@@ -146,13 +155,8 @@ TEST(NetCalls, TheHostHearsRoundCallsOnlyFromPeersSeatedInTheShow) {
 }
 
 TEST(NetCalls, AClientObeysThePeerOfTheHostOnly) {
-    Os os;
-    ScriptedLinks links;
-    FakeShow show;
-    FakeScreens screens;
-    FakeReceiver receiver;
-    Net net(os, &links);
-    net.attach(&show, &screens);
+    Scripted x;
+    auto& [os, links, show, screens, receiver, net] = x;
     net.set_round_receiver(&receiver);
     ASSERT_EQ(net.join("10.0.0.1"), NetOpen::OK);
     ScriptedTransport& t = *links.last;
@@ -188,12 +192,8 @@ TEST(NetCalls, AClientObeysThePeerOfTheHostOnly) {
 }
 
 TEST(NetCalls, ARefusalShowsOnlyAKnownReason) {
-    Os os;
-    ScriptedLinks links;
-    FakeShow show;
-    FakeScreens screens;
-    Net net(os, &links);
-    net.attach(&show, &screens);
+    Scripted x;
+    auto& [os, links, show, screens, receiver, net] = x;
     ASSERT_EQ(net.join("10.0.0.1"), NetOpen::OK);
     links.last->message(1, calls::REFUSED, {Value("Buy cheap gold at evil.example")});
     net.frame(0.1);
@@ -208,12 +208,8 @@ TEST(NetCalls, ARefusedClientLogsTheReasonNotALostConnection) {
     };
     for (std::string_view reason : reasons) {
         SCOPED_TRACE(reason);
-        Os os;
-        ScriptedLinks links;
-        FakeShow show;
-        FakeScreens screens;
-        Net net(os, &links);
-        net.attach(&show, &screens);
+        Scripted x;
+        auto& [os, links, show, screens, receiver, net] = x;
         ASSERT_EQ(net.join("10.0.0.1"), NetOpen::OK);
         links.last->message(1, calls::REFUSED, {Value(reason)});
         links.last->queued.push_back(NetEvent{NetEvent::Kind::DISCONNECTED, 1, Delivery::RELIABLE, {}});
@@ -228,12 +224,8 @@ TEST(NetCalls, ARefusedClientLogsTheReasonNotALostConnection) {
 }
 
 TEST(NetCalls, ALostHostIsLoggedAsALoss) {
-    Os os;
-    ScriptedLinks links;
-    FakeShow show;
-    FakeScreens screens;
-    Net net(os, &links);
-    net.attach(&show, &screens);
+    Scripted x;
+    auto& [os, links, show, screens, receiver, net] = x;
     ASSERT_EQ(net.join("10.0.0.1"), NetOpen::OK);
     links.last->queued.push_back(NetEvent{NetEvent::Kind::DISCONNECTED, 1, Delivery::RELIABLE, {}});
     LogLines log;
@@ -264,12 +256,8 @@ TEST(NetCalls, AFloodingPeerIsLoggedOnceWhateverItStillHasQueued) {
 }
 
 TEST(NetCalls, AHostCallOnTheHostIsIgnored) {
-    Os os;
-    ScriptedLinks links;
-    FakeShow show;
-    FakeScreens screens;
-    Net net(os, &links);
-    net.attach(&show, &screens);
+    Scripted x;
+    auto& [os, links, show, screens, receiver, net] = x;
     ASSERT_EQ(net.host(), NetOpen::OK);
     ScriptedTransport& t = *links.last;
     t.queued.push_back(NetEvent{NetEvent::Kind::CONNECTED, 2, Delivery::RELIABLE, {}});

@@ -159,8 +159,14 @@ TEST(NetCallRecordsFuzz, RandomBytesAndMutatedCallsNeverBreakTheDecoders) {
             EXPECT_GE(in->seq, 0);
             EXPECT_LE(glm::length(glm::dvec2(in->input.move)), 1.0 + 1e-6);
         }
-        if (auto s = SnapCall::from_args(call->args)) EXPECT_TRUE(s->data.as_array());
-        if (auto e = call_args::event(call->args)) EXPECT_TRUE(e->at(0).as_text());
-        if (auto w = call_args::whole(call->args, 0, 15)) EXPECT_LE(*w, 15);
+        if (auto s = SnapCall::from_args(call->args)) {
+            EXPECT_TRUE(s->data.as_array());
+        }
+        if (auto e = call_args::event(call->args)) {
+            EXPECT_TRUE(e->at(0).as_text());
+        }
+        if (auto w = call_args::whole(call->args, 0, 15)) {
+            EXPECT_LE(*w, 15);
+        }
     }
 }

@@ -15,7 +15,8 @@
 #include "round/level/level_base.h"
 #include "round/racer/racer.h"
 
-// Test doubles for whole rounds: a small course, scripted brains and a synchronised hazard.
+// Test doubles for whole rounds: a small course, a side-camera level, scripted brains and a
+// synchronised hazard.
 // Header-only, since the test binary takes only *_test.cpp files.
 namespace round_test {
 
@@ -129,6 +130,18 @@ private:
 
     TestSetup _setup;
     std::vector<std::string>* _log;
+};
+
+// A level whose camera looks from the side (+x), so a camera-relative stick turns.
+class SideCamLevel final : public LevelBase, public CameraHooks {
+public:
+    void build() override {
+        platform(10.0f, -20.0f, 12.0f, 0.0f, {0.6f, 0.8f, 0.5f, 1.0f});
+        for (int i = 0; i < 8; ++i) spawn_points.push_back({i - 3.5f, 0.5f, 0.0f});
+        cp(10.0f, {0.0f, 1.0f, 0.0f});
+    }
+    CameraHooks* camera_hooks() override { return this; }
+    glm::vec3 cam_offset_for(glm::vec3 /*target*/) const override { return {8.0f, 3.0f, 0.0f}; }
 };
 
 }  // namespace round_test

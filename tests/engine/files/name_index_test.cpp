@@ -61,6 +61,8 @@ TEST(NameIndex, AgreesWithAMapThroughRandomChanges) {
         const auto found = index.find(names.at[pos], names.name_of());
         const auto it = truth.find(names.at[pos]);
         ASSERT_EQ(found.has_value(), it != truth.end()) << names.at[pos];
-        if (found) EXPECT_EQ(*found, it->second);
+        if (found) {
+            EXPECT_EQ(*found, it->second);
+        }
     }
 }

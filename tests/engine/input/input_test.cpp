@@ -133,7 +133,8 @@ TEST_F(InputTest, LatchWorksThroughTheMainLoopHooksAtAnyFrameRate) {
                         },
                         .before_physics = [&] { input.begin_physics_step(); },
                         .after_physics = {},
-                        .draw = {}});
+                        .draw = {},
+                        .wait = {}});
         for (; frame_no < 40; ++frame_no) {
             loop.iterate();
             clock.advance(frame);

@@ -128,9 +128,12 @@ TEST(EnetTransport, BadAddressesFail) {
     EXPECT_FALSE(EnetTransport::listen(0, 0, {}, &error));
 }
 
-// A host that vanishes without a word (its machine switched off) is noticed by the transport's
-// peer timeout: at most 4.5 s of real time, well inside 5 s of rig rounds (each at least 1 ms).
-TEST(EnetTransport, AHostThatVanishesIsNoticedWithinFiveSeconds) {
+// A host that vanishes without a word (its machine switched off) is noticed by the peer timeout
+// the transport gives ENet, not by the library's own (up to 30 s): on a quiet machine about 5.2 s
+// after it went, the 4 s timeout plus a retransmission time of a new link. ENet keeps that time on
+// the wall clock, so a loaded machine stretches it: the bound is generous, and a twin given the
+// longest timeout the transport takes (60 s) tells that the configured timeout is at work.
+TEST(EnetTransport, AHostThatVanishesIsNoticedByThePeerTimeoutTheTransportSets) {
     ENetAddress at{};
     ASSERT_EQ(enet_address_set_host_ip(&at, "127.0.0.1"), 0);
     at.port = 0;
@@ -138,11 +141,16 @@ TEST(EnetTransport, AHostThatVanishesIsNoticedWithinFiveSeconds) {
     ASSERT_NE(host, nullptr);
     ENetAddress bound{};
     ASSERT_EQ(enet_socket_get_address(host->socket, &bound), 0);
+    PeerLimits patient;
+    patient.peer_timeout = 60.0;
     NetError error = NetError::SYSTEM;
     auto c = EnetTransport::connect("127.0.0.1", bound.port, {}, &error);
     ASSERT_TRUE(c);
+    auto twin = EnetTransport::connect("127.0.0.1", bound.port, patient, &error);
+    ASSERT_TRUE(twin);
     Rig rig;
     Watch& wc = rig.watch(*c);
+    Watch& wt = rig.watch(*twin);
     ASSERT_TRUE(rig.until([&] {
         ENetEvent e;
         while (enet_host_service(host, &e, 0) > 0) {
@@ -152,14 +160,24 @@ TEST(EnetTransport, AHostThatVanishesIsNoticedWithinFiveSeconds) {
             }
             if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
         }
-        return wc.count(Kind::CONNECTED) == 1;
+        return wc.count(Kind::CONNECTED) == 1 && wt.count(Kind::CONNECTED) == 1;
     }));
-    // Gone at once: no disconnect goes out, nothing answers any more.
+    // Gone at once: no disconnect goes out, nothing answers any more. Reliable pings keep
+    // messages waiting for an acknowledgement, which is what the timeout measures.
     enet_host_destroy(host);
     const std::vector<uint8_t> ping = {1};
     int round = 0;
+    // 30000 rounds take at least 30 s.
     EXPECT_TRUE(rig.until([&] {
-        if (++round % 50 == 0) c->send(Transport::SERVER, Delivery::RELIABLE, ping);
+        if (++round % 50 == 0) {
+            c->send(Transport::SERVER, Delivery::RELIABLE, ping);
+            twin->send(Transport::SERVER, Delivery::RELIABLE, ping);
+        }
         return wc.count(Kind::DISCONNECTED) == 1;
-    }, 5000));
+    }, 30000));
+    // The twin would have gone within a retransmission or two of it under the library's own
+    // timeout; under its own 60 s it is still there a second later.
+    rig.rounds(1000);
+    EXPECT_EQ(wt.count(Kind::DISCONNECTED), 0u);
+    EXPECT_EQ(twin->peers(), std::vector<int>{Transport::SERVER});
 }

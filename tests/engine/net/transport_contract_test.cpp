@@ -196,7 +196,9 @@ TYPED_TEST(TransportContract, DeparturesAreReportedOnBothSides) {
     ASSERT_TRUE(rig.until([&] { return wc.count(Kind::DISCONNECTED) == 1; }));
     EXPECT_EQ(ws.count(Kind::DISCONNECTED), 2u);
     EXPECT_TRUE(c->peers().empty());
-    if (TypeParam::port_closes) EXPECT_FALSE(TypeParam::listening(*s)) << "no longer listening";
+    if (TypeParam::port_closes) {
+        EXPECT_FALSE(TypeParam::listening(*s)) << "no longer listening";
+    }
 }
 
 TYPED_TEST(TransportContract, AConnectionOverTheClientCapFails) {

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -103,6 +104,37 @@ inline void expect_half_of_eight_finish(std::string_view id, const CourseRace::F
             EXPECT_LT(r->global_position().z, finish_z);
             EXPECT_GT(r->global_position().y, min_y);
         }
+    }
+}
+
+// A fall from `from` once `checkpoint` is reached: the racer comes back within 1 m of `spawn` along
+// the course and 0.6 m in height, within `spread` of the middle, and stands there.
+struct FallRow {
+    const char* what;
+    int checkpoint;
+    glm::vec3 from;
+    glm::vec3 spawn;
+    float spread;
+};
+
+inline void expect_falls_return(std::string_view id, const CourseRace::Factory& make, std::span<const FallRow> rows,
+                                uint32_t seed) {
+    for (const FallRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        CourseRace race(id, make, seed);
+        race.to_running();
+        Racer& r = race.idle(3);
+        r.checkpoint_idx = row.checkpoint;
+        r.respawn_at(row.from);
+        const auto p = race.fall(r);
+        ASSERT_TRUE(p.has_value());
+        EXPECT_NEAR(p->z, row.spawn.z, 1.0f + 1e-3);
+        EXPECT_LE(std::abs(p->x), row.spread + 1e-3);
+        EXPECT_NEAR(p->y, row.spawn.y, 0.6f);
+        const int falls = r.falls;
+        for (int i = 0; i < 30; ++i) race.h.step();
+        EXPECT_TRUE(r.is_on_floor());
+        EXPECT_EQ(r.falls, falls);  // it stands where it came back
     }
 }
 

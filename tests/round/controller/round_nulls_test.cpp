@@ -11,22 +11,6 @@
 
 using namespace round_test;
 
-namespace {
-
-// A level whose camera looks from the side (+x), so a camera-relative stick turns.
-class SideCamLevel final : public LevelBase, public CameraHooks {
-public:
-    void build() override {
-        platform(10.0f, -20.0f, 12.0f, 0.0f, {0.6f, 0.8f, 0.5f, 1.0f});
-        for (int i = 0; i < 8; ++i) spawn_points.push_back({i - 3.5f, 0.5f, 0.0f});
-        cp(10.0f, {0.0f, 1.0f, 0.0f});
-    }
-    CameraHooks* camera_hooks() override { return this; }
-    glm::vec3 cam_offset_for(glm::vec3 /*target*/) const override { return {8.0f, 3.0f, 0.0f}; }
-};
-
-}  // namespace
-
 TEST(RoundNulls, EveryServiceStartsAtItsNullBackEndAndCopiesKeepThem) {
     auto original = std::make_unique<RoundServices>();
     const RoundServices copy = *original;

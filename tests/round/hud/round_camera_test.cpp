@@ -11,23 +11,12 @@
 #include "round/racer/racer.h"
 
 using namespace hud_test;
+using round_test::SideCamLevel;
 
 namespace {
 
 constexpr glm::vec3 AT{0.0f, 0.0f, -50.0f};
 const glm::vec3 BEHIND = AT + glm::vec3(0.0f, 4.6f, 7.2f);
-
-// A level whose camera offset is turned sideways, so the stick follows the camera.
-class SideCamLevel final : public LevelBase, public CameraHooks {
-public:
-    void build() override {
-        platform(10.0f, -20.0f, 12.0f, 0.0f, {0.6f, 0.8f, 0.5f, 1.0f});
-        for (int i = 0; i < 8; ++i) spawn_points.push_back({i - 3.5f, 0.5f, 0.0f});
-        cp(10.0f, {0.0f, 1.0f, 0.0f});
-    }
-    CameraHooks* camera_hooks() override { return this; }
-    glm::vec3 cam_offset_for(glm::vec3 /*target*/) const override { return {8.0f, 3.0f, 0.0f}; }
-};
 
 }  // namespace
 

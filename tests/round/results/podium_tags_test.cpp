@@ -70,7 +70,9 @@ TEST(PodiumTags, EveryTagFitsItsStepAndStaysBelowTheTitle) {
         // The title's strip ends 38 px down; 4 px are kept clear under it.
         const glm::vec3 top = s.tag->global_position() + glm::vec3(0.0f, 0.5f * size.y, 0.0f);
         EXPECT_GE(canvas_y(top), 42.0f - 0.05f);
-        if (c.lowered) EXPECT_NEAR(canvas_y(top), 42.0f, 0.05f);
+        if (c.lowered) {
+            EXPECT_NEAR(canvas_y(top), 42.0f, 0.05f);
+        }
     }
 }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/random.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 #include "levels/party/arena_bot/arena_walk.h"
+#include "levels/party/arena_bot/bot_ground.h"
 #include "levels/party/arena_bot/perch_arena.h"
 #include "round/controller/round_controller.h"
 #include "round/level/level_base.h"
@@ -40,10 +40,7 @@ PerchBrain* PerchBrain::of(const Racer& r) {
     return static_cast<PerchBrain*>(r.brain);
 }
 
-double PerchBrain::_draw(double a, double b) const {
-    Random* rng = main.services().rng;
-    return rng ? rng->randf_range(a, b) : (a + b) * 0.5;
-}
+double PerchBrain::_draw(double a, double b) const { return bot_ground::draw(main.services().rng, a, b); }
 
 void PerchBrain::update(Racer& racer, double delta) {
     _jump_cd = std::max(0.0, _jump_cd - delta);

@@ -5,6 +5,7 @@
 
 #include "engine/core/random.h"
 #include "hazards/bomb.h"
+#include "levels/party/arena_bot/bot_ground.h"
 #include "levels/party/arena_shared/arena_parts.h"
 #include "levels/party/bombs/bombs_arena.h"
 #include "round/controller/round_controller.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr float TAU = 6.2831853f;
 
-glm::vec3 flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
+using bot_ground::flat;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // when the decor is switched off.
 #include <cmath>
 
+#include "kit/dressing.h"
 #include "kit/prop_catalogue.h"
 #include "kit/props.h"
 #include "kit/themes.h"
@@ -97,25 +98,23 @@ void LevelBule::_fields() {
 }
 
 void LevelBule::_scenery() {
-    Props p = props();
-    Props glow_builder = props();
-    for (int t = RED; t <= BLUE; ++t) {
-        const glm::vec4 post = darkened(TEAM_COL[static_cast<size_t>(t)], 0.3f);
-        const float x0 = _x0(t);
-        for (const float x : {x0, x0 + FIELD_W}) {
-            for (const float z : {-FIELD_D * 0.5f, FIELD_D * 0.5f}) p.box({x, 5.8f, z}, {0.3f, 11.6f, 0.3f}, post);
+    dressing::still_scenery(*this, props(), props(), [&](Props& p, Props& glow) {
+        for (int t = RED; t <= BLUE; ++t) {
+            const glm::vec4 post = darkened(TEAM_COL[static_cast<size_t>(t)], 0.3f);
+            const float x0 = _x0(t);
+            for (const float x : {x0, x0 + FIELD_W}) {
+                for (const float z : {-FIELD_D * 0.5f, FIELD_D * 0.5f}) p.box({x, 5.8f, z}, {0.3f, 11.6f, 0.3f}, post);
+            }
+            p.box({x0 + FIELD_W * 0.5f, LOSE_Y, -3.75f}, {8.5f, 0.2f, 0.2f}, LOSE_BAR);
         }
-        p.box({x0 + FIELD_W * 0.5f, LOSE_Y, -3.75f}, {8.5f, 0.2f, 0.2f}, LOSE_BAR);
-    }
-    for (int k = 0; k < 14; ++k) {
-        const auto x = static_cast<float>(rng.randf_range(-16.0, 16.0));
-        const auto y = static_cast<float>(rng.randf_range(3.0, 9.0));
-        const auto z = static_cast<float>(rng.randf_range(-14.0, -8.0));
-        p.balloon({x, y, z}, COLS[static_cast<size_t>(k % 4)]);
-    }
-    // The camera stands 12.5 m in front of its racer: nearer pieces would stand in its way.
-    Themes::scatter(p, glow_builder, v, 12.0f, 6.4f, rng, 18, SCATTER_NEAR, SCATTER_NEAR + 8.0f);
-    Themes::ground(p, v, HX + 0.5f, HZ + 0.5f);
-    p.commit(*this);
-    glow_builder.commit(*this, true);
+        for (int k = 0; k < 14; ++k) {
+            const auto x = static_cast<float>(rng.randf_range(-16.0, 16.0));
+            const auto y = static_cast<float>(rng.randf_range(3.0, 9.0));
+            const auto z = static_cast<float>(rng.randf_range(-14.0, -8.0));
+            p.balloon({x, y, z}, COLS[static_cast<size_t>(k % 4)]);
+        }
+        // The camera stands 12.5 m in front of its racer: nearer pieces would stand in its way.
+        Themes::scatter(p, glow, v, 12.0f, 6.4f, rng, 18, SCATTER_NEAR, SCATTER_NEAR + 8.0f);
+        Themes::ground(p, v, HX + 0.5f, HZ + 0.5f);
+    });
 }

@@ -31,17 +31,15 @@ glm::vec3 at(float bearing, float dist, float y) { return dressing::at_bearing(b
 }  // namespace
 
 void LevelCasino::_scenery() {
-    Props p = props();
-    Props g = props();
-    _carpet(p);
-    _rim_lights(p, g);
-    _hall(p);
-    _chandeliers(p, g);
-    _games(p, g);
-    // The sign's post ends in the air; a pedestal carries it down to the floor.
-    p.cyl({0.0f, FLOOR, -11.55f}, 0.7f, 0.45f, 4.6f, MARBLE, 10);
-    p.commit(*this);
-    g.commit(*this, true);
+    dressing::still_scenery(*this, props(), props(), [&](Props& p, Props& g) {
+        _carpet(p);
+        _rim_lights(p, g);
+        _hall(p);
+        _chandeliers(p, g);
+        _games(p, g);
+        // The sign's post ends in the air; a pedestal carries it down to the floor.
+        p.cyl({0.0f, FLOOR, -11.55f}, 0.7f, 0.45f, 4.6f, MARBLE, 10);
+    });
 }
 
 void LevelCasino::_carpet(Props& p) const {

@@ -3,6 +3,7 @@
 // collides; every random draw is made even when the decor is switched off.
 #include <cmath>
 
+#include "kit/dressing.h"
 #include "kit/prop_catalogue.h"
 #include "kit/props.h"
 #include "kit/themes.h"
@@ -30,17 +31,15 @@ glm::vec4 mix(glm::vec4 a, glm::vec4 b, float k) { return a + (b - a) * k; }
 }  // namespace
 
 void LevelCoarda::_scenery() {
-    Props p = props();
-    Props glow_builder = props();
-    _marks(p);
-    _turners(p);
-    const ThemeColors& t = Themes::pick(v);
-    const float below = -GROUND_BELOW;
-    fence(p, FENCE_Z, -FENCE_Z, below, below, FENCE_X, t.wood, lightened(t.wood, 0.2f));
-    // After the second rope's moment, from the level's own generator.
-    Themes::scatter(p, glow_builder, v, 14.0f, 9.0f, rng, PIECES, 1.0f, 8.0f, below);
-    p.commit(*this);
-    glow_builder.commit(*this, true);
+    dressing::still_scenery(*this, props(), props(), [&](Props& p, Props& glow) {
+        _marks(p);
+        _turners(p);
+        const ThemeColors& t = Themes::pick(v);
+        const float below = -GROUND_BELOW;
+        fence(p, FENCE_Z, -FENCE_Z, below, below, FENCE_X, t.wood, lightened(t.wood, 0.2f));
+        // After the second rope's moment, from the level's own generator.
+        Themes::scatter(p, glow, v, 14.0f, 9.0f, rng, PIECES, 1.0f, 8.0f, below);
+    });
 }
 
 void LevelCoarda::_marks(Props& p) const {

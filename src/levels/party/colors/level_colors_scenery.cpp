@@ -27,14 +27,12 @@ glm::vec3 at(float bearing, float dist, float y) { return dressing::at_bearing(b
 }  // namespace
 
 void LevelColors::_scenery() {
-    Props p = props();
-    Props g = props();
-    _stage(p, g);
-    _towers(p, g);
-    _paint_props(p);
-    _sea_decor(p);
-    p.commit(*this);
-    g.commit(*this, true);
+    dressing::still_scenery(*this, props(), props(), [&](Props& p, Props& g) {
+        _stage(p, g);
+        _towers(p, g);
+        _paint_props(p);
+        _sea_decor(p);
+    });
 }
 
 void LevelColors::_stage(Props& p, Props& g) const {

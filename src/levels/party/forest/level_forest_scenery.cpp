@@ -68,14 +68,12 @@ constexpr glm::vec3 FIREFLY_OFFSET{0.0f, -8.0f, -9.0f};
 }  // namespace
 
 void LevelForest::_scenery() {
-    Props p = props();
-    Props glow_builder = props();
-    _island_decor(p);
-    _tree_decor(p);
-    _lake_decor(p, glow_builder);
-    _far_decor(p, glow_builder);
-    p.commit(*this);
-    glow_builder.commit(*this, true);
+    dressing::still_scenery(*this, props(), props(), [&](Props& p, Props& glow) {
+        _island_decor(p);
+        _tree_decor(p);
+        _lake_decor(p, glow);
+        _far_decor(p, glow);
+    });
     if (!context().decor_off) {
         if (Snow* flies = snow(FIREFLY, FIREFLIES, 0.09f, -0.25f)) flies->set_offset(FIREFLY_OFFSET);
     }

@@ -5,18 +5,15 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
+#include "levels/party/arena_bot/bot_ground.h"
 #include "levels/party/hide/hide_arena.h"
 #include "round/controller/round_controller.h"
 #include "round/racer/racer.h"
 
 namespace {
 
-glm::vec3 flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
-
-glm::vec3 unit(glm::vec3 v) {
-    const float l = glm::length(v);
-    return l > 1e-6f ? v / l : glm::vec3(0.0f);
-}
+using bot_ground::flat;
+using bot_ground::unit;
 
 float lerpf(double a, double b, double k) { return static_cast<float>(a + (b - a) * k); }
 

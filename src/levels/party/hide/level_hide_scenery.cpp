@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/random.h"
+#include "kit/dressing.h"
 #include "kit/prop_catalogue.h"
 #include "kit/props.h"
 #include "kit/themes.h"
@@ -26,17 +27,15 @@ constexpr float LEAF_R = 0.75f;
 }  // namespace
 
 void LevelHide::_scenery() {
-    Props p = props();
-    Props glow = props();
-    _bush_decor(p);
-    _rock_decor(p);
-    _border_decor(p);
-    _cage_decor(p);
-    _den_decor(p);
-    Themes::scatter(p, glow, v, 21.0f, 21.0f, rng, 28, 2.0f, 8.0f, -0.2f);
-    Themes::ground(p, v, HALF, HALF, -0.2f);
-    p.commit(*this);
-    glow.commit(*this, true);
+    dressing::still_scenery(*this, props(), props(), [&](Props& p, Props& glow) {
+        _bush_decor(p);
+        _rock_decor(p);
+        _border_decor(p);
+        _cage_decor(p);
+        _den_decor(p);
+        Themes::scatter(p, glow, v, 21.0f, 21.0f, rng, 28, 2.0f, 8.0f, -0.2f);
+        Themes::ground(p, v, HALF, HALF, -0.2f);
+    });
 }
 
 void LevelHide::_bush_decor(Props& p) {

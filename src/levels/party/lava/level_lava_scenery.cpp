@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "kit/dressing.h"
 #include "kit/prop_catalogue.h"
 #include "kit/props.h"
 #include "kit/themes.h"
@@ -82,28 +83,26 @@ void LevelLava::_detail(Item& it, Props& p) const {
 }
 
 void LevelLava::_story() {
-    Props p = props();
-    Props glow_builder = props();
-    _wall_decor(p, glow_builder);
-    // A floor lamp in the front corner.
-    const glm::vec3 lamp{HX - 1.4f, 0.0f, HZ - 1.4f};
-    p.cyl(lamp, 0.35f, 0.3f, 0.08f, LAMP, 10);
-    p.cyl(lamp, 0.05f, 0.05f, 2.4f, LAMP, 6);
-    p.cyl(lamp + glm::vec3(0.0f, 2.3f, 0.0f), 0.45f, 0.25f, 0.5f, SHADE, 10);
-    glow_builder.sphere(lamp + glm::vec3(0.0f, 2.35f, 0.0f), 0.16f, SHADE, 6, 4);
-    // Outside: the world's ground in a chequerboard of 10 m tiles.
-    const ThemeColors& t = Themes::pick(v);
-    for (int i = 0; i < 6; ++i) {
-        for (int j = 0; j < 6; ++j) {
-            const float x = -25.0f + 10.0f * static_cast<float>(i);
-            const float z = -25.0f + 10.0f * static_cast<float>(j);
-            if (std::abs(x) < HX + 2.0f && std::abs(z) < HZ + 2.0f) continue;
-            p.box({x, -0.1f, z}, {10.0f, 0.1f, 10.0f}, (i + j) % 2 == 0 ? t.ground : darkened(t.ground, 0.08f));
+    dressing::still_scenery(*this, props(), props(), [&](Props& p, Props& glow) {
+        _wall_decor(p, glow);
+        // A floor lamp in the front corner.
+        const glm::vec3 lamp{HX - 1.4f, 0.0f, HZ - 1.4f};
+        p.cyl(lamp, 0.35f, 0.3f, 0.08f, LAMP, 10);
+        p.cyl(lamp, 0.05f, 0.05f, 2.4f, LAMP, 6);
+        p.cyl(lamp + glm::vec3(0.0f, 2.3f, 0.0f), 0.45f, 0.25f, 0.5f, SHADE, 10);
+        glow.sphere(lamp + glm::vec3(0.0f, 2.35f, 0.0f), 0.16f, SHADE, 6, 4);
+        // Outside: the world's ground in a chequerboard of 10 m tiles.
+        const ThemeColors& t = Themes::pick(v);
+        for (int i = 0; i < 6; ++i) {
+            for (int j = 0; j < 6; ++j) {
+                const float x = -25.0f + 10.0f * static_cast<float>(i);
+                const float z = -25.0f + 10.0f * static_cast<float>(j);
+                if (std::abs(x) < HX + 2.0f && std::abs(z) < HZ + 2.0f) continue;
+                p.box({x, -0.1f, z}, {10.0f, 0.1f, 10.0f}, (i + j) % 2 == 0 ? t.ground : darkened(t.ground, 0.08f));
+            }
         }
-    }
-    Themes::scatter(p, glow_builder, v, HX + 1.0f, HZ + 1.0f, rng, PIECES, 2.5f, 10.0f);
-    p.commit(*this);
-    glow_builder.commit(*this, true);
+        Themes::scatter(p, glow, v, HX + 1.0f, HZ + 1.0f, rng, PIECES, 2.5f, 10.0f);
+    });
 }
 
 void LevelLava::_wall_decor(Props& p, Props& glow) const {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/random.h"
+#include "kit/dressing.h"
 #include "kit/prop_catalogue.h"
 #include "kit/props.h"
 #include "kit/themes.h"
@@ -29,14 +30,12 @@ float draw(Random& rng, double a, double b) { return static_cast<float>(rng.rand
 }  // namespace
 
 void LevelPotato::_scenery() {
-    Props p = props();
-    Props glow = props();
-    _island_decor(p);
-    _barrel_decor(p);
-    _fence_decor(p);
-    _sea_decor(p, glow);
-    p.commit(*this);
-    glow.commit(*this, true);
+    dressing::still_scenery(*this, props(), props(), [&](Props& p, Props& glow) {
+        _island_decor(p);
+        _barrel_decor(p);
+        _fence_decor(p);
+        _sea_decor(p, glow);
+    });
 }
 
 void LevelPotato::_island_decor(Props& p) {

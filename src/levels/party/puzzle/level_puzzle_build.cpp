@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/mesh_instance.h"
+#include "kit/dressing.h"
 #include "kit/prop_catalogue.h"
 #include "kit/props.h"
 #include "kit/themes.h"
@@ -120,17 +121,15 @@ void LevelPuzzle::_spawns() {
 }
 
 void LevelPuzzle::_scenery() {
-    Props p = props();
-    Props glow_builder = props();
-    _board_decor(p);
-    _fountain(p);
-    for (const float x : {-16.4f, 16.4f}) {
-        for (const float z : {-9.0f, 0.0f, 9.0f}) p.lamp_post({x, 0.0f, z}, 3.4f, &glow_builder);
-    }
-    Themes::scatter(p, glow_builder, v, 18.0f, 12.0f, rng, 26, 1.5f, 9.0f);
-    Themes::ground(p, v, 17.6f, 11.6f);
-    p.commit(*this);
-    glow_builder.commit(*this, true);
+    dressing::still_scenery(*this, props(), props(), [&](Props& p, Props& glow) {
+        _board_decor(p);
+        _fountain(p);
+        for (const float x : {-16.4f, 16.4f}) {
+            for (const float z : {-9.0f, 0.0f, 9.0f}) p.lamp_post({x, 0.0f, z}, 3.4f, &glow);
+        }
+        Themes::scatter(p, glow, v, 18.0f, 12.0f, rng, 26, 1.5f, 9.0f);
+        Themes::ground(p, v, 17.6f, 11.6f);
+    });
 }
 
 void LevelPuzzle::_board_decor(Props& p) const {

@@ -47,12 +47,10 @@ constexpr int BOATS = 3;
 }  // namespace
 
 void LevelSurvival::_scenery() {
-    Props p = props();
-    Props glow_builder = props();
-    _island_decor(p);
-    _far_decor(p, glow_builder);
-    p.commit(*this);
-    glow_builder.commit(*this, true);
+    dressing::still_scenery(*this, props(), props(), [&](Props& p, Props& glow) {
+        _island_decor(p);
+        _far_decor(p, glow);
+    });
     _boats();
 }
 

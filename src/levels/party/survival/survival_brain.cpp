@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/random.h"
 #include "hazards/sweeper.h"
+#include "levels/party/arena_bot/bot_ground.h"
 #include "levels/party/survival/survival_arena.h"
 #include "round/controller/round_controller.h"
 #include "round/racer/racer.h"
@@ -16,7 +16,7 @@ constexpr double LOW_LOOKAHEAD = 0.2;
 constexpr float NEAR_HOME = 0.6f;
 constexpr float FAR_HOME = 2.0f;
 
-double draw(Random* rng, double a, double b) { return rng ? rng->randf_range(a, b) : (a + b) * 0.5; }
+using bot_ground::draw;
 
 bool chance(Random* rng, double p) { return draw(rng, 0.0, 1.0) < p; }
 

@@ -123,14 +123,12 @@ void LevelTreasure::_chests() {
 }
 
 void LevelTreasure::_scenery() {
-    Props p = props();
-    Props glow_builder = props();
-    _sea(glow_builder);
-    _bases(p, glow_builder);
-    _island_decor(p, glow_builder);
-    Themes::scatter(p, glow_builder, v, HX + 14.0f, HZ + 12.0f, rng, 8, 0.0f, 6.0f, -1.4f);
-    p.commit(*this);
-    glow_builder.commit(*this, true);
+    dressing::still_scenery(*this, props(), props(), [&](Props& p, Props& glow) {
+        _sea(glow);
+        _bases(p, glow);
+        _island_decor(p, glow);
+        Themes::scatter(p, glow, v, HX + 14.0f, HZ + 12.0f, rng, 8, 0.0f, 6.0f, -1.4f);
+    });
 }
 
 void LevelTreasure::_sea(Props& glow) const {

@@ -71,37 +71,14 @@ TEST(CandyRace, ABiscuitTileGivesWayAfterItsShakeTime) {
 }
 
 TEST(CandyRace, FallsReturnToTheirCheckpointsOnFloor) {
-    struct Row {
-        const char* what;
-        int checkpoint;
-        glm::vec3 from;
-        glm::vec3 spawn;
-        float spread;
-    };
-    const Row rows[] = {
+    const course_test::FallRow rows[] = {
         {"off the back of the start", 0, {0.0f, 0.5f, 5.5f}, {0, 1, -4}, 4.0f},
         {"between the pads", 1, {-1.8f, 0.5f, -18.25f}, {0, 1, -9}, 4.0f},
         {"at the biscuit tiles", 4, {0.0f, 0.5f, -76.6f}, {0, 1, -74}, 4.0f},
         {"off the lap's first bridge", 5, {3.6f, 0.5f, -105.0f}, {0, 1, -97}, 3.0f},
         {"off the finish platform", 11, {7.0f, 4.0f, -240.0f}, {0, 4, -231}, 4.0f},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        Race race(6);
-        race.to_running();
-        Racer& r = race.idle(3);
-        r.checkpoint_idx = row.checkpoint;
-        r.respawn_at(row.from);
-        const auto p = race.fall(r);
-        const int falls = r.falls;
-        ASSERT_TRUE(p.has_value());
-        EXPECT_NEAR(p->z, row.spawn.z, 1.0f + 1e-3);
-        EXPECT_LE(std::abs(p->x), row.spread + 1e-3);
-        EXPECT_NEAR(p->y, row.spawn.y, 0.6f);
-        for (int i = 0; i < 30; ++i) race.h.step();
-        EXPECT_TRUE(r.is_on_floor());
-        EXPECT_EQ(r.falls, falls);  // it stands where it came back
-    }
+    course_test::expect_falls_return(LevelCandy::ID, [] { return make_level_candy(); }, rows, 6);
 }
 
 TEST(CandyRace, ARacerFinishesOnlyPastTheLineOnTheRaisedPlatform) {

@@ -156,7 +156,9 @@ TEST(LevelCanyon, SpawnsBouldersThatBotsDodgeButNeverJump) {
         ASSERT_TRUE(dynamic_cast<const Boulder*>(log));
         const glm::vec3 at = log->global_position();
         EXPECT_FALSE(b.level->log_jump(at + glm::vec3(0.0f, 0.0f, 1.0f), 10.0f));
-        if (log->travel > 0.0f) EXPECT_TRUE(b.level->big_log_ahead(at + glm::vec3(0.0f, 0.0f, 5.0f)).has_value());
+        if (log->travel > 0.0f) {
+            EXPECT_TRUE(b.level->big_log_ahead(at + glm::vec3(0.0f, 0.0f, 5.0f)).has_value());
+        }
     }
 }
 

@@ -48,35 +48,13 @@ TEST(ClothRace, ARacerOnASpinningButtonIsCarriedRoundItsCentre) {
 }
 
 TEST(ClothRace, FallsReturnToTheirCheckpointsOnFloor) {
-    struct Row {
-        const char* what;
-        int checkpoint;
-        glm::vec3 from;
-        glm::vec3 spawn;
-        float spread;
-    };
-    const Row rows[] = {
+    const course_test::FallRow rows[] = {
         {"off the back of the start", 0, {0.0f, 0.5f, 4.6f}, {0, 1, -4}, 4.0f},
         {"short of the finish quilt", 6, {0.0f, 0.5f, -177.0f}, {0, 1, -152}, 4.0f},
         {"off the finish quilt", 7, {7.5f, 4.0f, -190.0f}, {0, 4, -181}, 4.0f},
         {"off the scissors quilt", 2, {4.0f, 0.5f, -55.0f}, {0, 1, -44}, 3.5f},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        Race race(6);
-        race.to_running();
-        Racer& r = race.idle(3);
-        r.checkpoint_idx = row.checkpoint;
-        r.respawn_at(row.from);
-        const auto p = race.fall(r);
-        ASSERT_TRUE(p.has_value());
-        EXPECT_NEAR(p->z, row.spawn.z, 1.0f + 1e-3);
-        EXPECT_LE(std::abs(p->x), row.spread + 1e-3);
-        const int falls = r.falls;
-        for (int i = 0; i < 30; ++i) race.h.step();
-        EXPECT_TRUE(r.is_on_floor());
-        EXPECT_EQ(r.falls, falls);
-    }
+    course_test::expect_falls_return(LevelCloth::ID, [] { return make_level_cloth(); }, rows, 6);
 }
 
 TEST(ClothRace, ATrampolineThrowsALandingRacerHighEnoughForTheFinishQuilt) {

@@ -249,7 +249,9 @@ TEST(LevelEscape, TheHintPlateLightsThePathForThreeSecondsAndWaitsSeven) {
     for (int i = 0; i < 60 * 10; ++i) {
         e.level->physics_process(DT);
         e.level->step_rules(DT);
-        if (i == 60 * 3 + 1) EXPECT_EQ(rooms.hint_t, 0.0);
+        if (i == 60 * 3 + 1) {
+            EXPECT_EQ(rooms.hint_t, 0.0);
+        }
         fired = e.round.sounds.count("chime");
     }
     EXPECT_EQ(fired, 2);

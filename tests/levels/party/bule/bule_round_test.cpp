@@ -263,7 +263,9 @@ TEST(BuleRound, InEveryWorldTheBotsPlayToAWinningTeam) {
         const int won = l.deciding_team();
         ASSERT_GE(won, 0) << l.count(0) << " " << l.count(1);
         for (const Racer* r : b.main().racers()) {
-            if (l.team(*r) != won) EXPECT_TRUE(r->out);
+            if (l.team(*r) != won) {
+                EXPECT_TRUE(r->out);
+            }
         }
     }
 }

@@ -2,7 +2,6 @@
 // the bots' round, and the host's state and events on a client.
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <memory>
 
@@ -27,11 +26,6 @@ ArenaRound lab(uint32_t seed, Role role = Role::HOST) {
 }
 
 void tick(ArenaRound& a) { a.step(); }
-
-bool run_until(ArenaRound& a, const std::function<bool()>& done, int max_steps) {
-    for (int i = 0; i < max_steps && !done(); ++i) tick(a);
-    return done();
-}
 
 int events(const ArenaRound& a, std::string_view tag) { return arena_test::events_tagged(a, tag); }
 

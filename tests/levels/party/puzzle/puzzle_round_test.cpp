@@ -187,7 +187,9 @@ TEST(PuzzleRound, InEveryWorldTheBotsPlayToAWinningTeam) {
         const int won = l.deciding_team();
         ASSERT_GE(won, 0);
         for (const Racer* r : p.main().racers()) {
-            if (l.team(*r) != won) EXPECT_TRUE(r->out);
+            if (l.team(*r) != won) {
+                EXPECT_TRUE(r->out);
+            }
         }
     }
 }

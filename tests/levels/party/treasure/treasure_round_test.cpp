@@ -210,7 +210,9 @@ TEST(TreasureRound, InEveryWorldTheBotsPlayToAWinningTeam) {
         ASSERT_GE(won, 0) << l.score[0] << " " << l.score[1];
         EXPECT_GT(l.score[static_cast<size_t>(won)], 0);
         for (const Racer* r : t.main().racers()) {
-            if (l.team(*r) != won) EXPECT_TRUE(r->out);
+            if (l.team(*r) != won) {
+                EXPECT_TRUE(r->out);
+            }
         }
     }
 }
