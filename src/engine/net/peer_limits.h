@@ -19,7 +19,8 @@ inline constexpr size_t MAX_QUEUED_BYTES = 4 * 1024 * 1024;
 inline constexpr double HANDSHAKE_TIMEOUT = 5.0;
 // Seconds a peer may leave a reliable message unacknowledged before it counts as gone. A live
 // peer acknowledges several times a second (pings go every half second), so even under heavy
-// loss a slow one stays; a vanished one is noticed in this time plus half a second.
+// loss a slow one stays; a vanished one is noticed in this time plus the library's resend
+// wait, about a second on a fresh link.
 inline constexpr double PEER_TIMEOUT = 4.0;
 
 // The bounds as settings, one field each; the defaults are the constants above.
