@@ -363,12 +363,16 @@ bool ValueCursor::_count(size_t& count, uint8_t tag, size_t min_bytes) {
         return _ok = false;
     }
     count = static_cast<size_t>(n);
-    _last_key = {};
     return true;
 }
 
 bool ValueCursor::array(size_t& count) { return _count(count, ARRAY, 1); }
-bool ValueCursor::dict(size_t& count) { return _count(count, DICT, 2); }
+
+// Keys are checked against the last one read: a dictionary inside another's value is not read so.
+bool ValueCursor::dict(size_t& count) {
+    _last_key = {};
+    return _count(count, DICT, 2);
+}
 
 bool ValueCursor::key(std::string_view& key) {
     DecodeError error = DecodeError::OK;
