@@ -84,6 +84,12 @@ void Net::_host_message(int from, const std::vector<uint8_t>& data, double now) 
         _drop(from, "too many messages");
         return;
     }
+    // Inputs come every step: read in place; anything else, or an input not as the encoder
+    // writes it, takes the whole decoder and its verdict.
+    if (const auto input = InputCall::from_wire(data, PeerGuard::client_limits())) {
+        if (_seated_sender(from)) _round.input(from, *input);
+        return;
+    }
     DecodeError err = DecodeError::OK;
     const auto call = NetWire::decode(data, PeerGuard::client_limits(), &err);
     if (!call) {

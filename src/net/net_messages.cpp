@@ -1,6 +1,7 @@
 #include "net/net_messages.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -87,15 +88,45 @@ std::optional<LobbyCall> LobbyCall::from_args(const Value::Array& args) {
 
 Value::Array InputCall::to_args() const { return {Value(seq), input.to_value(), Value(snap_ack)}; }
 
-std::optional<InputCall> InputCall::from_args(const Value::Array& args) {
-    if (args.size() != 2 && args.size() != 3) return std::nullopt;
-    const auto seq = args[0].as_int();
-    if (!seq || *seq < 0) return std::nullopt;
-    auto in = PeerInput::from_value(args[1]);
-    if (!in) return std::nullopt;
-    const auto ack = args.size() == 3 ? args[2].as_int() : std::optional<int64_t>(-1);
+namespace {
+
+// The checks of an input call's arguments once its controls are read; `ack` null when not sent.
+std::optional<InputCall> input_call(const Value& seq_value, const std::optional<PeerInput>& in, const Value* ack_value) {
+    const auto seq = seq_value.as_int();
+    if (!seq || *seq < 0 || !in) return std::nullopt;
+    const auto ack = ack_value ? ack_value->as_int() : std::optional<int64_t>(-1);
     if (!ack || *ack < -1) return std::nullopt;
     return InputCall{*seq, *in, *ack};
+}
+
+// Controls of more fields than this take the whole decoder.
+constexpr size_t INPUT_FIELDS_MAX = 8;
+
+}  // namespace
+
+std::optional<InputCall> InputCall::from_args(const Value::Array& args) {
+    if (args.size() != 2 && args.size() != 3) return std::nullopt;
+    return input_call(args[0], PeerInput::from_value(args[1]), args.size() == 3 ? &args[2] : nullptr);
+}
+
+std::optional<InputCall> InputCall::from_wire(std::span<const uint8_t> bytes, const CodecLimits& limits) {
+    ValueCursor at(bytes, limits);
+    size_t items = 0;
+    std::string_view name;
+    Value seq;
+    size_t count = 0;
+    if (!at.array(items) || (items != 3 && items != 4) || !at.text(name) || name != calls::INPUT || !at.scalar(seq) ||
+        !at.dict(count) || count > INPUT_FIELDS_MAX) {
+        return std::nullopt;
+    }
+    std::array<std::pair<std::string_view, Value>, INPUT_FIELDS_MAX> fields;
+    for (size_t i = 0; i < count; ++i) {
+        if (!at.key(fields[i].first) || !at.scalar(fields[i].second)) return std::nullopt;
+    }
+    Value ack;
+    if (items == 4 && !at.scalar(ack)) return std::nullopt;
+    if (!at.at_end()) return std::nullopt;
+    return input_call(seq, PeerInput::from_fields({fields.data(), count}), items == 4 ? &ack : nullptr);
 }
 
 Value::Array SnapCall::to_args() const& { return {Value(seq), data}; }

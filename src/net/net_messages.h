@@ -80,6 +80,10 @@ struct InputCall {
 
     Value::Array to_args() const;
     static std::optional<InputCall> from_args(const Value::Array& args);
+    // A whole "input" call read in place from its wire form, as the encoder writes it, with the
+    // checks of `NetWire::decode` and `from_args`; none for any other message, which then takes
+    // that path (and gets its verdict there).
+    static std::optional<InputCall> from_wire(std::span<const uint8_t> bytes, const CodecLimits& limits);
 };
 
 struct SnapCall {

@@ -31,13 +31,17 @@ bool RoundCalls::client_ready(int peer, const Value::Array& args) {
 bool RoundCalls::input(int peer, const Value::Array& args) {
     const auto call = InputCall::from_args(args);
     if (!call) return false;
+    input(peer, *call);
+    return true;
+}
+
+void RoundCalls::input(int peer, const InputCall& call) {
     auto seen = _input_seen.find(peer);
     // Older than one already applied, or the same again: its presses counted already.
-    if (seen != _input_seen.end() && call->seq <= seen->second) return true;
-    _input_seen[peer] = call->seq;
-    _inputs[peer] = call->input;
-    _snap_acks[peer] = call->snap_ack;
-    return true;
+    if (seen != _input_seen.end() && call.seq <= seen->second) return;
+    _input_seen[peer] = call.seq;
+    _inputs[peer] = call.input;
+    _snap_acks[peer] = call.snap_ack;
 }
 
 int64_t RoundCalls::snap_ack(int peer) const {

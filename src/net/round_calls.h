@@ -9,6 +9,8 @@
 #include "round/network/snap_coder.h"
 #include "round/services/session_records.h"
 
+struct InputCall;
+
 class NetScreens;
 class NetShow;
 class RoundReceiver;
@@ -35,6 +37,8 @@ public:
     // Host, from a seated client.
     bool client_ready(int peer, const Value::Array& args);
     bool input(int peer, const Value::Array& args);
+    // One already checked (read in place from the wire).
+    void input(int peer, const InputCall& call);
     bool vote_in(int peer, const Value::Array& args);
     // Client, from the host.
     bool load_round(const Value::Array& args, NetShow& show);

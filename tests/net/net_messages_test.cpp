@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "net/peer_guard.h"
 #include "round/value_dice.h"
 
 namespace {
@@ -169,4 +170,106 @@ TEST(NetCallRecordsFuzz, RandomBytesAndMutatedCallsNeverBreakTheDecoders) {
             EXPECT_LE(*w, 15);
         }
     }
+}
+
+namespace {
+
+// The whole decoder's verdict on an input message, as the host took it before.
+std::optional<InputCall> whole_input(std::span<const uint8_t> bytes, const CodecLimits& limits) {
+    const auto call = NetWire::decode(bytes, limits);
+    if (!call || call->name != calls::INPUT) return std::nullopt;
+    return InputCall::from_args(call->args);
+}
+
+void expect_same(const std::optional<InputCall>& a, const std::optional<InputCall>& b) {
+    ASSERT_EQ(a.has_value(), b.has_value());
+    if (!a) return;
+    EXPECT_EQ(a->seq, b->seq);
+    EXPECT_EQ(a->snap_ack, b->snap_ack);
+    EXPECT_EQ(a->input.move, b->input.move);
+    EXPECT_EQ(a->input.jump, b->input.jump);
+    EXPECT_EQ(a->input.dive, b->input.dive);
+    EXPECT_EQ(a->input.push, b->input.push);
+    EXPECT_EQ(a->input.crouch, b->input.crouch);
+}
+
+}  // namespace
+
+TEST(InputCallWire, ReadsInputsInPlaceAsTheWholeDecoderDoes) {
+    PeerInput in;
+    in.move = {0.25f, -0.5f};
+    in.jump = 3;
+    in.dive = 1;
+    in.push = 7;
+    in.crouch = true;
+    PeerInput long_stick;
+    long_stick.move = {3.0f, 4.0f};
+    using D = Value::Dict;
+    struct Case {
+        const char* what;
+        Value::Array args;
+        bool read_in_place;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"as the client sends it", InputCall{12, in, 9}.to_args(), true, true},
+        {"without an acknowledgement", {Value(5), in.to_value()}, true, true},
+        {"a stick longer than 1, shortened", InputCall{1, long_stick, -1}.to_args(), true, true},
+        {"presses missing", {Value(2), Value(D{{"move", Value(glm::vec2(0.0f, 1.0f))}})}, true, true},
+        {"an unknown field", {Value(2), Value(D{{"move", Value(glm::vec2(1.0f))}, {"zz", Value(1.5)}})}, true, true},
+        {"the stick missing", {Value(2), Value(D{{"jump", Value(4)}})}, true, false},
+        {"a press count of the wrong type",
+         {Value(2), Value(D{{"jump", Value(true)}, {"move", Value(glm::vec2(0.0f))}})},
+         true,
+         false},
+        {"a NaN stick", {Value(1), Value(D{{"move", Value(glm::vec2(NAN, 0.0f))}})}, false, false},
+        {"a negative number", {Value(-1), in.to_value()}, true, false},
+        {"an acknowledgement below -1", {Value(1), in.to_value(), Value(-2)}, true, false},
+        {"an acknowledgement as text", {Value(1), in.to_value(), Value("7")}, false, false},
+        {"four arguments", {Value(1), in.to_value(), Value(1), Value(1)}, false, false},
+        {"the controls as an array", {Value(1), Value(Value::Array{Value(1)})}, false, false},
+        {"a text field", {Value(1), Value(D{{"crouch", Value("yes")}})}, false, false},
+    };
+    const CodecLimits limits;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto bytes = NetWire::encode(calls::INPUT, c.args);
+        const auto fast = InputCall::from_wire(bytes, limits);
+        const auto whole = whole_input(bytes, limits);
+        EXPECT_EQ(whole.has_value(), c.taken);
+        // Read in place means a verdict: taken or refused as the whole decoder would.
+        if (c.read_in_place && c.taken) expect_same(fast, whole);
+        if (!c.taken) EXPECT_FALSE(fast);
+    }
+    // Another call, or an input under another name, is never read as an input.
+    EXPECT_FALSE(InputCall::from_wire(NetWire::encode(calls::VOTE_IN, {Value(2)}), limits));
+    EXPECT_FALSE(InputCall::from_wire(NetWire::encode("inputs", InputCall{1, in, 1}.to_args()), limits));
+}
+
+TEST(InputCallWireFuzz, WhatIsReadInPlaceIsWhatTheWholeDecoderGives) {
+    fuzz_test::ValueDice dice(47602);
+    PeerInput in;
+    in.move = {0.6f, 0.8f};
+    in.jump = 2;
+    in.crouch = true;
+    int read = 0;
+    for (int i = 0; i < 6000; ++i) {
+        std::vector<uint8_t> bytes;
+        if (i % 2 == 0) {
+            bytes = NetWire::encode(calls::INPUT, InputCall{i, in, i - 1}.to_args());
+            for (int k = 1 + static_cast<int>(dice.below(3)); k > 0; --k) {
+                bytes[dice.below(static_cast<uint32_t>(bytes.size()))] = static_cast<uint8_t>(dice.gen());
+            }
+        } else {
+            Value whole(InputCall{i, in, -1}.to_args());
+            dice.mutate(whole);
+            const Value::Array* a = whole.as_array();
+            bytes = NetWire::encode(calls::INPUT, a ? *a : Value::Array{whole});
+        }
+        const auto fast = InputCall::from_wire(bytes, PeerGuard::client_limits());
+        if (!fast) continue;
+        ++read;
+        expect_same(fast, whole_input(bytes, PeerGuard::client_limits()));
+    }
+    EXPECT_GT(read, 100);
 }

@@ -11,6 +11,8 @@
 
 #include "engine/core/random.h"
 #include "engine/net/value_codec.h"
+#include "net/net_messages.h"
+#include "net/peer_guard.h"
 
 namespace {
 
@@ -39,6 +41,18 @@ Value snapshot(Random& rng) {
 Value input() {
     return Value(Value::Dict{{"call", Value("input")},
                              {"args", Value(Value::Array{Value(glm::vec2(0.7f, -0.7f)), Value(12), Value(3), Value(0)})}});
+}
+
+// Nanoseconds per reading of a client's input call as the room takes it: through the whole decoder
+// and the argument records, or in place from the wire form.
+template <class Read>
+double input_cost(const Bytes& message, const Read& read) {
+    size_t sink = 0;
+    const auto t0 = Steady::now();
+    for (int i = 0; i < DECODES; ++i) sink += read(message) ? 1 : 0;
+    const double ns = std::chrono::duration<double, std::nano>(Steady::now() - t0).count() / DECODES;
+    if (sink == 0) std::printf("(nothing read)\n");
+    return ns;
 }
 
 // Nanoseconds per decode of one message.
@@ -94,6 +108,19 @@ int main(int argc, char** argv) {
     const Bytes in = ValueCodec::encode(input());
     std::printf("snapshot: %zu bytes, %.0f ns a decode\n", snap.size(), decode_cost(snap));
     std::printf("input:    %zu bytes, %.0f ns a decode\n", in.size(), decode_cost(in));
+    PeerInput controls;
+    controls.move = {0.7f, -0.7f};
+    controls.jump = 12;
+    controls.dive = 3;
+    const Bytes call = NetWire::encode(calls::INPUT, InputCall{4321, controls, 4300}.to_args());
+    const CodecLimits limits = PeerGuard::client_limits();
+    const double whole = input_cost(call, [&](const Bytes& b) {
+        const auto c = NetWire::decode(b, limits);
+        return c && c->name == calls::INPUT && InputCall::from_args(c->args);
+    });
+    const double in_place = input_cost(call, [&](const Bytes& b) { return InputCall::from_wire(b, limits).has_value(); });
+    std::printf("input call as a room reads it: %zu bytes, %.0f ns through the decoder, %.0f ns in place\n",
+                call.size(), whole, in_place);
 
     const std::array<const Bytes*, 2> seeds = {&snap, &in};
     std::array<uint64_t, ERROR_KINDS> refused{};

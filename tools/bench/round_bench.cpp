@@ -68,6 +68,8 @@ void measure(round_test::RoundHarness& h, const std::string& label) {
 
     double controller_us = 0.0;
     double total_us = 0.0;
+    // Paced: the first step after the sleep, and the one after it, apart.
+    std::array<double, PACED_STEPS> paced_us{};
     int steps = 0;
     for (; steps < MEASURED && main->state() != Main::State::RESULTS; ++steps) {
         h.clock.advance(STEP);
@@ -79,7 +81,9 @@ void measure(round_test::RoundHarness& h, const std::string& label) {
         t0 = std::chrono::steady_clock::now();
         h.tree.physics_step(STEP);
         h.world.end_step();
-        total_us += micros_since(t0);
+        const double step_us = micros_since(t0);
+        total_us += step_us;
+        paced_us[static_cast<size_t>(steps % PACED_STEPS)] += step_us;
         main->set_physics_processing(true);
         frame(h);
         if (paced && steps % PACED_STEPS == PACED_STEPS - 1) std::this_thread::sleep_for(PACED_SLEEP);
@@ -91,6 +95,10 @@ void measure(round_test::RoundHarness& h, const std::string& label) {
     std::printf("  controller step:         %8.2f us\n", controller_us / steps);
     std::printf("  level + racers step:     %8.2f us\n", total_us / steps);
     std::printf("  whole physics frame:     %8.2f us (budget 16667 us at 60 Hz)\n", (controller_us + total_us) / steps);
+    if (paced && steps >= PACED_STEPS) {
+        std::printf("  level + racers step, first and second of a frame: %8.2f %8.2f us\n",
+                    paced_us[0] / (steps / PACED_STEPS), paced_us[1] / (steps / PACED_STEPS));
+    }
 }
 
 // One registered level played by its own bots; false for an unknown id.

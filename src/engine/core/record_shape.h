@@ -48,6 +48,16 @@ public:
         return Value(std::move(out));
     }
 
+    // A dictionary record from its fields as `get(name)` gives them, a nil value for a missing one:
+    // the same checks as decoding the dictionary, for fields read without building it.
+    template <class Get>
+    std::optional<R> decode_fields(const Get& get) const {
+        R r{};
+        const bool ok = std::apply([&](const auto&... f) { return (_take(f, get(f.name), r) && ...); }, _fields);
+        if (!ok) return std::nullopt;
+        return r;
+    }
+
     std::optional<R> decode(const Value& v) const {
         if (_layout == RecordLayout::DICT && !v.as_dict()) return std::nullopt;
         if (_layout == RecordLayout::ARRAY && (!v.as_array() || v.size() != sizeof...(F))) return std::nullopt;

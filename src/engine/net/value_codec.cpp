@@ -118,69 +118,19 @@ bool valid_utf8(std::string_view s) {
     return true;
 }
 
-class Reader {
-public:
-    Reader(std::span<const uint8_t> in, const CodecLimits& limits) : _in(in), _limits(limits) {}
+// The checked primitives of the wire form, over a message and a read position.
+struct In {
+    std::span<const uint8_t> in;
+    size_t& pos;
+    DecodeError& error;
 
-    DecodeError error() const { return _error; }
-    bool at_end() const { return _pos == _in.size(); }
-
-    std::optional<Value> value(int depth) {
-        if (depth > _limits.max_depth) return fail(DecodeError::TOO_DEEP);
-        if (++_items > _limits.max_items) return fail(DecodeError::TOO_MANY);
-        uint8_t t = 0;
-        if (!byte(t)) return std::nullopt;
-        switch (t) {
-            case NIL: return Value();
-            case FALSE: return Value(false);
-            case TRUE: return Value(true);
-            case INT: {
-                uint64_t n = 0;
-                if (!varint(n)) return std::nullopt;
-                return Value(static_cast<int64_t>((n >> 1) ^ (~(n & 1) + 1)));
-            }
-            case REAL: {
-                uint64_t bits = 0;
-                if (!fixed(bits, 8)) return std::nullopt;
-                const double d = std::bit_cast<double>(bits);
-                if (!std::isfinite(d)) return fail(DecodeError::NOT_FINITE);
-                return Value(d);
-            }
-            case TEXT: {
-                std::string s;
-                if (!text(s)) return std::nullopt;
-                return Value(std::move(s));
-            }
-            case VEC2: {
-                glm::vec2 v;
-                if (!finite_float(v.x) || !finite_float(v.y)) return std::nullopt;
-                return Value(v);
-            }
-            case VEC3: {
-                glm::vec3 v;
-                if (!finite_float(v.x) || !finite_float(v.y) || !finite_float(v.z)) return std::nullopt;
-                return Value(v);
-            }
-            case FLOATS: return float_array();
-            case ARRAY: return array(depth);
-            case DICT: return dict(depth);
-            default: return fail(DecodeError::BAD_TAG);
-        }
-    }
-
-private:
-    // Keeps the first cause; false so checks can return it.
     bool refuse(DecodeError e) {
-        if (_error == DecodeError::OK) _error = e;
+        if (error == DecodeError::OK) error = e;
         return false;
     }
-    std::nullopt_t fail(DecodeError e) {
-        refuse(e);
-        return std::nullopt;
-    }
     bool byte(uint8_t& out) {
-        if (_pos >= _in.size()) return refuse(DecodeError::TRUNCATED);
-        out = _in[_pos++];
+        if (pos >= in.size()) return refuse(DecodeError::TRUNCATED);
+        out = in[pos++];
         return true;
     }
     bool varint(uint64_t& out) {
@@ -201,17 +151,10 @@ private:
         }
         return refuse(DecodeError::BAD_TAG);
     }
-    // A count of things each at least `min_bytes` long must fit in what is left.
-    bool count(uint64_t& n, size_t min_bytes) {
-        if (!varint(n)) return false;
-        if (n > _limits.max_items) return refuse(DecodeError::TOO_MANY);
-        if (n * min_bytes > _in.size() - _pos) return refuse(DecodeError::TRUNCATED);
-        return true;
-    }
     bool fixed(uint64_t& bits, int n) {
-        if (_in.size() - _pos < static_cast<size_t>(n)) return refuse(DecodeError::TRUNCATED);
+        if (in.size() - pos < static_cast<size_t>(n)) return refuse(DecodeError::TRUNCATED);
         bits = 0;
-        for (int i = 0; i < n; ++i) bits |= static_cast<uint64_t>(_in[_pos++]) << (8 * i);
+        for (int i = 0; i < n; ++i) bits |= static_cast<uint64_t>(in[pos++]) << (8 * i);
         return true;
     }
     bool finite_float(float& out) {
@@ -221,14 +164,95 @@ private:
         if (!std::isfinite(out)) return refuse(DecodeError::NOT_FINITE);
         return true;
     }
-    bool text(std::string& out) {
+    bool text(std::string_view& out, size_t max_text) {
         uint64_t n = 0;
         if (!varint(n)) return false;
-        if (n > _limits.max_text) return refuse(DecodeError::TEXT_TOO_LONG);
-        if (n > _in.size() - _pos) return refuse(DecodeError::TRUNCATED);
-        out.assign(reinterpret_cast<const char*>(_in.data() + _pos), n);
-        _pos += n;
+        if (n > max_text) return refuse(DecodeError::TEXT_TOO_LONG);
+        if (n > in.size() - pos) return refuse(DecodeError::TRUNCATED);
+        out = std::string_view(reinterpret_cast<const char*>(in.data() + pos), n);
+        pos += n;
         if (!valid_utf8(out)) return refuse(DecodeError::BAD_TEXT);
+        return true;
+    }
+    // The scalars, after their tag; false for a tag that is none.
+    bool scalar(uint8_t t, Value& out) {
+        switch (t) {
+            case NIL: out = Value(); return true;
+            case FALSE: out = Value(false); return true;
+            case TRUE: out = Value(true); return true;
+            case INT: {
+                uint64_t n = 0;
+                if (!varint(n)) return false;
+                out = Value(static_cast<int64_t>((n >> 1) ^ (~(n & 1) + 1)));
+                return true;
+            }
+            case REAL: {
+                uint64_t bits = 0;
+                if (!fixed(bits, 8)) return false;
+                const double d = std::bit_cast<double>(bits);
+                if (!std::isfinite(d)) return refuse(DecodeError::NOT_FINITE);
+                out = Value(d);
+                return true;
+            }
+            case VEC2: {
+                glm::vec2 v;
+                if (!finite_float(v.x) || !finite_float(v.y)) return false;
+                out = Value(v);
+                return true;
+            }
+            case VEC3: {
+                glm::vec3 v;
+                if (!finite_float(v.x) || !finite_float(v.y) || !finite_float(v.z)) return false;
+                out = Value(v);
+                return true;
+            }
+            default: return false;
+        }
+    }
+};
+
+class Reader {
+public:
+    Reader(std::span<const uint8_t> in, const CodecLimits& limits) : _in(in), _limits(limits) {}
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    DecodeError error() const { return _error; }
+    bool at_end() const { return _pos == _in.size(); }
+
+    std::optional<Value> value(int depth) {
+        if (depth > _limits.max_depth) return fail(DecodeError::TOO_DEEP);
+        if (++_items > _limits.max_items) return fail(DecodeError::TOO_MANY);
+        uint8_t t = 0;
+        if (!_at.byte(t)) return std::nullopt;
+        switch (t) {
+            case TEXT: {
+                std::string_view s;
+                if (!_at.text(s, _limits.max_text)) return std::nullopt;
+                return Value(s);
+            }
+            case FLOATS: return float_array();
+            case ARRAY: return array(depth);
+            case DICT: return dict(depth);
+            default: {
+                Value v;
+                if (_at.scalar(t, v)) return v;
+                if (_error == DecodeError::OK) return fail(DecodeError::BAD_TAG);
+                return std::nullopt;
+            }
+        }
+    }
+
+private:
+    std::nullopt_t fail(DecodeError e) {
+        _at.refuse(e);
+        return std::nullopt;
+    }
+    // A count of things each at least `min_bytes` long must fit in what is left.
+    bool count(uint64_t& n, size_t min_bytes) {
+        if (!_at.varint(n)) return false;
+        if (n > _limits.max_items) return _at.refuse(DecodeError::TOO_MANY);
+        if (n * min_bytes > _in.size() - _pos) return _at.refuse(DecodeError::TRUNCATED);
         return true;
     }
     std::optional<Value> float_array() {
@@ -236,7 +260,7 @@ private:
         if (!count(n, 4)) return std::nullopt;
         Value::Floats fs(n);
         for (float& f : fs) {
-            if (!finite_float(f)) return std::nullopt;
+            if (!_at.finite_float(f)) return std::nullopt;
         }
         return Value(std::move(fs));
     }
@@ -257,8 +281,9 @@ private:
         if (!count(n, 2)) return std::nullopt;
         Value::Dict members;
         for (uint64_t i = 0; i < n; ++i) {
-            std::string key;
-            if (!text(key)) return std::nullopt;
+            std::string_view view;
+            if (!_at.text(view, _limits.max_text)) return std::nullopt;
+            std::string key(view);
             auto item = value(depth + 1);
             if (!item) return std::nullopt;
             // The encoder writes keys in increasing byte order; each must come after the last.
@@ -277,6 +302,7 @@ private:
     size_t _pos = 0;
     size_t _items = 0;
     DecodeError _error = DecodeError::OK;
+    In _at{_in, _pos, _error};
 };
 
 }  // namespace
@@ -317,4 +343,58 @@ std::string_view ValueCodec::error_name(DecodeError error) {
     };
     const auto i = static_cast<size_t>(error);
     return i < NAMES.size() ? NAMES[i] : "unknown";
+}
+
+ValueCursor::ValueCursor(std::span<const uint8_t> bytes, const CodecLimits& limits)
+    : _in(bytes), _limits(limits), _ok(bytes.size() <= limits.max_bytes) {}
+
+bool ValueCursor::_item() {
+    if (++_items > _limits.max_items) _ok = false;
+    return _ok;
+}
+
+bool ValueCursor::_count(size_t& count, uint8_t tag, size_t min_bytes) {
+    DecodeError error = DecodeError::OK;
+    In at{_in, _pos, error};
+    uint8_t t = 0;
+    uint64_t n = 0;
+    if (!_item() || !at.byte(t) || t != tag || !at.varint(n) || n > _limits.max_items ||
+        n * min_bytes > _in.size() - _pos) {
+        return _ok = false;
+    }
+    count = static_cast<size_t>(n);
+    return true;
+}
+
+bool ValueCursor::array(size_t& count) { return _count(count, ARRAY, 1); }
+
+// Keys are checked against the last one read: a dictionary inside another's value is not read so.
+bool ValueCursor::dict(size_t& count) {
+    _last_key = {};
+    return _count(count, DICT, 2);
+}
+
+bool ValueCursor::key(std::string_view& key) {
+    DecodeError error = DecodeError::OK;
+    In at{_in, _pos, error};
+    // Keys come in increasing byte order, each once; the first of a dictionary may be empty.
+    if (!_ok || !at.text(key, _limits.max_text) || (_last_key.data() && key <= _last_key)) return _ok = false;
+    _last_key = key;
+    return true;
+}
+
+bool ValueCursor::text(std::string_view& text) {
+    DecodeError error = DecodeError::OK;
+    In at{_in, _pos, error};
+    uint8_t t = 0;
+    if (!_item() || !at.byte(t) || t != TEXT || !at.text(text, _limits.max_text)) return _ok = false;
+    return true;
+}
+
+bool ValueCursor::scalar(Value& out) {
+    DecodeError error = DecodeError::OK;
+    In at{_in, _pos, error};
+    uint8_t t = 0;
+    if (!_item() || !at.byte(t) || !at.scalar(t, out)) return _ok = false;
+    return true;
 }

@@ -43,3 +43,32 @@ public:
                                                      DecodeError* error = nullptr);
     [[nodiscard]] static std::string_view error_name(DecodeError error);
 };
+
+// Reads a message of a known shape in place, piece by piece, with the decoder's checks and only
+// the one form the encoder writes; nothing is built. Any other shape makes a step false, and the
+// caller then takes the whole decoder, which gives the verdict: a room reads inputs this way.
+class ValueCursor {
+public:
+    explicit ValueCursor(std::span<const uint8_t> bytes, const CodecLimits& limits = {});
+
+    [[nodiscard]] bool array(size_t& count);
+    [[nodiscard]] bool dict(size_t& count);
+    // The next key of a dictionary, each after the one before in the encoder's order.
+    [[nodiscard]] bool key(std::string_view& key);
+    // A text value; the view points into the message.
+    [[nodiscard]] bool text(std::string_view& text);
+    // Nil, a flag, a whole number, a real, a vec2 or a vec3; false for anything else.
+    [[nodiscard]] bool scalar(Value& out);
+    [[nodiscard]] bool at_end() const { return _ok && _pos == _in.size(); }
+
+private:
+    bool _count(size_t& count, uint8_t tag, size_t min_bytes);
+    bool _item();
+
+    std::span<const uint8_t> _in;
+    CodecLimits _limits;
+    size_t _pos = 0;
+    size_t _items = 0;
+    std::string_view _last_key;
+    bool _ok = true;
+};

@@ -61,6 +61,16 @@ Value PeerInput::to_value() const { return PEER_INPUT.encode(*this); }
 
 std::optional<PeerInput> PeerInput::from_value(const Value& v) { return PEER_INPUT.decode(v); }
 
+std::optional<PeerInput> PeerInput::from_fields(std::span<const std::pair<std::string_view, Value>> fields) {
+    static const Value missing;
+    return PEER_INPUT.decode_fields([&](std::string_view name) -> const Value& {
+        for (const auto& [key, value] : fields) {
+            if (key == name) return value;
+        }
+        return missing;
+    });
+}
+
 Value ScoreReply::to_value() const { return SCORE_REPLY.encode(*this); }
 
 ScoreReply ScoreReply::from_value(const Value& v) { return SCORE_REPLY.decode(v).value_or(ScoreReply{}); }

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <glm/glm.hpp>
 
@@ -34,6 +37,8 @@ struct PeerInput {
     Value to_value() const;
     // Non-finite sticks are refused; a stick longer than 1 is shortened to 1.
     static std::optional<PeerInput> from_value(const Value& v);
+    // The same from a dictionary's keys and values read in place (each key once).
+    static std::optional<PeerInput> from_fields(std::span<const std::pair<std::string_view, Value>> fields);
 };
 
 // The game server's answer to a score post; every field may be missing.

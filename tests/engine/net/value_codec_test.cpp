@@ -190,3 +190,87 @@ TEST(ValueCodecFuzz, EveryAcceptedMessageReencodesToTheSameBytes) {
     }
     EXPECT_GT(accepted, 1000) << "enough messages are taken for the property to mean something";
 }
+
+TEST(ValueCursor, ReadsAKnownShapeInPlace) {
+    const Bytes b = ValueCodec::encode(Value(Value::Array{
+        Value("input"), Value(7),
+        Value(Value::Dict{{"a", Value(true)}, {"b", Value(glm::vec2(0.5f, -1.0f))}, {"c", Value(2.5)}}),
+        Value(glm::vec3(1.0f, 2.0f, 3.0f)), Value()}));
+    ValueCursor at(b);
+    size_t items = 0, fields = 0;
+    std::string_view name, k1, k2, k3;
+    Value seq, v1, v2, v3, pos, none(1);
+    ASSERT_TRUE(at.array(items) && at.text(name) && at.scalar(seq) && at.dict(fields));
+    ASSERT_TRUE(at.key(k1) && at.scalar(v1) && at.key(k2) && at.scalar(v2) && at.key(k3) && at.scalar(v3));
+    ASSERT_TRUE(at.scalar(pos) && at.scalar(none));
+    EXPECT_TRUE(at.at_end());
+    EXPECT_EQ(items, 5u);
+    EXPECT_EQ(name, "input");
+    EXPECT_EQ(seq, Value(7));
+    EXPECT_EQ(fields, 3u);
+    EXPECT_EQ(k1, "a");
+    EXPECT_EQ(k3, "c");
+    EXPECT_EQ(v1, Value(true));
+    EXPECT_EQ(v2, Value(glm::vec2(0.5f, -1.0f)));
+    EXPECT_EQ(v3, Value(2.5));
+    EXPECT_EQ(pos, Value(glm::vec3(1.0f, 2.0f, 3.0f)));
+    EXPECT_TRUE(none.is_nil());
+}
+
+// Each case is also refused by the whole decoder: the cursor takes no form it does not.
+TEST(ValueCursor, RefusesWhatTheDecoderRefusesAndShapesItDoesNotRead) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    uint32_t fbits;
+    std::memcpy(&fbits, &nan, 4);
+    Bytes nan_vec2 = {9, 1, 6, 0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) nan_vec2.push_back(static_cast<uint8_t>(fbits >> (8 * i)));
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool decoder_takes;
+    };
+    // An array of one dictionary of two flags, keys as given.
+    auto dict2 = [](char k1, char k2) { return Bytes{9, 1, 10, 2, 1, uint8_t(k1), 2, 1, uint8_t(k2), 1}; };
+    const Case cases[] = {
+        {"a non-canonical count", {9, 0x81, 0x00, 0}, false},
+        {"a non-canonical number", {9, 1, 3, 0x81, 0x00}, false},
+        {"a NaN vec2", nan_vec2, false},
+        {"keys out of order", dict2('b', 'a'), false},
+        {"a key twice", dict2('a', 'a'), false},
+        {"a key not UTF-8", {9, 1, 10, 1, 1, 0xFF, 1}, false},
+        {"a truncated message", {9, 2, 3, 2}, false},
+        {"trailing bytes", {9, 1, 0, 0}, false},
+        {"a nested array where a scalar is read", {9, 1, 9, 0}, true},
+        {"a text where a scalar is read", {9, 1, 5, 1, 'x'}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(decode(c.bytes).has_value(), c.decoder_takes);
+        ValueCursor at(c.bytes);
+        size_t items = 0, fields = 0;
+        std::string_view key;
+        Value v;
+        bool read = at.array(items);
+        if (read && items == 1 && c.bytes.size() > 2 && c.bytes[2] == 10) {
+            read = at.dict(fields);
+            for (size_t i = 0; read && i < fields; ++i) read = at.key(key) && at.scalar(v);
+        } else {
+            for (size_t i = 0; read && i < items; ++i) read = at.scalar(v);
+        }
+        EXPECT_FALSE(read && at.at_end());
+    }
+}
+
+TEST(ValueCursor, HoldsTheDecodersLimits) {
+    const Bytes b = ValueCodec::encode(Value(Value::Array{Value(1), Value(2), Value(3)}));
+    CodecLimits small;
+    small.max_bytes = b.size() - 1;
+    size_t items = 0;
+    EXPECT_FALSE(ValueCursor(b, small).array(items));
+    CodecLimits few;
+    few.max_items = 3;  // the array and its three numbers are four values
+    ValueCursor at(b, few);
+    Value v;
+    EXPECT_FALSE(at.array(items) && at.scalar(v) && at.scalar(v) && at.scalar(v));
+    EXPECT_FALSE(decode(b, nullptr, few));
+}
