@@ -239,7 +239,9 @@ TEST(InputCallWire, ReadsInputsInPlaceAsTheWholeDecoderDoes) {
         EXPECT_EQ(whole.has_value(), c.taken);
         // Read in place means a verdict: taken or refused as the whole decoder would.
         if (c.read_in_place && c.taken) expect_same(fast, whole);
-        if (!c.taken) EXPECT_FALSE(fast);
+        if (!c.taken) {
+            EXPECT_FALSE(fast);
+        }
     }
     // Another call, or an input under another name, is never read as an input.
     EXPECT_FALSE(InputCall::from_wire(NetWire::encode(calls::VOTE_IN, {Value(2)}), limits));
