@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <memory>
+
 #include <epoxy/gl.h>
 
 #include "engine/render/gl_program.h"
@@ -23,17 +26,20 @@ public:
     void run(const GlFrameTargets& targets, const Environment& env, FrameCounters& counters);
 
 private:
+    // The final pass for one set of effects (see POST_FS), built on first use.
+    struct FinalProgram {
+        GlProgram program;
+        GLint tone = -1, glow = -1, adjust = -1;
+    };
+    FinalProgram* _final_for(const Environment& env);
     void _glow(const GlFrameTargets& targets, const Environment& env, FrameCounters& counters);
     void _blur(const GlFrameTargets& targets, int from, int to, bool horizontal, FrameCounters& counters);
     void _fullscreen(FrameCounters& counters);
 
     GlProgram _bright;
     GlProgram _blur_program;
-    GlProgram _post;
+    std::map<int, std::unique_ptr<FinalProgram>> _finals;
     GLint _u_bright_params = -1;
     GLint _u_blur_step = -1;
-    GLint _u_tone = -1;
-    GLint _u_glow = -1;
-    GLint _u_adjust = -1;
     GLuint _vao = 0;
 };
