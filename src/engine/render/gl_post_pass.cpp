@@ -33,17 +33,35 @@ GlPostPass::~GlPostPass() {
     if (_vao) glDeleteVertexArrays(1, &_vao);
 }
 
+bool GlPostPass::BlurProgram::build(const std::vector<BlurTap>& taps) {
+    if (!program.build(gl_shaders::FULLSCREEN_VS, gl_shaders::BLUR_FS, "#define TAPS " + std::to_string(taps.size()) + "\n")) {
+        return false;
+    }
+    step = program.uniform("u_step");
+    program.use();
+    glUniform1i(program.uniform("u_source"), 0);
+    std::vector<float> packed;
+    for (const BlurTap& t : taps) {
+        packed.push_back(t.offset);
+        packed.push_back(t.weight);
+    }
+    glUniform2fv(program.uniform("u_taps"), static_cast<GLsizei>(taps.size()), packed.data());
+    return true;
+}
+
 bool GlPostPass::init() {
-    if (!_bright.build(gl_shaders::FULLSCREEN_VS, gl_shaders::BRIGHT_FS) ||
-        !_blur_program.build(gl_shaders::FULLSCREEN_VS, gl_shaders::BLUR_FS)) {
+    using namespace blur_taps;
+    const Texels nine = texels(nine_texels(), false);
+    // The quarter-size image is the half-size glow halved across by the nine taps (read between
+    // two half-size texels), then blurred by nine texels across and twice down: as one pass each way.
+    const Texels halving = texels(nine_texels(), true);
+    if (!_bright.build(gl_shaders::FULLSCREEN_VS, gl_shaders::BRIGHT_FS) || !_blur_nine.build(nine_texels()) ||
+        !_blur_wide_h.build(taps(then(halving, nine, 2))) || !_blur_wide_v.build(taps(then(nine, nine, 1)))) {
         return false;
     }
     _u_bright_params = _bright.uniform("u_params");
-    _u_blur_step = _blur_program.uniform("u_step");
     _bright.use();
     glUniform1i(_bright.uniform("u_source"), 0);
-    _blur_program.use();
-    glUniform1i(_blur_program.uniform("u_source"), 0);
     glGenVertexArrays(1, &_vao);
     // The full set of effects must build, or high quality would show nothing.
     Environment all;
@@ -83,20 +101,23 @@ void GlPostPass::_fullscreen(FrameCounters& counters) {
     ++counters.draw_calls;
 }
 
-void GlPostPass::_blur(const GlFrameTargets& targets, int from, int to, bool horizontal, FrameCounters& counters) {
+void GlPostPass::_blur(const BlurProgram& blur, const GlFrameTargets& targets, int from, int to, bool horizontal,
+                       FrameCounters& counters) {
+    blur.program.use();
     const glm::ivec2 size = targets.glow_size(to);
     glBindFramebuffer(GL_FRAMEBUFFER, targets.glow_fbo(to));
     glViewport(0, 0, size.x, size.y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets.glow_texture(from));
     const glm::ivec2 src = targets.glow_size(from);
-    glUniform2f(_u_blur_step, horizontal ? 1.0f / static_cast<float>(src.x) : 0.0f,
+    glUniform2f(blur.step, horizontal ? 1.0f / static_cast<float>(src.x) : 0.0f,
                 horizontal ? 0.0f : 1.0f / static_cast<float>(src.y));
     _fullscreen(counters);
 }
 
 void GlPostPass::_glow(const GlFrameTargets& targets, const Environment& env, FrameCounters& counters) {
     // Bright parts at half size, blurred there, then taken down to quarter size for a wider halo.
+    // Images 0 and 1 are the half size's, 2 and 3 the quarter size's; the glow reads 0 and 3.
     const glm::ivec2 half = targets.glow_size(0);
     glBindFramebuffer(GL_FRAMEBUFFER, targets.glow_fbo(0));
     glViewport(0, 0, half.x, half.y);
@@ -105,13 +126,10 @@ void GlPostPass::_glow(const GlFrameTargets& targets, const Environment& env, Fr
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets.scene_texture());
     _fullscreen(counters);
-    _blur_program.use();
-    _blur(targets, 0, 1, true, counters);
-    _blur(targets, 1, 0, false, counters);
-    _blur(targets, 0, 2, true, counters);
-    _blur(targets, 2, 3, false, counters);
-    _blur(targets, 3, 2, true, counters);
-    _blur(targets, 2, 3, false, counters);
+    _blur(_blur_nine, targets, 0, 1, true, counters);
+    _blur(_blur_nine, targets, 1, 0, false, counters);
+    _blur(_blur_wide_h, targets, 0, 2, true, counters);
+    _blur(_blur_wide_v, targets, 2, 3, false, counters);
 }
 
 void GlPostPass::run(const GlFrameTargets& targets, const Environment& env, FrameCounters& counters) {

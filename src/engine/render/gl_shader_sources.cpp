@@ -267,17 +267,16 @@ void main() {
 }
 )";
 
+// TAPS bilinear taps along u_step (see BlurTap).
 const char* const BLUR_FS = R"(
 in vec2 v_uv;
 out vec4 o_color;
 uniform sampler2D u_source;
-uniform vec2 u_step;  // one texel along the blur direction
+uniform vec2 u_step;  // one source texel along the blur direction
+uniform vec2 u_taps[TAPS];  // offset in texels, weight
 void main() {
-    vec3 sum = texture(u_source, v_uv).rgb * 0.2270270;
-    sum += texture(u_source, v_uv + u_step * 1.3846154).rgb * 0.3162162;
-    sum += texture(u_source, v_uv - u_step * 1.3846154).rgb * 0.3162162;
-    sum += texture(u_source, v_uv + u_step * 3.2307692).rgb * 0.0702703;
-    sum += texture(u_source, v_uv - u_step * 3.2307692).rgb * 0.0702703;
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < TAPS; ++i) sum += texture(u_source, v_uv + u_step * u_taps[i].x).rgb * u_taps[i].y;
     o_color = vec4(sum, 1.0);
 }
 )";
