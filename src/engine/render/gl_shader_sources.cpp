@@ -48,8 +48,7 @@ void main() {
     vec4 w = u_model * vec4(a_position, 1.0);
     v_world = w.xyz;
     v_normal = u_normal_matrix * a_normal;
-    vec4 c = mix(vec4(1.0), a_color, u_vertex_color);
-    v_color = vec4(to_linear(c.rgb), c.a);
+    v_color = mix(vec4(1.0), a_color, u_vertex_color);  // the buffers hold linear colours
     v_uv = a_uv;
     v_object = a_position;
     v_object_normal = a_normal;

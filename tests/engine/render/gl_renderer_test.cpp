@@ -282,6 +282,25 @@ TEST_F(GlRendererTest, GlowLightsTheSurroundingsOfABrightObject) {
     }
 }
 
+// Vertex colours are sRGB like every colour the game gives: lit in linear light, shown as given.
+TEST_F(GlRendererTest, VertexColoursShowAsGivenWhereTheMaterialUsesThem) {
+    Node3D root("root");
+    Camera3D* cam = add_camera(root, {0, 0, 5}, {0, 0, 0});
+    const Mesh cube = PrimitiveMeshes::cube();
+    std::vector<Vertex> vertices = cube.vertices();
+    for (Vertex& v : vertices) v.color = {0.5f, 0.25f, 1.0f, 1.0f};
+    auto m = material({1, 1, 1, 1}, Material::Shading::UNSHADED);
+    root.make_child<MeshInstance>(std::make_shared<const Mesh>(std::move(vertices), cube.indices()), m);
+    for (const bool use : {true, false}) {
+        SCOPED_TRACE(use ? "vertex colours" : "ignored");
+        m->use_vertex_color = use;
+        renderer->draw_frame(root, CanvasList{});
+        const Image image = renderer->capture();
+        const glm::ivec2 size(image.width, image.height);
+        expect_rgb(image, project(*cam, {0, 0, 0.5f}, size), use ? Rgb{128, 64, 255} : Rgb{255, 255, 255}, 2, "cube");
+    }
+}
+
 TEST_F(GlRendererTest, RimLightsTheEdgesOnlyOfARimMaterial) {
     Node3D root("root");
     Camera3D* cam = add_camera(root, {0, 0, 3}, {0, 0, 0});
