@@ -3,7 +3,9 @@
 // per frame. Not the window's frame rate, but steady on a shared machine: the round runs on a
 // virtual clock with its own bots and a fixed seed, so A/B runs draw the same frames.
 // Racer looks are not built headless, so racers are missing. --without=shadows|post|glow|sky|fog takes
-// one part out, to see its share. Usage: level_frame_bench [--lq] [--without=part] [ids]
+// one part out, to see its share. --png=DIR writes each level's last frame as DIR/<id>.png, the same
+// frame in every run, to compare pictures before and after a change.
+// Usage: level_frame_bench [--lq] [--without=part] [--png=DIR] [ids]
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "engine/render/camera3d.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/offscreen_gl.h"
+#include "engine/render/png_writer.h"
 #include "engine/render/world_environment.h"
 #include "round/hud/round_camera.h"
 #include "round/level/level_base.h"
@@ -47,7 +50,7 @@ void glow_off(Node& n) {
     for (const auto& c : n.children()) glow_off(*c);
 }
 
-Figures run(const std::string& id, GlRenderer& renderer, Gfx& gfx, bool glow) {
+Figures run(const std::string& id, GlRenderer& renderer, Gfx& gfx, bool glow, const std::string& png_dir) {
     round_test::RoundHarness h;
     register_levels(h.levels);
     h.plan.level = id;
@@ -92,6 +95,9 @@ Figures run(const std::string& id, GlRenderer& renderer, Gfx& gfx, bool glow) {
     f.wall_ms = (seconds(CLOCK_MONOTONIC) - wall0) * 1000.0 / FRAMES;
     f.draw_calls = static_cast<int>(calls / FRAMES);
     f.vertices = static_cast<int>(vertices / FRAMES);
+    if (!png_dir.empty() && !PngWriter::write(png_dir + "/" + id + ".png", renderer.capture())) {
+        std::fprintf(stderr, "cannot write %s/%s.png\n", png_dir.c_str(), id.c_str());
+    }
     return f;
 }
 
@@ -99,12 +105,13 @@ Figures run(const std::string& id, GlRenderer& renderer, Gfx& gfx, bool glow) {
 
 int main(int argc, char** argv) {
     bool low = false;
-    std::string without;
+    std::string without, png_dir;
     std::vector<std::string> ids;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--lq") low = true;
         else if (a.rfind("--without=", 0) == 0) without = a.substr(10);
+        else if (a.rfind("--png=", 0) == 0) png_dir = a.substr(6);
         else ids.push_back(a);
     }
     DisplayOptions options;
@@ -148,7 +155,7 @@ int main(int argc, char** argv) {
     std::printf("%s, %s%s%s, %d frames after %d\n", renderer->name().c_str(), low ? "low quality" : "high quality",
                 without.empty() ? "" : " without ", without.c_str(), FRAMES, WARMUP);
     for (const std::string& id : ids) {
-        const Figures f = run(id, *renderer, gfx, without != "glow");
+        const Figures f = run(id, *renderer, gfx, without != "glow", png_dir);
         std::printf("%-10s main %6.1f ms  driver threads %6.1f ms  wall %6.1f ms per frame  dc %4d  vtx %6d\n",
                     id.c_str(), f.main_ms, f.driver_ms, f.wall_ms, f.draw_calls, f.vertices);
     }

@@ -1,8 +1,10 @@
 #include "engine/render/gl_mesh_buffers.h"
 
 #include <cstddef>
+#include <vector>
 
 #include "engine/render/gl_stream_buffer.h"
+#include "engine/render/srgb.h"
 
 namespace {
 
@@ -37,7 +39,10 @@ const GlMeshBuffers::Buffers& GlMeshBuffers::get(const MeshPtr& mesh) {
     glGenBuffers(1, &b.ibo);
     glBindVertexArray(b.vao);
     glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-    const auto& verts = mesh->vertices();
+    // Once here rather than for every vertex of every frame (a software rasteriser shades
+    // vertices on the thread that draws).
+    std::vector<Vertex> verts = mesh->vertices();
+    for (Vertex& v : verts) v.color = glm::vec4(srgb_to_linear(glm::max(glm::vec3(v.color), glm::vec3(0.0f))), v.color.a);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
     const auto& idx = mesh->indices();

@@ -8,8 +8,9 @@
 
 #include "engine/render/mesh.h"
 
-// GPU copies of meshes, one per Mesh id however many instances draw it. A copy is dropped once
-// its mesh is gone (checked by `sweep`).
+// GPU copies of meshes, one per Mesh id however many instances draw it, their vertex colours
+// made linear (as the shaders light in linear light). A copy is dropped once its mesh is gone
+// (checked by `sweep`).
 class GlMeshBuffers {
 public:
     struct Buffers {

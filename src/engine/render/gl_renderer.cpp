@@ -149,12 +149,15 @@ void GlRenderer::draw_frame(Node& scene, const CanvasList& canvas) {
 void GlRenderer::_present(const CanvasView& view, glm::ivec2 window) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, window.x, window.y);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _targets->final_fbo());
-    const glm::ivec2 rs = _targets->size();
     // The view's origin counts from the top; GL's from the bottom.
     const int x0 = view.origin.x, y0 = window.y - view.origin.y - view.pixels.y;
+    // Bars only where the picture leaves some of the window (a software rasteriser pays per pixel).
+    if (x0 != 0 || y0 != 0 || view.pixels != window) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _targets->final_fbo());
+    const glm::ivec2 rs = _targets->size();
     glBlitFramebuffer(0, 0, rs.x, rs.y, x0, y0, x0 + view.pixels.x, y0 + view.pixels.y, GL_COLOR_BUFFER_BIT,
                       rs == view.pixels ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -17,7 +17,9 @@
 
 namespace {
 
-enum Variant { UNSHADED = 1, SHADOWS = 2, TEXTURED = 4, TRIPLANAR = 8, ONE_TAP_SHADOWS = 16 };
+// Each part a material does not use is left out of its program: a software rasteriser runs
+// every line of a shader, branches on uniforms included.
+enum Variant { UNSHADED = 1, SHADOWS = 2, TEXTURED = 4, TRIPLANAR = 8, ONE_TAP_SHADOWS = 16, RIM = 32 };
 
 }  // namespace
 
@@ -35,6 +37,7 @@ struct GlScenePass::MeshProgram {
         if (variant & ONE_TAP_SHADOWS) defines += "#define ONE_TAP_SHADOWS\n";
         if (variant & TEXTURED) defines += "#define TEXTURED\n";
         if (variant & TRIPLANAR) defines += "#define TRIPLANAR\n";
+        if (variant & RIM) defines += "#define RIM\n";
         if (!program.build(gl_shaders::MESH_VS, gl_shaders::MESH_FS, defines)) return false;
         auto u = [this](const char* n) { return program.uniform(n); };
         model = u("u_model");
@@ -92,6 +95,7 @@ GlScenePass::MeshProgram* GlScenePass::_program_for(const Material& m, const Fra
     }
     if (m.texture.is_valid()) variant |= TEXTURED;
     if (m.triplanar.is_valid() && frame && frame->surface_detail) variant |= TRIPLANAR;
+    if (m.shading == Material::Shading::LIT && m.rim && m.rim_amount > 0.0f) variant |= RIM;
     auto it = _programs.find(variant);
     if (it == _programs.end()) {
         auto p = std::make_unique<MeshProgram>();

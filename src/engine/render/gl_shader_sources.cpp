@@ -48,8 +48,7 @@ void main() {
     vec4 w = u_model * vec4(a_position, 1.0);
     v_world = w.xyz;
     v_normal = u_normal_matrix * a_normal;
-    vec4 c = mix(vec4(1.0), a_color, u_vertex_color);
-    v_color = vec4(to_linear(c.rgb), c.a);
+    v_color = mix(vec4(1.0), a_color, u_vertex_color);  // the buffers hold linear colours
     v_uv = a_uv;
     v_object = a_position;
     v_object_normal = a_normal;
@@ -110,7 +109,7 @@ float shadow_tap(vec3 s) {
 }
 
 // Straight-line code: a software rasteriser runs both sides of a branch anyway, so each split is
-// looked up once and the blend zone only weighs the two.
+// looked up once and the blend zone only weighs the two (one-tap: one lookup in all).
 float sun_visibility(float side) {
     float d = dot(v_world - u_camera_pos, u_camera_forward);
     bool two = u_splits.w > 1.5;
@@ -120,9 +119,19 @@ float sun_visibility(float side) {
     if (two) {
         far_share = d >= u_splits.x ? 1.0 : clamp((d - (u_splits.x - u_splits.z)) / max(u_splits.z, 0.001), 0.0, 1.0);
     }
+#ifdef ONE_TAP_SHADOWS
+    // One lookup a pixel: across the blend zone a 4x4 ordered dither gives each split its share
+    // of the pixels instead of weighing two lookups.
+    vec2 p = floor(gl_FragCoord.xy);
+    vec2 q1 = mod(p, 2.0), q2 = mod(floor(p * 0.5), 2.0);
+    float b1 = q1.x * 2.0 + q1.y * 3.0 - q1.x * q1.y * 4.0, b2 = q2.x * 2.0 + q2.y * 3.0 - q2.x * q2.y * 4.0;
+    bool far_split = far_share > (b1 * 4.0 + b2 + 0.5) / 16.0;
+    float v = shadow_tap(far_split ? v_shadow[1] + side * v_shadow_push[1] : v_shadow[0] + side * v_shadow_push[0]);
+#else
     float v = 0.0;
     if (far_share < 1.0) v += shadow_tap(v_shadow[0] + side * v_shadow_push[0]) * (1.0 - far_share);
     if (far_share > 0.0) v += shadow_tap(v_shadow[1] + side * v_shadow_push[1]) * far_share;
+#endif
     return d >= last ? 1.0 : mix(1.0, v, fade);
 }
 #endif
@@ -161,12 +170,13 @@ void main() {
     float a = max(roughness * roughness, 0.03);
     float shininess = 2.0 / (a * a) - 2.0;
     float spec = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.1327;
-    vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - max(dot(h, v), 0.0), 5.0);
+    float f1 = 1.0 - max(dot(h, v), 0.0), f2 = f1 * f1;  // to the 5th, without pow's exp and log
+    vec3 fresnel = f0 + (1.0 - f0) * (f2 * f2 * f1);
     color = base.rgb * (1.0 - metallic) * (u_ambient + sun * ndl) + f0 * u_ambient + fresnel * spec * sun * ndl;
-    if (u_surface.w > 0.0) {
-        float rim = pow(1.0 - max(dot(n, v), 0.0), max(1.0, (1.0 - roughness) * 16.0));
-        color += rim * u_surface.w * mix(vec3(1.0), base.rgb, u_rim_tint) * sun;
-    }
+#ifdef RIM
+    float rim = pow(1.0 - max(dot(n, v), 0.0), max(1.0, (1.0 - roughness) * 16.0));
+    color += rim * u_surface.w * mix(vec3(1.0), base.rgb, u_rim_tint) * sun;
+#endif
 #endif
     o_color = vec4(apply_fog(color, length(v_world - u_camera_pos)), base.a);
 }
@@ -256,30 +266,31 @@ void main() {
 }
 )";
 
+// TAPS bilinear taps along u_step (see BlurTap).
 const char* const BLUR_FS = R"(
 in vec2 v_uv;
 out vec4 o_color;
 uniform sampler2D u_source;
-uniform vec2 u_step;  // one texel along the blur direction
+uniform vec2 u_step;  // one source texel along the blur direction
+uniform vec2 u_taps[TAPS];  // offset in texels, weight
 void main() {
-    vec3 sum = texture(u_source, v_uv).rgb * 0.2270270;
-    sum += texture(u_source, v_uv + u_step * 1.3846154).rgb * 0.3162162;
-    sum += texture(u_source, v_uv - u_step * 1.3846154).rgb * 0.3162162;
-    sum += texture(u_source, v_uv + u_step * 3.2307692).rgb * 0.0702703;
-    sum += texture(u_source, v_uv - u_step * 3.2307692).rgb * 0.0702703;
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < TAPS; ++i) sum += texture(u_source, v_uv + u_step * u_taps[i].x).rgb * u_taps[i].y;
     o_color = vec4(sum, 1.0);
 }
 )";
 
+// Built with FILMIC, GLOW (with SOFT_LIGHT, else added) and ADJUST as the environment asks:
+// a software rasteriser runs every line, branches on uniforms included.
 const char* const POST_FS = R"(
 in vec2 v_uv;
 out vec4 o_color;
 uniform sampler2D u_scene;
 uniform sampler2D u_glow_a;
 uniform sampler2D u_glow_b;
-uniform vec4 u_tone;    // filmic (0/1), exposure, white, -
-uniform vec4 u_glow;    // on, intensity, soft light (0/1), -
-uniform vec3 u_adjust;  // on, saturation, contrast
+uniform vec2 u_tone;    // exposure, 1 / filmic(white)
+uniform float u_glow;   // intensity
+uniform vec2 u_adjust;  // saturation, contrast
 
 vec3 filmic(vec3 x) {
     const float A = 0.22, B = 0.30, C = 0.10, D = 0.20, E = 0.01, F = 0.30;
@@ -297,19 +308,26 @@ vec3 soft_light(vec3 base, vec3 blend) {
 
 void main() {
     vec3 c = max(texture(u_scene, v_uv).rgb, vec3(0.0));
-    vec3 g = vec3(0.0);
-    if (u_glow.x > 0.5) g = (texture(u_glow_a, v_uv).rgb + texture(u_glow_b, v_uv).rgb) * (GLOW_RANGE * u_glow.y);
-    if (u_glow.x > 0.5 && u_glow.z < 0.5) c += g;
-    c *= u_tone.y;
-    if (u_tone.x > 0.5) c = filmic(c) / filmic(vec3(max(u_tone.z, 0.001)));
+#ifdef GLOW
+    vec3 g = (texture(u_glow_a, v_uv).rgb + texture(u_glow_b, v_uv).rgb) * (GLOW_RANGE * u_glow);
+#ifndef SOFT_LIGHT
+    c += g;
+#endif
+#endif
+    c *= u_tone.x;
+#ifdef FILMIC
+    c = filmic(c) * u_tone.y;
+#endif
     c = clamp(c, 0.0, 1.0);
-    if (u_glow.x > 0.5 && u_glow.z > 0.5) c = soft_light(c, clamp(g, 0.0, 1.0) * 0.5 + 0.5);
+#if defined(GLOW) && defined(SOFT_LIGHT)
+    c = soft_light(c, clamp(g, 0.0, 1.0) * 0.5 + 0.5);
+#endif
     c = to_srgb(c);
-    if (u_adjust.x > 0.5) {
-        float luma = dot(c, vec3(0.299, 0.587, 0.114));
-        c = mix(vec3(luma), c, u_adjust.y);
-        c = (c - 0.5) * u_adjust.z + 0.5;
-    }
+#ifdef ADJUST
+    float luma = dot(c, vec3(0.299, 0.587, 0.114));
+    c = mix(vec3(luma), c, u_adjust.x);
+    c = (c - 0.5) * u_adjust.y + 0.5;
+#endif
     o_color = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";

@@ -199,6 +199,46 @@ TEST_F(GlRendererTest, PostEffectsApplyOnlyWhenTheQualityUsesThem) {
     }
 }
 
+// Each set of tone effects gives the picture its formulas give: an unshaded sRGB (0.6, 0.4, 0.3)
+// made linear, times the exposure, filmic over its white, sRGB, then saturation and contrast.
+TEST_F(GlRendererTest, ToneEffectsGiveTheirFormulasPixels) {
+    struct Case {
+        const char* name;
+        float exposure;
+        bool filmic;
+        bool adjust;
+        Rgb want;
+    };
+    const Case cases[] = {
+        {"linear", 1.0f, false, false, {153, 102, 77}},
+        {"linear, adjusted", 1.0f, false, true, {168, 95, 59}},
+        {"filmic", 1.2f, true, false, {154, 101, 73}},
+        {"filmic, adjusted", 1.2f, true, true, {170, 95, 54}},
+    };
+    Node3D root("root");
+    Camera3D* cam = add_camera(root, {0, 0, 5}, {0, 0, 0});
+    Environment& env = root.make_child<WorldEnvironment>("env")->environment();
+    env.background_color = {0, 0, 0};
+    env.white = 2.0f;
+    env.saturation = 1.3f;
+    env.contrast = 1.1f;
+    root.make_child<MeshInstance>(std::make_shared<const Mesh>(PrimitiveMeshes::cube()),
+                                  material({0.6f, 0.4f, 0.3f, 1}, Material::Shading::UNSHADED));
+    RenderQuality q = RenderQuality::high();
+    q.fit_software = false;
+    renderer->set_quality(q);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        env.exposure = k.exposure;
+        env.tonemap = k.filmic ? Environment::Tonemap::FILMIC : Environment::Tonemap::LINEAR;
+        env.adjustment_enabled = k.adjust;
+        renderer->draw_frame(root, CanvasList{});
+        const Image image = renderer->capture();
+        const glm::ivec2 size(image.width, image.height);
+        expect_rgb(image, project(*cam, {0, 0, 0.5f}, size), k.want, 2, "cube");
+    }
+}
+
 TEST_F(GlRendererTest, GlowLightsTheSurroundingsOfABrightObject) {
     Node3D root("root");
     Camera3D* cam = add_camera(root, {0, 0, 5}, {0, 0, 0});
@@ -208,26 +248,78 @@ TEST_F(GlRendererTest, GlowLightsTheSurroundingsOfABrightObject) {
     env.glow_strength = 0.9f;
     env.glow_bloom = 0.04f;
     env.glow_threshold = 1.0f;
-    env.glow_blend = Environment::GlowBlend::SOFT_LIGHT;
     // Three times full white: well above the threshold.
     root.make_child<MeshInstance>(std::make_shared<const Mesh>(PrimitiveMeshes::cube()),
                                   material({3, 3, 3, 1}, Material::Shading::UNSHADED));
     RenderQuality q = RenderQuality::high();
     q.fit_software = false;
     renderer->set_quality(q);
-    Rgb near[2], far[2];
-    for (const bool glow : {false, true}) {
-        env.glow_enabled = glow;
+    struct Case {
+        const char* name;
+        Environment::GlowBlend blend;
+        int far_change;  // added glow lifts the whole picture by the bloom's share
+    };
+    const Case cases[] = {
+        {"soft light", Environment::GlowBlend::SOFT_LIGHT, 3},
+        {"added", Environment::GlowBlend::ADDITIVE, 6},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        env.glow_blend = k.blend;
+        Rgb near[2], far[2];
+        for (const bool glow : {false, true}) {
+            env.glow_enabled = glow;
+            renderer->draw_frame(root, CanvasList{});
+            const Image image = renderer->capture();
+            const glm::ivec2 size(image.width, image.height);
+            const glm::ivec2 edge = project(*cam, {0.5f, 0, 0.5f}, size);
+            near[glow] = rgb_at(image, edge + glm::ivec2(4, 0));
+            far[glow] = rgb_at(image, {2, 2});
+        }
+        EXPECT_NEAR(near[0].r, 128, 2);  // the background, 50 % grey
+        EXPECT_GT(near[1].r, near[0].r + 20) << "halo " << near[1].r << " without " << near[0].r;
+        EXPECT_NEAR(far[1].r, far[0].r, k.far_change) << "far " << far[1].r << " without " << far[0].r;
+    }
+}
+
+// Vertex colours are sRGB like every colour the game gives: lit in linear light, shown as given.
+TEST_F(GlRendererTest, VertexColoursShowAsGivenWhereTheMaterialUsesThem) {
+    Node3D root("root");
+    Camera3D* cam = add_camera(root, {0, 0, 5}, {0, 0, 0});
+    const Mesh cube = PrimitiveMeshes::cube();
+    std::vector<Vertex> vertices = cube.vertices();
+    for (Vertex& v : vertices) v.color = {0.5f, 0.25f, 1.0f, 1.0f};
+    auto m = material({1, 1, 1, 1}, Material::Shading::UNSHADED);
+    root.make_child<MeshInstance>(std::make_shared<const Mesh>(std::move(vertices), cube.indices()), m);
+    for (const bool use : {true, false}) {
+        SCOPED_TRACE(use ? "vertex colours" : "ignored");
+        m->use_vertex_color = use;
         renderer->draw_frame(root, CanvasList{});
         const Image image = renderer->capture();
         const glm::ivec2 size(image.width, image.height);
-        const glm::ivec2 edge = project(*cam, {0.5f, 0, 0.5f}, size);
-        near[glow] = rgb_at(image, edge + glm::ivec2(4, 0));
-        far[glow] = rgb_at(image, {2, 2});
+        expect_rgb(image, project(*cam, {0, 0, 0.5f}, size), use ? Rgb{128, 64, 255} : Rgb{255, 255, 255}, 2, "cube");
     }
-    EXPECT_NEAR(near[0].r, 128, 2);  // the background, 50 % grey
-    EXPECT_GT(near[1].r, near[0].r + 20) << "halo " << near[1].r << " without " << near[0].r;
-    EXPECT_NEAR(far[1].r, far[0].r, 3) << "far " << far[1].r << " without " << far[0].r;
+}
+
+TEST_F(GlRendererTest, RimLightsTheEdgesOnlyOfARimMaterial) {
+    Node3D root("root");
+    Camera3D* cam = add_camera(root, {0, 0, 3}, {0, 0, 0});
+    root.make_child<WorldEnvironment>("env")->environment().ambient_energy = 0.2f;
+    root.make_child<DirectionalLight>("sun")->set_energy(1.0f);  // along -z, from behind the camera
+    auto m = material({0.3f, 0.3f, 0.3f, 1});
+    m->rim_amount = 1.0f;
+    root.make_child<MeshInstance>(std::make_shared<const Mesh>(PrimitiveMeshes::sphere()), m);
+    Rgb edge[2], centre[2];
+    for (const bool rim : {false, true}) {
+        m->rim = rim;
+        renderer->draw_frame(root, CanvasList{});
+        const Image image = renderer->capture();
+        const glm::ivec2 size(image.width, image.height);
+        edge[rim] = rgb_at(image, project(*cam, {0.45f, 0, 0.2f}, size));
+        centre[rim] = rgb_at(image, project(*cam, {0, 0, 0.5f}, size));
+    }
+    EXPECT_GT(edge[1].r, edge[0].r + 40) << "rim " << edge[1].r << " without " << edge[0].r;
+    EXPECT_NEAR(centre[1].r, centre[0].r, 2) << "centre " << centre[1].r << " without " << centre[0].r;
 }
 
 TEST_F(GlRendererTest, SaysWhetherItRunsOnTheCpu) {
