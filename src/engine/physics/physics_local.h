@@ -105,6 +105,8 @@ struct PhysicsWorld::Local {
     MovedBoxes moved;  // of every body in the broadphase
     bool sure_miss = true;    // off: racers' queries test every pair (to compare both ways)
     uint64_t sure_skips = 0;  // pairs left out as surely clear
+    bool sure_hits = true;        // off: ray_blocked() casts at every box (to compare both ways)
+    uint64_t sure_hit_count = 0;  // boxes taken as hit without a cast
     uint64_t next_serial = 1;
     bool moving_stale = false;
 
