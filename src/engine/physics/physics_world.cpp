@@ -152,7 +152,13 @@ void PhysicsWorld::Local::link(Area* area, CollisionBody* body) { body->_in_area
 void PhysicsWorld::Local::unlink(Area* area, CollisionBody* body) { std::erase(body->_in_areas, area); }
 
 const PhysicsWorld::Local::Candidates* PhysicsWorld::Local::few_candidates(uint32_t mask) {
+    // Areas mostly share one mask: the last one asked for, read this round, comes back as it is.
+    if (last_candidates < candidates.size()) {
+        const Candidates& last = candidates[last_candidates];
+        if (last.mask == mask && last.version == filter_version && last.round == refresh_round && last.few) return &last;
+    }
     auto it = std::find_if(candidates.begin(), candidates.end(), [mask](const Candidates& c) { return c.mask == mask; });
+    last_candidates = static_cast<size_t>(it - candidates.begin());
     if (it == candidates.end()) {
         it = candidates.emplace(candidates.end());
         it->mask = mask;
