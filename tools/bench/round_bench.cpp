@@ -3,6 +3,7 @@
 // on the command line with their own bots. With "--paced" first, the steps come as a room server
 // runs them, two at a time with a frame's sleep between: caches go cold, and each step costs more.
 #include <array>
+#include <cstdint>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -46,6 +47,21 @@ public:
 
 // Measured after the small course when no level is named: the dearest level and the newest courses.
 constexpr std::array<const char*, 5> DEFAULT_LEVELS = {"casino", "desert", "candy", "cloth", "crystal"};
+
+// FNV-1a over the racers' positions and velocities: equal prints mean the same round was played.
+uint32_t end_state(const Main& main) {
+    uint32_t h = 2166136261u;
+    auto mix = [&h](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 16777619u;
+    };
+    for (const Racer* r : main.racers()) {
+        const glm::vec3 p = r->global_position();
+        mix(&p, sizeof p);
+        mix(&r->velocity, sizeof r->velocity);
+    }
+    return h;
+}
 
 double micros_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
@@ -92,6 +108,7 @@ void measure(round_test::RoundHarness& h, const std::string& label) {
     std::printf("%s: round step, %zu racers, %zu still in, %d steps, state %d%s\n", label.c_str(),
                 main->racers().size(), main->_alive().size(), steps, static_cast<int>(main->state()),
                 paced ? ", paced as a room server" : "");
+    std::printf("  end state:               %08x\n", end_state(*main));
     std::printf("  controller step:         %8.2f us\n", controller_us / steps);
     std::printf("  level + racers step:     %8.2f us\n", total_us / steps);
     std::printf("  whole physics frame:     %8.2f us (budget 16667 us at 60 Hz)\n", (controller_us + total_us) / steps);

@@ -105,6 +105,8 @@ struct PhysicsWorld::Local {
     MovedBoxes moved;  // of every body in the broadphase
     bool sure_miss = true;    // off: racers' queries test every pair (to compare both ways)
     uint64_t sure_skips = 0;  // pairs left out as surely clear
+    bool sure_hits = true;        // off: ray_blocked() casts at every box (to compare both ways)
+    uint64_t sure_hit_count = 0;  // boxes taken as hit without a cast
     uint64_t next_serial = 1;
     bool moving_stale = false;
 
@@ -127,6 +129,7 @@ struct PhysicsWorld::Local {
         btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // around all the boxes
     };
     std::vector<Candidates> candidates;
+    size_t last_candidates = 0;  // index of the last ones asked for
     uint64_t filter_version = 1;  // bumped when a body joins, leaves, or changes layer or shapes
     uint64_t refresh_round = 0;   // bumped at each refresh of the areas
     // The slots an area with this mask can meet, as they stand now; null when too many: the

@@ -7,6 +7,7 @@
 #include "engine/physics/collision_body.h"
 #include "engine/physics/physics_local.h"
 #include "engine/physics/static_body.h"
+#include "engine/physics/sure_hit.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -63,7 +64,9 @@ void closest_ray(PhysicsWorld::Local& l, RayFilter& quick, RayFilter& ordered) {
     l.world.rayTest(ordered.m_rayFromWorld, ordered.m_rayToWorld, ordered);
 }
 
-// Stops at the first body on the mask's layers.
+// Stops at the first body on the mask's layers. With `sure`, a box the segment from `from` to
+// `to` surely passes through counts as hit without its cast: either cast would meet it, and
+// whether anything is hit is all that is asked.
 struct AnyHit : btCollisionWorld::RayResultCallback {
     AnyHit(uint32_t mask, std::span<const Node* const> exclude, bool gjk) : mask(mask), exclude(exclude) {
         if (gjk) m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -71,8 +74,16 @@ struct AnyHit : btCollisionWorld::RayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if ((filter_group(proxy) & mask) == 0) return false;
-        const Node* node = body_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return std::find(exclude.begin(), exclude.end(), node) == exclude.end();
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Node* node = body_of(object);
+        if (std::find(exclude.begin(), exclude.end(), node) != exclude.end()) return false;
+        if (!sure || !sure_hit(from, to, *object)) return true;
+        // Taken as the cast's hit; the walk stops at a zero fraction.
+        auto* self = const_cast<AnyHit*>(this);
+        self->m_collisionObject = object;
+        self->m_closestHitFraction = 0.0f;
+        ++*sure_count;
+        return false;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool /*normal_in_world*/) override {
@@ -81,8 +92,20 @@ struct AnyHit : btCollisionWorld::RayResultCallback {
         return 0.0f;
     }
 
+    // Boxes the segment surely passes through are hit without a cast, counted in `count`.
+    void take_sure_hits(const btVector3& start, const btVector3& end, uint64_t& count) {
+        sure = true;
+        from = start;
+        to = end;
+        sure_count = &count;
+    }
+
     uint32_t mask;
     std::span<const Node* const> exclude;
+    bool sure = false;
+    btVector3 from{0, 0, 0};
+    btVector3 to{0, 0, 0};
+    uint64_t* sure_count = nullptr;
 };
 
 }  // namespace
@@ -129,7 +152,13 @@ void PhysicsWorld::Local::link(Area* area, CollisionBody* body) { body->_in_area
 void PhysicsWorld::Local::unlink(Area* area, CollisionBody* body) { std::erase(body->_in_areas, area); }
 
 const PhysicsWorld::Local::Candidates* PhysicsWorld::Local::few_candidates(uint32_t mask) {
+    // Areas mostly share one mask: the last one asked for, read this round, comes back as it is.
+    if (last_candidates < candidates.size()) {
+        const Candidates& last = candidates[last_candidates];
+        if (last.mask == mask && last.version == filter_version && last.round == refresh_round && last.few) return &last;
+    }
     auto it = std::find_if(candidates.begin(), candidates.end(), [mask](const Candidates& c) { return c.mask == mask; });
+    last_candidates = static_cast<size_t>(it - candidates.begin());
     if (it == candidates.end()) {
         it = candidates.emplace(candidates.end());
         it->mask = mask;
@@ -281,6 +310,7 @@ bool PhysicsWorld::ray_blocked(glm::vec3 from, glm::vec3 to, uint32_t mask,
     // Whether anything is hit does not depend on the order the boxes come in.
     UnorderedScope any_order(_local->broadphase, mask);
     AnyHit rough(mask, exclude, false);
+    if (_local->sure_hits) rough.take_sure_hits(to_bt(from), to_bt(to), _local->sure_hit_count);
     _local->world.rayTest(to_bt(from), to_bt(to), rough);
     if (rough.hasHit()) return true;
     AnyHit exact(mask, exclude, true);

@@ -64,8 +64,8 @@ void BearBrain::_stump_jump(Racer& racer, const LevelBear& bear) {
     if (!racer.is_on_floor()) return;
     const glm::vec3 ahead = pos + glm::vec3(0.0f, 0.0f, -EDGE_AHEAD);
     const Node* self[] = {&racer};
-    if (world->ray(ahead + glm::vec3(0.0f, PROBE_UP, 0.0f), ahead - glm::vec3(0.0f, PROBE_DOWN, 0.0f), LAYER_WORLD,
-                   self))
+    if (world->ray_blocked(ahead + glm::vec3(0.0f, PROBE_UP, 0.0f), ahead - glm::vec3(0.0f, PROBE_DOWN, 0.0f),
+                           LAYER_WORLD, self))
         return;
     racer.want_jump = true;
 }

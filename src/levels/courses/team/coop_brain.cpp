@@ -303,9 +303,9 @@ bool CoopBrain::_ground_ahead(const Racer& racer) const {
     const glm::vec3 dir = glm::normalize(glm::vec3(stick.x, 0.0f, -stick.y));
     const glm::vec3 ahead = racer.global_position() + dir * HOP_EDGE;
     const Node* self[] = {&racer};
-    return world->ray(ahead + glm::vec3(0.0f, HOP_PROBE_UP, 0.0f), ahead - glm::vec3(0.0f, HOP_PROBE_DOWN, 0.0f),
-                      LAYER_WORLD, self)
-        .has_value();
+    // Whether anything is there is all that is asked: no nearest point is needed.
+    return world->ray_blocked(ahead + glm::vec3(0.0f, HOP_PROBE_UP, 0.0f),
+                              ahead - glm::vec3(0.0f, HOP_PROBE_DOWN, 0.0f), LAYER_WORLD, self);
 }
 
 void CoopBrain::_debug_line(const Racer& racer, const CoopZone& zone, double delta) {

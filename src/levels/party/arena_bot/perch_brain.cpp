@@ -116,8 +116,9 @@ bool PerchBrain::_gap_ahead(const Racer& racer) const {
     const float speed = flat_speed(v);
     const glm::vec3 ahead = racer.global_position() + glm::vec3(v.x, 0.0f, v.z) / speed * GAP_AHEAD;
     const Node* self[] = {&racer};
-    return !world->ray(ahead + glm::vec3(0.0f, GAP_UP, 0.0f), ahead - glm::vec3(0.0f, GAP_DOWN, 0.0f), LAYER_WORLD,
-                       self);
+    // Whether anything is there is all that is asked: no nearest point is needed.
+    return !world->ray_blocked(ahead + glm::vec3(0.0f, GAP_UP, 0.0f), ahead - glm::vec3(0.0f, GAP_DOWN, 0.0f),
+                               LAYER_WORLD, self);
 }
 
 void PerchBrain::_jump(Racer& racer) {

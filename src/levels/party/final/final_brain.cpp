@@ -95,7 +95,8 @@ void FinalBrain::_gap_jump(Racer& racer) {
     if (!world || speed <= GAP_SPEED) return;
     const glm::vec3 ahead = racer.global_position() + glm::vec3(vel.x, 0.0f, vel.z) / speed * GAP_AHEAD;
     const Node* self[] = {&racer};
-    if (world->ray(ahead + glm::vec3(0.0f, GAP_UP, 0.0f), ahead - glm::vec3(0.0f, GAP_DOWN, 0.0f), LAYER_WORLD, self))
+    if (world->ray_blocked(ahead + glm::vec3(0.0f, GAP_UP, 0.0f), ahead - glm::vec3(0.0f, GAP_DOWN, 0.0f), LAYER_WORLD,
+                           self))
         return;
     Random* rng = main.services().rng;
     if ((rng ? rng->randf() : 0.5) < std::lerp(0.7, 0.98, skill)) racer.want_jump = true;
