@@ -80,7 +80,9 @@ TEST_P(SureHitTest, ToldOnlyWhereTheLibraryHits) {
     const btVector3 to(k.to.x, k.to.y, k.to.z);
     const bool sure = sure_hit(from, to, other->object);
     EXPECT_EQ(sure, k.sure);
-    if (sure) EXPECT_TRUE(library_hits(from, to, other->object));
+    if (sure) {
+        EXPECT_TRUE(library_hits(from, to, other->object));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SureHitTest, ::testing::Range<size_t>(0, ray_cases().size()));
