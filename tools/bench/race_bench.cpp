@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fnv_hash.h"
 #include "levels/courses/level.h"
 #include "levels/race_extras/race_extras.h"
 #include "round/racer/racer.h"
@@ -22,20 +23,13 @@ constexpr int MAX_STEPS = 60 * 125;
 constexpr double FRAME_US = 1e6 / 60.0;
 constexpr uint64_t SEED = 1;
 
-// FNV-1a over the racers' final positions: equal prints mean the same race was played.
+// Over the racers' final positions and the race time: equal prints mean the same race was played.
 uint32_t end_state(const Main& main) {
-    uint32_t h = 2166136261u;
-    auto mix = [&h](const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 16777619u;
-    };
-    for (const Racer* r : main.racers()) {
-        const glm::vec3 p = r->global_position();
-        mix(&p, sizeof p);
-    }
+    bench::FnvHash h;
+    for (const Racer* r : main.racers()) h.mix(r->global_position());
     const double t = main.race_time();
-    mix(&t, sizeof t);
-    return h;
+    h.mix(t);
+    return h.value();
 }
 
 }  // namespace

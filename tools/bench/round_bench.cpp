@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "fnv_hash.h"
 #include "app/level_catalogue.h"
 #include "round/brains/brain.h"
 #include "round/controller/round_controller.h"
@@ -48,19 +49,14 @@ public:
 // Measured after the small course when no level is named: the dearest level and the newest courses.
 constexpr std::array<const char*, 5> DEFAULT_LEVELS = {"casino", "desert", "candy", "cloth", "crystal"};
 
-// FNV-1a over the racers' positions and velocities: equal prints mean the same round was played.
+// Over the racers' positions and velocities: equal prints mean the same round was played.
 uint32_t end_state(const Main& main) {
-    uint32_t h = 2166136261u;
-    auto mix = [&h](const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 16777619u;
-    };
+    bench::FnvHash h;
     for (const Racer* r : main.racers()) {
-        const glm::vec3 p = r->global_position();
-        mix(&p, sizeof p);
-        mix(&r->velocity, sizeof r->velocity);
+        h.mix(r->global_position());
+        h.mix(r->velocity);
     }
-    return h;
+    return h.value();
 }
 
 double micros_since(std::chrono::steady_clock::time_point t0) {

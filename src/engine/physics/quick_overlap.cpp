@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include <glm/glm.hpp>
+#include "engine/physics/sure_math.h"
 
 namespace {
 
@@ -22,19 +22,13 @@ constexpr double EARLY_STOP = 0.01;  // m
 constexpr int GOLDEN_STEPS = 48;
 constexpr double GOLDEN = 0.6180339887498949;
 
-using dvec3 = glm::dvec3;
-
-dvec3 to_d(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-
-bool finite(const dvec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+using sure_math::back;
+using sure_math::dvec3;
+using sure_math::finite;
+using sure_math::to_d;
 
 // p in the frame of t, whose world point is basis * local + origin.
-dvec3 to_local(const btTransform& t, const dvec3& p) {
-    const btMatrix3x3& b = t.getBasis();
-    const dvec3 q = p - to_d(t.getOrigin());
-    return {b[0][0] * q.x + b[1][0] * q.y + b[2][0] * q.z, b[0][1] * q.x + b[1][1] * q.y + b[2][1] * q.z,
-            b[0][2] * q.x + b[1][2] * q.y + b[2][2] * q.z};
-}
+dvec3 to_local(const btTransform& t, const dvec3& p) { return back(t.getBasis(), p - to_d(t.getOrigin())); }
 
 // The capsule's core in the other shape's frame: p0 + t * d for t in [0, 1].
 struct Segment {

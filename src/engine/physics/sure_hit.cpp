@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/glm.hpp>
+#include "engine/physics/sure_math.h"
 
 namespace {
 
@@ -13,20 +13,11 @@ constexpr double BASE_GAP = 1e-2;   // m
 constexpr double REACH_GAP = 1e-5;  // m per m
 constexpr double FLAT = 1e-12;      // a direction component this small runs along the slab
 
-using dvec3 = glm::dvec3;
-
-dvec3 to_d(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-
-// At least the length of v.
-double size(const dvec3& v) { return std::abs(v.x) + std::abs(v.y) + std::abs(v.z); }
-
-bool finite(const dvec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-// v in the frame of basis b (its transpose applied).
-dvec3 back(const btMatrix3x3& b, const dvec3& v) {
-    return {b[0][0] * v.x + b[1][0] * v.y + b[2][0] * v.z, b[0][1] * v.x + b[1][1] * v.y + b[2][1] * v.z,
-            b[0][2] * v.x + b[1][2] * v.y + b[2][2] * v.z};
-}
+using sure_math::back;
+using sure_math::dvec3;
+using sure_math::finite;
+using sure_math::size;
+using sure_math::to_d;
 
 }  // namespace
 
