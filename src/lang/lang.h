@@ -38,6 +38,8 @@ public:
     static constexpr std::string_view FALLBACK = "en";
 
     explicit Lang(const DataDir& data) : _data(data) {}
+    // The data folder is kept by reference: a temporary would be gone before the first save.
+    explicit Lang(DataDir&& data) = delete;
     Lang(const Lang&) = delete;
     Lang& operator=(const Lang&) = delete;
 

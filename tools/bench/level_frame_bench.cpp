@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data);
     char hq_switch[] = "--hq";
     char* args[] = {argv[0], hq_switch, nullptr};
-    Gfx gfx(Os::from_process(2, args), DataDir(data.string()), renderer.get());
+    const DataDir data_dir(data.string());  // Gfx keeps a reference: it must outlive it
+    Gfx gfx(Os::from_process(2, args), data_dir, renderer.get());
     gfx.set_hq(!low);
     gfx.set_window_size({1280, 720});
     gfx.apply_viewport();

@@ -31,6 +31,8 @@ public:
 
     // `renderer` may be null (headless): the decisions are the same, nothing is uploaded.
     Gfx(const Os& os, const DataDir& data, Renderer* renderer = nullptr);
+    // The data folder is kept by reference: a temporary would be gone before the first save.
+    Gfx(const Os& os, DataDir&& data, Renderer* renderer = nullptr) = delete;
 
     [[nodiscard]] bool hq() const override { return _hq; }
     [[nodiscard]] bool capable() const { return _capable; }

@@ -43,6 +43,8 @@ public:
     // Loads the effects and the saved switch and starts the menu track (not with "--autotest").
     // With "--dedicated" it stays silent: no sound is decoded and nothing plays.
     Sfx(Audio& audio, const Resources& resources, const DataDir& data, const Os& os, const Clock& clock);
+    // The data folder is kept by reference: a temporary would be gone before the first save.
+    Sfx(Audio& audio, const Resources& resources, DataDir&& data, const Os& os, const Clock& clock) = delete;
 
     // An effect of NAMES; other names do nothing. Cuts off the oldest effect when all play.
     void play(std::string_view name, float volume_db = 0.0f, float pitch = 1.0f) override;

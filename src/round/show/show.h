@@ -35,6 +35,9 @@ public:
     // `tr` writes the round labels.
     Show(const DataDir& data, Random& rng, const Clock& clock, const Os& os, Session& net, ShowRouter& router,
          const Translator& tr);
+    // The data folder is kept by reference: a temporary would be gone before the first save.
+    Show(DataDir&& data, Random& rng, const Clock& clock, const Os& os, Session& net, ShowRouter& router,
+         const Translator& tr) = delete;
 
     // Starting a mode.
     void new_show(int cat = -1);
