@@ -10,30 +10,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics_local.h"
+#include "engine/physics/library_contact.h"
 
 namespace {
 
-// What the contact test says: a contact closer than zero.
-struct Inside : btCollisionWorld::ContactResultCallback {
-    bool inside = false;
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        if (cp.getDistance() < 0.0f) inside = true;
-        return 0.0f;
-    }
-};
-
+// What the contact test says of two slots.
 struct Tester {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    physics_test::LibraryContact library;
 
-    bool contact(ShapeSlot& a, ShapeSlot& b) {
-        Inside r;
-        world.contactPairTest(&a.object, &b.object, r);
-        return r.inside;
-    }
+    bool contact(ShapeSlot& a, ShapeSlot& b) { return library.inside(a.object, b.object); }
 };
 
 btTransform rows(std::array<float, 9> m, btVector3 at) {

@@ -10,6 +10,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/physics/library_contact.h"
 #include "engine/physics/physics_fixture.h"
 #include "engine/physics/physics_local.h"
 
@@ -20,15 +21,6 @@ namespace {
 constexpr float RADIUS = 0.4f;
 constexpr float MIDDLE = 0.45f;
 constexpr float FOOT = 0.625f;
-
-struct Depth : btCollisionWorld::ContactResultCallback {
-    bool deep = false;
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        if (cp.getDistance() < 0.0f) deep = true;
-        return 0.0f;
-    }
-};
 
 struct PairCase {
     const char* name;
@@ -110,13 +102,7 @@ TEST_P(SurePairTest, ToldApartOnlyWhereTheLibraryFindsNothing) {
                                             other->object.getWorldTransform(), hit, 0.0f);
         meets = hit.hasHit();
     } else {
-        btDefaultCollisionConfiguration config;
-        btCollisionDispatcher dispatcher(&config);
-        btDbvtBroadphase broadphase;
-        btCollisionWorld world(&dispatcher, &broadphase, &config);
-        Depth depth;
-        world.contactPairTest(&capsule->object, &other->object, depth);
-        meets = depth.deep;
+        meets = physics_test::LibraryContact().inside(capsule->object, other->object);
     }
     EXPECT_EQ(sure, k.sure);
     EXPECT_EQ(meets, k.library_meets);
