@@ -8,6 +8,7 @@
 #include "engine/physics/move_repeat.h"
 #include "engine/physics/physics_local.h"
 #include "engine/physics/sure_miss.h"
+#include "engine/physics/upright_box.h"
 
 namespace {
 
@@ -118,7 +119,10 @@ struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
 
 struct CharacterBody::Local {
     Local(const CapsuleSpec& standing, const CapsuleSpec& crouched)
-        : standing(standing.radius, standing.middle), crouched(crouched.radius, crouched.middle) {}
+        : standing(standing.radius, standing.middle),
+          crouched(crouched.radius, crouched.middle),
+          standing_box(this->standing),
+          crouched_box(this->crouched) {}
 
     // The deepest contact with each body the capsule is inside.
     struct Contact {
@@ -174,6 +178,8 @@ struct CharacterBody::Local {
 
     btCapsuleShape standing;
     btCapsuleShape crouched;
+    UprightBox standing_box;
+    UprightBox crouched_box;
     // Where the capsule stood, with its present shape, when its broadphase box was last read.
     glm::vec3 boxed_at{0.0f};
     bool boxed = false;
@@ -246,19 +252,24 @@ namespace {
 using Hit = CharacterBody::Local::Hit;
 using Contact = CharacterBody::Local::Contact;
 
-// Tells `repeat` where a query of the capsule at `center` tests the broadphase.
-void look(MoveRepeat& repeat, const btCollisionObject& self, glm::vec3 center) {
-    btVector3 lo, hi;
-    self.getCollisionShape()->getAabb(at(center), lo, hi);
-    repeat.look(lo, hi);
-}
+// Where the move's queries test the broadphase: each query's box is told to the repeat.
+struct Looks {
+    MoveRepeat& repeat;
+    const UprightBox& box;  // the capsule's present shape
+
+    void operator()(glm::vec3 center) const {
+        btVector3 lo, hi;
+        box.at(to_bt(center), lo, hi);
+        repeat.look(lo, hi);
+    }
+};
 
 std::optional<Hit> sweep(PhysicsWorld::Local& wl, const btCollisionObject& self, uint32_t mask,
-                         glm::vec3 center, glm::vec3 dir, float length, MoveRepeat& repeat) {
+                         glm::vec3 center, glm::vec3 dir, float length, const Looks& look) {
     auto* shape = static_cast<const btConvexShape*>(self.getCollisionShape());
     const glm::vec3 to = center + dir * length;
-    look(repeat, self, center);
-    look(repeat, self, to);
+    look(center);
+    look(to);
     SweepFilter quick(&self, mask, true);
     SweepFilter ordered(&self, mask);
     if (wl.sure_miss) {
@@ -285,11 +296,11 @@ std::optional<Hit> sweep(PhysicsWorld::Local& wl, const btCollisionObject& self,
 
 // Moves the capsule out of what it is inside: a few passes along the contact normals.
 glm::vec3 depenetrate(PhysicsWorld::Local& wl, btCollisionObject& self, uint32_t mask, glm::vec3 center,
-                      std::vector<Contact>& contacts, MoveRepeat& repeat) {
+                      std::vector<Contact>& contacts, const Looks& look) {
     CharacterBody::Local::ContactCollector collect(&self, mask, contacts, wl.sure_miss ? &wl.sure_skips : nullptr);
     for (int pass = 0; pass < DEPENETRATION_PASSES; ++pass) {
         self.setWorldTransform(at(center));
-        look(repeat, self, center);
+        look(center);
         contacts.clear();
         {
             UnorderedScope any_order(wl.broadphase, mask);
@@ -343,13 +354,14 @@ glm::vec3 CharacterBody::move_and_slide(glm::vec3 velocity, float delta, glm::ve
         return same->velocity;
     }
     repeat.begin();
+    const Looks look{repeat, _crouched ? _local->crouched_box : _local->standing_box};
 
-    glm::vec3 center = depenetrate(wl, self, mask, key.start + lift, _local->contacts, repeat);
+    glm::vec3 center = depenetrate(wl, self, mask, key.start + lift, _local->contacts, look);
     for (int i = 0; i < MAX_SLIDES; ++i) {
         const float len = glm::length(motion);
         if (len < MIN_MOTION) break;
         const glm::vec3 dir = motion / len;
-        const std::optional<Hit> hit = sweep(wl, self, mask, center, dir, len + SAFE_MARGIN, repeat);
+        const std::optional<Hit> hit = sweep(wl, self, mask, center, dir, len + SAFE_MARGIN, look);
         if (!hit) {
             center += motion;
             break;
@@ -384,7 +396,7 @@ glm::vec3 CharacterBody::move_and_slide(glm::vec3 velocity, float delta, glm::ve
     const float snap_len = glm::length(snap);
     if (!_on_floor && snap_len > MIN_MOTION) {
         const glm::vec3 dir = snap / snap_len;
-        const std::optional<Hit> hit = sweep(wl, self, mask, center, dir, snap_len + SAFE_MARGIN, repeat);
+        const std::optional<Hit> hit = sweep(wl, self, mask, center, dir, snap_len + SAFE_MARGIN, look);
         if (hit && classify(hit->normal) == Surface::FLOOR) {
             // A mostly sideways motion misses a floor that sits within the kept gap and
             // ends closer than the gap; the snap moves back out to it, up to the gap itself.
