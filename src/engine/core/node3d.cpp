@@ -108,6 +108,16 @@ Node3D* Node3D::parent_3d() const {
     return nullptr;
 }
 
+glm::mat4 Node3D::global_inverse() const {
+    const uint64_t stamp = global_stamp();
+    if (!_inverse) {
+        _inverse = std::make_unique<Inverse>(Inverse{stamp, glm::inverse(_global)});
+    } else if (_inverse->stamp != stamp) {
+        *_inverse = {stamp, glm::inverse(_global)};
+    }
+    return _inverse->matrix;
+}
+
 void Node3D::set_global_position(glm::vec3 p) {
     const Node3D* up = parent_3d();
     set_position(up ? glm::vec3(up->global_inverse() * glm::vec4(p, 1.0f)) : p);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include <glm/glm.hpp>
 
@@ -34,7 +35,7 @@ public:
     const glm::mat3& basis() const;
     glm::mat4 transform() const { return _local_matrix(); }
     glm::mat4 global_transform() const { return _global_matrix(); }
-    glm::mat4 global_inverse() const { return glm::inverse(_global_matrix()); }
+    glm::mat4 global_inverse() const;
     glm::vec3 global_position() const {
         _global_matrix();
         return _global_position;
@@ -71,6 +72,13 @@ private:
     mutable glm::mat4 _global{1.0f};
     mutable glm::vec3 _global_position{0.0f};
     mutable uint64_t _stamp = 0;
+    // The world matrix's inverse as of a stamp: made on the first ask (mostly the parents of
+    // bodies placed by world position each step).
+    struct Inverse {
+        uint64_t stamp;
+        glm::mat4 matrix;
+    };
+    mutable std::unique_ptr<Inverse> _inverse;
     mutable bool _basis_stale = false;
     mutable bool _local_stale = false;
     // Stale world matrix: so is every 3D descendant's, so marking stops at a stale node.

@@ -209,6 +209,8 @@ TEST(Node3D, KeptMatricesMatchAFreshProductThroughRandomEdits) {
             expect_same(m->global_transform(), uncached_global(*m));
             const glm::vec3 p = m->global_position();
             EXPECT_EQ(p, uncached_position(*m));
+            // The kept inverse follows every edit above the node too.
+            expect_same(m->global_inverse(), glm::inverse(uncached_global(*m)));
         }
     }
 }
