@@ -149,7 +149,7 @@ std::optional<IniFile::Value> IniFile::decode(std::string_view text) {
     if (text.front() == '{') {
         auto d = parse_dict(text);
         if (!d) return std::nullopt;
-        return Value(std::move(*d));
+        return std::optional<Value>(std::in_place, std::move(*d));
     }
     if (auto i = parse_number<int64_t>(text)) return Value(*i);
     if (auto r = parse_number<double>(text)) {

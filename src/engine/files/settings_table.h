@@ -73,7 +73,9 @@ struct SettingsTable {
 
 private:
     // A value of the row's type into its field, and back; the row has already held it to its rules.
-    static void put(const SettingRow<S>& row, S& s, const IniFile::Value& v) {
+    // Both kept out of line: inlined into a caller holding a small record, the optimiser warns
+    // about member kinds the table never holds.
+    [[gnu::noinline]] static void put(const SettingRow<S>& row, S& s, const IniFile::Value& v) {
         std::visit(
             [&](const auto& f) {
                 using F = std::decay_t<decltype(f)>;
@@ -91,7 +93,7 @@ private:
             row.field);
     }
 
-    static IniFile::Value get(const SettingRow<S>& row, const S& s) {
+    [[gnu::noinline]] static IniFile::Value get(const SettingRow<S>& row, const S& s) {
         return std::visit(
             [&](const auto& f) -> IniFile::Value {
                 using F = std::decay_t<decltype(f)>;

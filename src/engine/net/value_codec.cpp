@@ -294,7 +294,7 @@ private:
             }
             members.emplace_hint(members.end(), std::move(key), std::move(*item));
         }
-        return Value(std::move(members));
+        return std::optional<Value>(std::in_place, std::move(members));
     }
 
     std::span<const uint8_t> _in;

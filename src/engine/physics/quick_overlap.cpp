@@ -57,7 +57,7 @@ double segment_box(const Segment& s, const dvec3& half) {
             if (t > 0.0 && t < 1.0) ts[n++] = t;
         }
     }
-    std::sort(ts.begin(), ts.begin() + static_cast<long>(n));
+    std::sort(ts.begin(), ts.begin() + static_cast<long>(std::min(n, ts.size())));
     double best = box_sq(s.at(0.0), half);
     for (size_t k = 1; k < n; ++k) {
         best = std::min(best, box_sq(s.at(ts[k]), half));
