@@ -58,7 +58,20 @@ protected:
     size_t _queued = 0;
 };
 
-// `Ws` is a Beast websocket stream over a TCP stream, with or without TLS.
+// Closes the socket under a websocket stream. Errors are of no use here: a timed stream's close
+// reports none, and a bare socket's would throw without an error code to take them.
+template <class Ws>
+void close_lowest(Ws& ws) {
+    auto& lowest = boost::beast::get_lowest_layer(ws);
+    if constexpr (requires(boost::beast::error_code& ec) { lowest.close(ec); }) {
+        boost::beast::error_code ec;
+        lowest.close(ec);
+    } else {
+        lowest.close();
+    }
+}
+
+// `Ws` is a Beast websocket stream over a TCP socket or stream, with or without TLS.
 template <class Ws>
 class WsLink final : public WsLinkBase, public std::enable_shared_from_this<WsLink<Ws>> {
 public:
@@ -128,7 +141,7 @@ public:
     void abort() override {
         _owner = nullptr;
         _done = true;
-        boost::beast::get_lowest_layer(ws).close();
+        close_lowest(ws);
     }
 
     Ws ws;
@@ -172,14 +185,14 @@ private:
     void _close_gracefully() {
         ws.async_close(boost::beast::websocket::close_code::normal, [self = this->shared_from_this()](auto) {
             self->_done = true;
-            boost::beast::get_lowest_layer(self->ws).close();
+            close_lowest(self->ws);
         });
     }
 
     void _lost(std::string_view why) {
         if (_done) return;
         _done = true;
-        boost::beast::get_lowest_layer(ws).close();
+        close_lowest(ws);
         if (WsLinkOwner* owner = _owner) {
             _owner = nullptr;
             owner->on_lost(_id, why);

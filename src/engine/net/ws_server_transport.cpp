@@ -20,7 +20,11 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-using PlainWs = websocket::stream<beast::tcp_stream>;
+// Sockets bound to the room's own loop: no type-erased executor to copy on every read and write,
+// and no timed stream (the loop clock times the handshake and the keep-alive).
+using Executor = asio::io_context::executor_type;
+using Socket = asio::basic_stream_socket<tcp, Executor>;
+using PlainWs = websocket::stream<Socket>;
 using Link = WsLink<PlainWs>;
 using Request = http::request_parser<http::empty_body>;
 
@@ -49,7 +53,7 @@ struct WsServerTransport::Impl final : WsLinkOwner {
     // The io_context goes last: links still held by its handlers go with it.
     asio::io_context io;
     asio::executor_work_guard<asio::io_context::executor_type> guard{io.get_executor()};
-    tcp::acceptor acceptor{io};
+    asio::basic_socket_acceptor<tcp, Executor> acceptor{io};
     PeerLimits limits;
     PeerGate gate;
     double now = 0.0;
@@ -72,10 +76,10 @@ struct WsServerTransport::Impl final : WsLinkOwner {
     ~Impl() override { close(); }
 
     void accept() {
-        acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) { on_accept(ec, std::move(socket)); });
+        acceptor.async_accept([this](beast::error_code ec, Socket socket) { on_accept(ec, std::move(socket)); });
     }
 
-    void on_accept(beast::error_code ec, tcp::socket socket) {
+    void on_accept(beast::error_code ec, Socket socket) {
         if (!listening) return;
         if (ec) {
             // Out of sockets, say: try again at the next poll rather than spin here.
