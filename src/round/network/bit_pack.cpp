@@ -1,6 +1,7 @@
 #include "round/network/bit_pack.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -10,30 +11,27 @@ constexpr int64_t WORD_HALF = int64_t{1} << (BitWriter::WORD_BITS - 1);
 uint64_t zigzag(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
 int64_t unzigzag(uint64_t u) { return static_cast<int64_t>(u >> 1) ^ -static_cast<int64_t>(u & 1); }
 
-int width(uint64_t u) {
-    int n = 0;
-    while (u >> n) ++n;
-    return n;
-}
 
 }  // namespace
 
 void BitWriter::put(uint64_t v, int bits) {
     for (int done = 0; done < bits;) {
-        const size_t at = _bits % WORD_BITS;
-        if (at == 0) _words.push_back(0);
-        const int room = WORD_BITS - static_cast<int>(at);
-        const int n = std::min(room, bits - done);
+        if (_at == WORD_BITS || _words.empty()) {
+            _words.push_back(0);
+            _at = 0;
+        }
+        const int n = std::min(WORD_BITS - _at, bits - done);
         const uint64_t part = (v >> done) & ((uint64_t{1} << n) - 1);
-        _words.back() |= part << at;
+        _words.back() |= part << _at;
         done += n;
+        _at += n;
         _bits += static_cast<size_t>(n);
     }
 }
 
 void BitWriter::put_signed(int64_t v) {
     const uint64_t u = zigzag(v);
-    const int n = std::min(width(u), 63);  // no number coded here comes near 2^62
+    const int n = std::min(static_cast<int>(std::bit_width(u)), 63);  // no number coded here comes near 2^62
     put(static_cast<uint64_t>(n), LENGTH_BITS);
     put(u, n);
 }

@@ -24,6 +24,7 @@ public:
 private:
     std::vector<uint64_t> _words;
     size_t _bits = 0;
+    int _at = 0;  // bits used of the last word
 };
 
 class BitReader {

@@ -64,3 +64,23 @@ TEST(BitPack, WideNumbersKeepAllTheirBits) {
     for (int64_t v : wide) EXPECT_EQ(r->get_signed(), v);
     EXPECT_TRUE(r->ok());
 }
+
+TEST(BitPack, TheWireWordsOfAMixedRunStayAsTheyWere) {
+    // Widths 1 to 13, single bits and signed numbers up to 2^40, across word ends: the words a
+    // peer of an earlier build reads.
+    BitWriter w;
+    for (int i = 0; i < 30; ++i) {
+        const int bits = i % 13 + 1;
+        w.put(static_cast<uint64_t>(i * 2654435761u) & ((1u << bits) - 1), bits);
+        w.put_bit(i % 3 == 0);
+        w.put_signed((i % 2 ? -1 : 1) * (int64_t{1} << (i % 41)) + i);
+    }
+    const int64_t expected[] = {2570997557896714,   33990481593085187,  -6983542529095411, -25086110465328310,
+                                -17961112836255134, 19105144383730332,  -31472416500678687, 15762754717089722,
+                                1419698218427714,   30962241714793472,  6222814906462594,   26618220249085,
+                                36028769856951040,  -959615953003976,   -36028793229082625, 2199023135693};
+    const Value::Array words = w.words();
+    ASSERT_EQ(words.size(), std::size(expected));
+    for (size_t i = 0; i < words.size(); ++i) EXPECT_EQ(words[i], Value(expected[i])) << "word " << i;
+    EXPECT_EQ(w.bit_count(), 881u);
+}
