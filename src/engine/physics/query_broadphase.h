@@ -38,6 +38,8 @@ public:
     void set_layers(uint32_t mask) { _layers = mask; }
     uint32_t layers() const { return _layers; }
 
+    // Whether queries now take the quick walk (a box that is not finite turns it off).
+    bool is_quick() const { return _quick(); }
     // Off: every query walks the tree (to compare both ways).
     void set_enabled(bool on) { _enabled = on; }
     // Queries whose result hung on the order and were asked again in the tree's order.
