@@ -13,10 +13,11 @@
 
 // The tree broadphase, with a quicker walk for queries that do not depend on the order in which
 // they meet boxes. The tree is built by insertion only and grows deep; this keeps the boxes that
-// stay put in a balanced tree of its own and tests the moving ones one by one. Each box is tested
-// exactly as the tree tests it, and a box the tree reaches is one whose own test passes (every
-// node's box holds its children's, and the tests round the same way), so both walks meet the
-// same boxes: only the order differs.
+// stay put in a balanced tree of its own, four boxes a node tested at once, and tests the moving
+// ones four at a time. Each box is tested exactly as the tree tests it, and a box the tree
+// reaches is one whose own test passes (every node's box holds its children's, and the tests
+// round the same way: a bigger box passes whatever a box inside it passes), so both walks meet
+// the same boxes: only the order differs.
 class QueryBroadphase final : public btDbvtBroadphase {
 public:
     explicit QueryBroadphase(btOverlappingPairCache* cache) : btDbvtBroadphase(cache) {}
@@ -62,7 +63,7 @@ private:
     int _build(int first, int count);
     void _split(int first, int count, int parts, int* ends);
     void _forget(btBroadphaseProxy* proxy);
-    void _note_finite(btDbvtProxy* proxy, bool& finite);
+    void _note_finite(btDbvtProxy* proxy, bool& was);
     // Visits every box on the layers asked for that `test` meets: the balanced tree's (a node's
     // box passes whatever its boxes pass), then the moving ones.
     template <class Test4, class Visit>
