@@ -67,11 +67,13 @@ Ray aimed(const Sweep& s) {
 }
 
 // Every box of `boxes` in every lane, beside three others; each lane against the library.
-void expect_lanes_as_library(const Sweep& s, const std::vector<Box>& boxes) {
+// Returns how many of the boxes the sweep meets.
+size_t expect_lanes_as_library(const Sweep& s, const std::vector<Box>& boxes) {
     const Ray ray = aimed(s);
     const RayTest4 test(s.from, ray, -s.half, s.half);
-    ASSERT_TRUE(test.usable) << s.name;
+    EXPECT_TRUE(test.usable) << s.name;
     const size_t n = boxes.size();
+    size_t met = 0;
     for (size_t i = 0; i < n; ++i) {
         for (int lane = 0; lane < 4; ++lane) {
             FourBoxes four;
@@ -83,11 +85,14 @@ void expect_lanes_as_library(const Sweep& s, const std::vector<Box>& boxes) {
             }
             const int bits = test.meets(four);
             for (int k = 0; k < 4; ++k) {
-                ASSERT_EQ((bits >> k) & 1, library_meets(in[k], s.from, ray, s.half) ? 1 : 0)
-                    << s.name << ", box " << (i + static_cast<size_t>(k - lane + 4)) % n << " in lane " << k;
+                if (((bits >> k) & 1) == (library_meets(in[k], s.from, ray, s.half) ? 1 : 0)) continue;
+                ADD_FAILURE() << s.name << ", box " << (i + static_cast<size_t>(k - lane + 4)) % n << " in lane " << k;
+                return met;
             }
+            if (lane == 0) met += static_cast<size_t>(bits & 1);
         }
     }
+    return met;
 }
 
 class RayLanesTest : public ::testing::TestWithParam<int> {};
@@ -107,7 +112,9 @@ TEST_P(RayLanesTest, EachLaneIsTheLibrarysTestOfGridBoxes) {
         const btVector3 lo(grid(-3, 5), grid(-3, 5), grid(-3, 5));
         boxes.push_back({lo, lo + btVector3(grid(0, 2), grid(0, 2), grid(0, 2))});
     }
-    expect_lanes_as_library(SWEEPS[GetParam()], boxes);
+    const size_t met = expect_lanes_as_library(SWEEPS[GetParam()], boxes);
+    EXPECT_GT(met, 0u);
+    EXPECT_LT(met, boxes.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sweeps, RayLanesTest, ::testing::Range(0, static_cast<int>(std::size(SWEEPS))));
