@@ -9,12 +9,15 @@
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include "engine/physics/query_lanes.h"
+
 // The tree broadphase, with a quicker walk for queries that do not depend on the order in which
 // they meet boxes. The tree is built by insertion only and grows deep; this keeps the boxes that
-// stay put in a balanced tree of its own and tests the moving ones one by one. Each box is tested
-// exactly as the tree tests it, and a box the tree reaches is one whose own test passes (every
-// node's box holds its children's, and the tests round the same way), so both walks meet the
-// same boxes: only the order differs.
+// stay put in a balanced tree of its own, four boxes a node tested at once, and tests the moving
+// ones four at a time. Each box is tested exactly as the tree tests it, and a box the tree
+// reaches is one whose own test passes (every node's box holds its children's, and the tests
+// round the same way: a bigger box passes whatever a box inside it passes), so both walks meet
+// the same boxes: only the order differs.
 class QueryBroadphase final : public btDbvtBroadphase {
 public:
     explicit QueryBroadphase(btOverlappingPairCache* cache) : btDbvtBroadphase(cache) {}
@@ -36,6 +39,8 @@ public:
     void set_layers(uint32_t mask) { _layers = mask; }
     uint32_t layers() const { return _layers; }
 
+    // Whether queries now take the quick walk (a box that is not finite turns it off).
+    bool is_quick() const { return _quick(); }
     // Off: every query walks the tree (to compare both ways).
     void set_enabled(bool on) { _enabled = on; }
     // Queries whose result hung on the order and were asked again in the tree's order.
@@ -47,34 +52,35 @@ public:
     size_t mobile_count() const { return _mobile.size(); }
 
 private:
-    struct Box {
-        float lo[3], hi[3];
-    };
+    // Four lanes, each a box of _order or a child node's box (which holds all of the child's).
     struct Node {
-        float lo[4], hi[4];  // around its boxes (the fourth lane is 0)
-        int first;  // a leaf's first box in _order, or -1 for an inner node
-        int count;  // a leaf's boxes; an inner node's right child
+        FourBoxes box;
+        int child[4];  // a node's index, or ~i for _order[i]
+        int lanes;     // one bit a lane in use
     };
     bool _quick() const;
     void _rebuild();
     int _build(int first, int count);
+    void _split(int first, int count, int parts, int* ends);
     void _forget(btBroadphaseProxy* proxy);
-    // Visits every box that `test` meets: the balanced tree's, then the moving ones. Inner
-    // boxes are tested by `node_test`, which passes at least what `test` passes.
-    template <class NodeTest, class Test, class Visit>
-    void _walk(const NodeTest& node_test, const Test& test, Visit&& visit) const;
+    void _note_finite(btDbvtProxy* proxy, bool& was);
+    // Visits every box on the layers asked for that `test` meets: the balanced tree's (a node's
+    // box passes whatever its boxes pass), then the moving ones.
+    template <class Test4, class Visit>
+    void _walk(const Test4& test, Visit&& visit) const;
 
     struct Track {
         int moves = 0;
         bool mobile = false;
+        bool finite = true;
     };
     std::unordered_map<const btBroadphaseProxy*, Track> _tracks;  // every proxy made here
     std::vector<btDbvtProxy*> _fixed;   // moved at most once (placed) since they were made
     std::vector<btDbvtProxy*> _mobile;  // moved again
     std::vector<btDbvtProxy*> _order;   // _fixed as the balanced tree holds them
-    std::vector<Box> _boxes;            // their tree boxes, in _order
     std::vector<Node> _nodes;
     uint64_t _retries = 0;
+    size_t _not_finite = 0;  // proxies whose tree box is not finite: the tree's walk then
     bool _stale = true;
     bool _unordered = false;
     bool _enabled = true;

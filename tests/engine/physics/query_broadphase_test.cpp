@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/physics/broadphase_rays.h"
 #include "engine/physics/physics_fixture.h"
 #include "engine/physics/physics_local.h"
 
@@ -26,17 +27,6 @@ struct SeenBox : btBroadphaseAabbCallback {
         return true;
     }
 };
-
-// The ray set-up of Bullet's sweeps and casts: a unit direction, huge inverses on zero axes.
-void aim(btBroadphaseRayCallback& ray, const btVector3& from, const btVector3& to) {
-    const btVector3 d = to - from;
-    const btVector3 dir = d.fuzzyZero() ? btVector3(0, 0, 0) : d.normalized();
-    for (int a = 0; a < 3; ++a) {
-        ray.m_rayDirectionInverse[a] = dir[a] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[a];
-        ray.m_signs[a] = ray.m_rayDirectionInverse[a] < 0.0f;
-    }
-    ray.m_lambda_max = dir.dot(d);
-}
 
 // Boxes of all sizes and turns, some of which keep moving (tested one by one).
 struct Clutter {
