@@ -55,6 +55,23 @@ TEST(Node, WeakRefEmptiesWhenNodeIsFreed) {
     EXPECT_EQ(tree.root().child_count(), 0u);
 }
 
+TEST(Node, WeakRefCopiesMovesAndResetsKeepTheirOwnView) {
+    auto n = std::make_unique<Node>("n");
+    NodeRef<Node> ref(n.get());
+    NodeRef<Node> copy = ref;
+    NodeRef<Node> moved = std::move(copy);
+    EXPECT_EQ(moved.get(), n.get());
+    EXPECT_TRUE(copy.is_empty()) << "a moved-from handle holds nothing";
+    NodeRef<Node> cleared = ref;
+    cleared.reset();
+    EXPECT_TRUE(cleared.is_empty());
+    EXPECT_EQ(ref.get(), n.get());
+    n.reset();
+    EXPECT_TRUE(ref.is_empty());
+    EXPECT_TRUE(moved.is_empty());
+    EXPECT_TRUE(NodeRef<Node>(nullptr).is_empty());
+}
+
 TEST(SceneTree, RemovalDuringStepIsDeferredAndSafe) {
     SceneTree tree;
     std::string log;
