@@ -43,7 +43,10 @@ public:
     // Basis columns of the global transform (x, y, z axes, scaled).
     glm::mat3 global_basis() const { return glm::mat3(_global_matrix()); }
     // Changes whenever the global transform may have changed; reading it brings that up to date.
-    uint64_t global_stamp() const;
+    uint64_t global_stamp() const {
+        _global_matrix();
+        return _stamp;
+    }
 
     // The first ancestor that is a Node3D, or null.
     Node3D* parent_3d() const;

@@ -1,9 +1,9 @@
+#include "engine/physics/shape_slot.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <vector>
-
-#include "engine/physics/physics_local.h"
 
 namespace {
 
