@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/physics/collision_body.h"
+#include "engine/physics/moved_apart.h"
 #include "engine/physics/physics_local.h"
 #include "engine/physics/quick_overlap.h"
 
@@ -211,8 +212,14 @@ void Area::_refresh() {
         return;
     }
     if (_indexed && _mask != _index_mask) _unindex();
-    _place();
     const PhysicsWorld::Local::Candidates* few = l.few_candidates(_mask);
+    // Moved since its transform was last worked out, and surely still apart wherever it turned:
+    // placing it would change nothing that shows.
+    if (!is_global_current() && few && l.pass_over && _inside.empty() && _found_apart && moved_apart(*this, _slots, *few)) {
+        ++l.passed_over;
+        return;
+    }
+    _place();
     // Empty and away from every body it could meet (most areas, most steps): it stays empty.
     if (few && _inside.empty() && apart(_slots, *few)) {
         for (auto& s : _slots) s->memo.clear();

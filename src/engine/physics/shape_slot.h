@@ -11,6 +11,10 @@
 
 #include "engine/physics/physics_types.h"
 
+// How far a slot's scale may drift from the one its shape was built at before it is rebuilt:
+// this much of the largest of the built scale's components and 1.
+inline constexpr float SAME_SCALE = 1e-5f;
+
 // A new id for a slot's shape: never given twice, so a slot freed and another made at the same
 // address, or a shape rebuilt, are never taken for what was there before.
 uint64_t next_shape_uid();
@@ -29,6 +33,11 @@ struct ShapeSlot {
     ShapeDesc desc;
     uint64_t uid = next_shape_uid();
     glm::vec3 built_scale{0.0f};
+    // Sizes placing never changes, for bounds on where the shape can be (moved_apart.h).
+    struct Reach {
+        double column[3];    // lengths of desc.local's columns
+        double shape = -1;   // the shape's own box: half diagonal plus its centre's distance; < 0: not known
+    } reach;
     std::unique_ptr<btCollisionShape> shape;  // convex, or a row of boxes for a long box
     btCollisionObject object;
     btVector3 box_lo{0, 0, 0}, box_hi{0, 0, 0};  // the shape's world box as last placed

@@ -146,6 +146,16 @@ const PassCase CASES[] = {
          if (s.step == 40) s.pad_at(0)->add_box({0.5f, 0.5f, 0.5f}, glm::translate(glm::mat4(1.0f), {0, 0, 3}));
      },
      {"40 p0+r"}},
+    // Pads that move every step are passed over while they surely stay clear of the racer.
+    {"ATurningArmSweepsOverTheRacer", 70,
+     [](PassScene& s) {
+         if (s.step == 0) {
+             s.pad(*s.carrier, "arm", {4, 0.5f, 0});
+             s.place({20, 0, 4});
+         }
+         s.carrier->set_rotation({0, -0.05f * static_cast<float>(s.step), 0});
+     },
+     {"25 arm+r", "39 arm-r"}},
     // Too many bodies on the mask for a few candidates: the pads ask the broadphase each round.
     {"ACrowdOnTheMask", 50,
      [](PassScene& s) {
@@ -194,6 +204,32 @@ TEST(AreaPass, AStillEmptyPadFarFromEveryRacerIsPassedOverAfterThirtyStillRefres
     s.world.sync();
     EXPECT_EQ(s.world.local().passed_over, 5u);
     EXPECT_TRUE(a->overlapping_bodies().empty());
+}
+
+// An arm on a turning pivot far from the racer: passed over at every step while its pivot is
+// scaled evenly; a pivot stretched along one axis changes the arm's size as it turns, so it is
+// placed each time.
+TEST(AreaPass, ATurningArmFarFromTheRacerIsPassedOverOnlyUnderAnEvenScale) {
+    struct Case {
+        glm::vec3 scale;
+        uint64_t passed;
+    };
+    for (const Case& k : {Case{{1, 1, 1}, 10}, Case{{2, 2, 2}, 10}, Case{{1, 2, 1}, 0}}) {
+        SCOPED_TRACE(k.scale.y);
+        PhysicsScene s;
+        auto* pivot = s.tree.root().make_child<Node3D>("pivot");
+        pivot->set_scale(k.scale);
+        auto* arm = pivot->make_child<Area>(s.world, "arm");
+        arm->set_position({3, 0.5f, 0});
+        arm->add_box({2, 0.3f, 0.3f});
+        s.character({50, 0, 0});
+        for (int i = 0; i < 10; ++i) {
+            pivot->set_rotation({0, 0.3f * static_cast<float>(i + 1), 0});
+            s.world.sync();
+        }
+        EXPECT_EQ(s.world.local().passed_over, k.passed);
+        EXPECT_TRUE(arm->overlapping_bodies().empty());
+    }
 }
 
 }  // namespace
