@@ -215,9 +215,14 @@ void Area::_refresh() {
     const PhysicsWorld::Local::Candidates* few = l.few_candidates(_mask);
     // Moved since its transform was last worked out, and surely still apart wherever it turned:
     // placing it would change nothing that shows.
-    if (!is_global_current() && few && l.pass_over && _inside.empty() && _found_apart && moved_apart(*this, _slots, *few)) {
-        ++l.passed_over;
-        return;
+    if (!is_global_current() && few && l.pass_over && _inside.empty() && _found_apart) {
+        if (_moved_wait == 0 && moved_apart(*this, _slots, *few)) {
+            ++l.passed_over;
+            return;
+        }
+        // Near a candidate now, most likely still so at the next few refreshes: not asked again
+        // before then.
+        _moved_wait = _moved_wait == 0 ? MOVED_WAIT : _moved_wait - 1;
     }
     _place();
     // Empty and away from every body it could meet (most areas, most steps): it stays empty.

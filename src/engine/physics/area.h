@@ -72,6 +72,8 @@ private:
 
     // Refreshes in a row without moving after which an area is listed among the still ones.
     static constexpr uint32_t STILL_REFRESHES = 30;
+    // Refreshes after a moved area was found near a candidate before it is asked again.
+    static constexpr uint32_t MOVED_WAIT = 4;
 
     PhysicsWorld* _world;
     std::vector<std::unique_ptr<ShapeSlot>> _slots;
@@ -85,6 +87,7 @@ private:
     uint64_t _near_round = 0;  // the last refresh round that found it near a candidate
     uint32_t _still = 0;       // refreshes in a row without moving, up to STILL_REFRESHES
     uint32_t _index_mask = 0;  // its mask when listed in the index
+    uint32_t _moved_wait = 0;  // refreshes before moved_apart() is asked again
     bool _indexed = false;     // listed, with the box its slots have now
     bool _found_apart = true;  // at its last full refresh: empty and apart, its memos clear
     bool _registered = false;

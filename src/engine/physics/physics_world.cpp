@@ -238,7 +238,8 @@ void PhysicsWorld::Local::mark_near_areas() {
     for (const AreaIndex& index : still_areas) {
         near_areas.clear();
         const Candidates* few = few_candidates(index.mask());
-        if (!few) {
+        // A search per candidate costs more than testing a handful of areas one by one.
+        if (!few || index.size() < few->boxes.size()) {
             index.all(near_areas);
         } else {
             for (const Box& box : few->boxes) index.find(box.lo, box.hi, near_areas);
