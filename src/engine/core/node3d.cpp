@@ -96,11 +96,6 @@ void Node3D::_rebuild_global() const {
     ++_stamp;
 }
 
-uint64_t Node3D::global_stamp() const {
-    _global_matrix();
-    return _stamp;
-}
-
 Node3D* Node3D::parent_3d() const {
     for (Node* p = parent(); p; p = p->parent()) {
         if (Node3D* n = as_3d(p)) return n;

@@ -43,8 +43,13 @@ public:
     void set_global_position(glm::vec3 p);
     // Basis columns of the global transform (x, y, z axes, scaled).
     glm::mat3 global_basis() const { return glm::mat3(_global_matrix()); }
+    // Whether the global transform is up to date: reading it would not work it out anew.
+    bool is_global_current() const { return !_global_stale; }
     // Changes whenever the global transform may have changed; reading it brings that up to date.
-    uint64_t global_stamp() const;
+    uint64_t global_stamp() const {
+        _global_matrix();
+        return _stamp;
+    }
 
     // The first ancestor that is a Node3D, or null.
     Node3D* parent_3d() const;

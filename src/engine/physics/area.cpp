@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/physics/collision_body.h"
+#include "engine/physics/moved_apart.h"
 #include "engine/physics/physics_local.h"
 #include "engine/physics/quick_overlap.h"
 
@@ -131,6 +132,7 @@ Area::~Area() {
 
 void Area::add_shape(const ShapeDesc& shape) {
     _slots.push_back(make_slot(shape, btCollisionObject::CF_NO_CONTACT_RESPONSE, global_transform()));
+    _unindex();
 }
 
 void Area::add_box(glm::vec3 half_extents, const glm::mat4& local) { add_shape(box_shape(half_extents, local)); }
@@ -160,17 +162,29 @@ void Area::_register() {
 }
 
 void Area::_unregister() {
+    _unindex();
     _world->local().remove_area(this);
     _registered = false;
     _inside.clear();
+}
+
+void Area::_unindex() {
+    _still = 0;
+    if (!_indexed) return;
+    _indexed = false;
+    if (_world) _world->local().still_stale = true;
 }
 
 void Area::_place() {
     if (_slots.empty()) return;
     // Most areas never move: placing them again would give the same transforms.
     const uint64_t stamp = global_stamp();
-    if (stamp == _placed_stamp) return;
+    if (stamp == _placed_stamp) {
+        if (_still < STILL_REFRESHES && ++_still == STILL_REFRESHES) _world->local().still_stale = true;
+        return;
+    }
     _placed_stamp = stamp;
+    _unindex();
     const glm::mat4 g = global_transform();
     for (auto& s : _slots) place_slot(*s, g);
 }
@@ -189,14 +203,35 @@ void Area::_refresh() {
         _leave_all();
         return;
     }
-    _place();
     PhysicsWorld::Local& l = _world->local();
+    // Listed as still, near no candidate this round, and found apart last time: what follows
+    // would find it apart again, clear memos already clear and leave it empty.
+    if (_indexed && l.pass_over && _near_round != l.refresh_round && _inside.empty() && _found_apart &&
+        _mask == _index_mask && global_stamp() == _placed_stamp) {
+        ++l.passed_over;
+        return;
+    }
+    if (_indexed && _mask != _index_mask) _unindex();
     const PhysicsWorld::Local::Candidates* few = l.few_candidates(_mask);
+    // Moved since its transform was last worked out, and surely still apart wherever it turned:
+    // placing it would change nothing that shows.
+    if (!is_global_current() && few && l.pass_over && _inside.empty() && _found_apart) {
+        if (_moved_wait == 0 && moved_apart(*this, _slots, *few)) {
+            ++l.passed_over;
+            return;
+        }
+        // Near a candidate now, most likely still so at the next few refreshes: not asked again
+        // before then.
+        _moved_wait = _moved_wait == 0 ? MOVED_WAIT : _moved_wait - 1;
+    }
+    _place();
     // Empty and away from every body it could meet (most areas, most steps): it stays empty.
     if (few && _inside.empty() && apart(_slots, *few)) {
         for (auto& s : _slots) s->memo.clear();
+        _found_apart = true;
         return;
     }
+    _found_apart = false;
     _scratch.clear();
     OverlapCollector collect(_mask, _scratch);
     TestCounts counts;

@@ -67,6 +67,13 @@ private:
     void _refresh();
     void _leave_all();
     void _forget_world() { _world = nullptr; _registered = false; _inside.clear(); }
+    // Taken out of the still areas' index (it moved, changed shape or left).
+    void _unindex();
+
+    // Refreshes in a row without moving after which an area is listed among the still ones.
+    static constexpr uint32_t STILL_REFRESHES = 30;
+    // Refreshes after a moved area was found near a candidate before it is asked again.
+    static constexpr uint32_t MOVED_WAIT = 4;
 
     PhysicsWorld* _world;
     std::vector<std::unique_ptr<ShapeSlot>> _slots;
@@ -77,6 +84,12 @@ private:
     uint64_t _placed_stamp = 0;  // the node's global stamp when the shapes were last placed
     uint64_t _reused_tests = 0;
     uint64_t _quick_answers = 0;
+    uint64_t _near_round = 0;  // the last refresh round that found it near a candidate
+    uint32_t _still = 0;       // refreshes in a row without moving, up to STILL_REFRESHES
+    uint32_t _index_mask = 0;  // its mask when listed in the index
+    uint32_t _moved_wait = 0;  // refreshes before moved_apart() is asked again
+    bool _indexed = false;     // listed, with the box its slots have now
+    bool _found_apart = true;  // at its last full refresh: empty and apart, its memos clear
     bool _registered = false;
     bool _reuse_tests = true;
     bool _quick_tests = true;

@@ -12,11 +12,13 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/node_ref.h"
+#include "engine/physics/area_index.h"
 #include "engine/physics/join_list.h"
 #include "engine/physics/moved_boxes.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/query_broadphase.h"
+#include "engine/physics/shape_slot.h"
 
 class Area;
 class CharacterBody;
@@ -27,45 +29,6 @@ inline btVector3 to_bt(glm::vec3 v) { return btVector3(v.x, v.y, v.z); }
 inline glm::vec3 to_glm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
 
 inline bool is_finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-// A new id for a slot's shape: never given twice, so a slot freed and another made at the same
-// address, or a shape rebuilt, are never taken for what was there before.
-uint64_t next_shape_uid();
-
-// An area slot's overlap test against one body slot, as it came out last refresh.
-struct PairMemo {
-    uint64_t uid;  // of the body slot
-    const btCollisionShape* shape;
-    btTransform at;  // the body slot's, compared bit for bit
-    bool inside;
-};
-
-// One shape and the collision object that places it. The shape is built at the size the
-// owner's scale gives it, and rebuilt when that scale changes.
-struct ShapeSlot {
-    ShapeDesc desc;
-    uint64_t uid = next_shape_uid();
-    glm::vec3 built_scale{0.0f};
-    std::unique_ptr<btCollisionShape> shape;  // convex, or a row of boxes for a long box
-    btCollisionObject object;
-    btVector3 box_lo{0, 0, 0}, box_hi{0, 0, 0};  // the shape's world box as last placed
-    bool in_world = false;
-    // An area's slot only: its tests of the last refresh, and where it stood for them.
-    std::vector<PairMemo> memo, memo_next;
-    uint64_t memo_uid = 0;
-    const btCollisionShape* memo_shape = nullptr;
-    btTransform memo_at;
-};
-
-// Builds a Bullet shape for desc at the given scale; sizes are kept above a floor.
-std::unique_ptr<btCollisionShape> make_shape(const ShapeDesc& desc, glm::vec3 scale);
-
-// A slot for desc with the given collision flags, placed from its owner's global transform.
-std::unique_ptr<ShapeSlot> make_slot(const ShapeDesc& desc, int flags, const glm::mat4& owner_global);
-
-// Places slot from its owner's global transform, rebuilding the shape when the scale changed.
-// Returns true when the shape object was replaced.
-bool place_slot(ShapeSlot& slot, const glm::mat4& owner_global);
 
 inline uint32_t filter_group(const btBroadphaseProxy* proxy) {
     return static_cast<uint32_t>(proxy->m_collisionFilterGroup);
@@ -135,6 +98,16 @@ struct PhysicsWorld::Local {
     // The slots an area with this mask can meet, as they stand now; null when too many: the
     // area then asks the broadphase.
     const Candidates* few_candidates(uint32_t mask);
+
+    // The still areas' boxes by mask: at the start of each round those near a candidate are
+    // marked, and a still, empty area left unmarked is passed over (Area::_refresh).
+    std::vector<AreaIndex> still_areas;
+    bool still_stale = true;   // an area became still, moved, or left: listed anew next round
+    bool pass_over = true;     // off: every area is refreshed in full (to compare both ways)
+    uint64_t passed_over = 0;  // refreshes so left out
+    std::vector<Area*> near_areas;
+    void list_still_areas();
+    void mark_near_areas();
 
     void add_body(CollisionBody* body);
     void remove_body(CollisionBody* body);

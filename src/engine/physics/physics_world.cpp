@@ -217,8 +217,40 @@ void PhysicsWorld::Local::refresh_before_query() {
     moving.for_each([](StaticBody* s) { s->update_transform(); });
 }
 
+void PhysicsWorld::Local::list_still_areas() {
+    still_stale = false;
+    for (AreaIndex& index : still_areas) index.clear();
+    areas.for_each([this](Area* area) {
+        area->_indexed = false;
+        if (area->_still < Area::STILL_REFRESHES) return;
+        auto it = std::find_if(still_areas.begin(), still_areas.end(),
+                               [area](const AreaIndex& i) { return i.mask() == area->_mask; });
+        if (it == still_areas.end()) it = still_areas.emplace(still_areas.end(), area->_mask);
+        area->_indexed = it->add(area->_slots, area);
+        area->_index_mask = area->_mask;
+    });
+    std::erase_if(still_areas, [](const AreaIndex& i) { return i.size() == 0; });
+    for (AreaIndex& index : still_areas) index.build();
+}
+
+void PhysicsWorld::Local::mark_near_areas() {
+    if (still_stale) list_still_areas();
+    for (const AreaIndex& index : still_areas) {
+        near_areas.clear();
+        const Candidates* few = few_candidates(index.mask());
+        // A search per candidate costs more than testing a handful of areas one by one.
+        if (!few || index.size() < few->boxes.size()) {
+            index.all(near_areas);
+        } else {
+            for (const Box& box : few->boxes) index.find(box.lo, box.hi, near_areas);
+        }
+        for (Area* area : near_areas) area->_near_round = refresh_round;
+    }
+}
+
 void PhysicsWorld::Local::refresh_areas() {
     ++refresh_round;
+    if (pass_over) mark_near_areas();
     areas.for_each([](Area* area) { area->_refresh(); });
 }
 

@@ -1,9 +1,9 @@
+#include "engine/physics/shape_slot.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <vector>
-
-#include "engine/physics/physics_local.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ btMatrix3x3 rotation_of(const glm::mat4& m) {
 
 bool same_scale(glm::vec3 a, glm::vec3 b) {
     const glm::vec3 d = glm::abs(a - b);
-    return std::max({d.x, d.y, d.z}) <= 1e-5f * std::max({std::abs(b.x), std::abs(b.y), std::abs(b.z), 1.0f});
+    return std::max({d.x, d.y, d.z}) <= SAME_SCALE * std::max({std::abs(b.x), std::abs(b.y), std::abs(b.z), 1.0f});
 }
 
 std::unique_ptr<btBoxShape> make_box(const btVector3& half) {
@@ -112,6 +112,7 @@ bool place_slot(ShapeSlot& slot, const glm::mat4& owner_global) {
         slot.built_scale = scale;
         slot.object.setCollisionShape(slot.shape.get());
         slot.uid = next_shape_uid();
+        slot.reach.shape = -1.0;
         rebuilt = true;
     }
     btTransform t(rotation_of(m), btVector3(m[3].x, m[3].y, m[3].z));
