@@ -53,7 +53,9 @@ void Node::queue_free() {
 void Node::set_physics_processing(bool on) {
     if (_physics_on == on) return;
     _physics_on = on;
-    if (_tree) _tree->_list_changed(true);
+    // A node switched off stays listed and is passed over; one switched back on while still
+    // listed is where the list would put it.
+    if (_tree && on && !_tree->_in_physics_list(*this)) _tree->_list_changed(true);
 }
 
 void Node::set_processing(bool on) {

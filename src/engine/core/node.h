@@ -98,6 +98,7 @@ private:
     std::shared_ptr<Node*> _anchor;
     size_t _free_slot = NO_SLOT;  // index in the tree's list of frees while queued there
     size_t _walk_slot = NO_SLOT;  // index in the walk under way
+    uint64_t _physics_listed = 0;  // the step list's making that listed it (0: none)
     bool _is_3d = false;
     bool _physics_on = true;
     bool _process_on = true;

@@ -38,7 +38,10 @@ void SceneTree::_collect(Node& from, bool physics, std::vector<Node*>& out) {
     if (from._queued_free) return;
     const bool on = physics ? from._physics_on && !from._physics_empty
                             : from._process_on && !from._process_empty && !(_draws_nothing && from._display_only);
-    if (on) out.push_back(&from);
+    if (on) {
+        out.push_back(&from);
+        if (physics) from._physics_listed = _physics_making;
+    }
     for (const auto& c : from._children) _collect(*c, physics, out);
 }
 
@@ -46,12 +49,19 @@ void SceneTree::_run_walk(bool physics, double delta) {
     std::vector<Node*>& list = physics ? _physics_list : _process_list;
     bool& stale = physics ? _physics_list_stale : _process_list_stale;
     if (stale) {
+        // Numbered across every tree, so a node moved from another tree is never taken as listed.
+        static uint64_t makings = 0;
+        if (physics) _physics_making = ++makings;
         list.clear();
         _collect(*_root, physics, list);
         stale = false;
     }
-    // A copy: the walk may change the tree, and with it the list for the next walk.
-    _walk.assign(list.begin(), list.end());
+    // A copy: the walk may change the tree, and with it the list for the next walk. Nodes
+    // switched off since the list was made are not in it.
+    _walk.clear();
+    for (Node* n : list) {
+        if (!physics || n->_physics_on) _walk.push_back(n);
+    }
     for (size_t i = 0; i < _walk.size(); ++i) _walk[i]->_walk_slot = i;
     _walking = true;
     for (size_t i = 0; i < _walk.size(); ++i) {

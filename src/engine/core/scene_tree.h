@@ -84,6 +84,10 @@ private:
     // A switch or a default hook touches only its own list.
     void _list_changed(bool physics) { (physics ? _physics_list_stale : _process_list_stale) = true; }
     void _collect(Node& from, bool physics, std::vector<Node*>& out);
+    // Whether the step list, as it stands, holds the node.
+    bool _in_physics_list(const Node& node) const {
+        return !_physics_list_stale && node._physics_listed == _physics_making;
+    }
     // One pass of physics_process (or process) over the listed nodes, in pre-order.
     void _run_walk(bool physics, double delta);
     void _run_frees();
@@ -112,6 +116,7 @@ private:
     std::vector<Node*> _physics_list;
     std::vector<Node*> _process_list;
     bool _physics_list_stale = true;
+    uint64_t _physics_making = 0;  // the step list's making, unique across trees
     bool _process_list_stale = true;
     std::vector<Timer> _timers;
     std::function<void(Node&)> _node_added;

@@ -230,12 +230,77 @@ TEST(SceneTreeSteps, TheStepListFollowsEveryChangeOfTheTree) {
         {"added in front", [&] { tree.root().add_child(std::make_unique<Stepper>("z", &log), 0); }, "z a a1 b "},
         {"switched off", [&] { a->set_physics_processing(false); }, "z a1 b "},
         {"switched on", [&] { a->set_physics_processing(true); }, "z a a1 b "},
+        {"off and on again", [&] {
+             a->set_physics_processing(false);
+             a->set_physics_processing(true);
+         }, "z a a1 b "},
+        {"off while the list is made anew", [&] {
+             a->set_physics_processing(false);
+             tree.root().make_child<Node>("plain2");
+         }, "z a1 b "},
+        {"on after that", [&] { a->set_physics_processing(true); }, "z a a1 b "},
         {"taken out", [&] { held = a->remove_child(inner); }, "z a b "},
         {"put back under b", [&] { b->add_child(std::move(held)); }, "z a b a1 "},
         {"queued", [&] { b->queue_free(); }, "z a "},
         {"freed", [&] { tree.end_frame(); }, "z a "},
     };
     expect_walks(changes, step);
+}
+
+TEST(SceneTreeSteps, SwitchesDuringAStepTakeEffectAsTheyWouldBetweenSteps) {
+    // The first node switches the second off and the third on: the second is passed over at
+    // once, the third (off when the step began) runs from the next step.
+    SceneTree tree;
+    std::string log;
+    struct Switcher : Node {
+        std::string* log;
+        Node* off = nullptr;
+        Node* on = nullptr;
+        explicit Switcher(std::string* l) : Node("s"), log(l) {}
+        void physics_process(double) override {
+            *log += "s ";
+            if (off) off->set_physics_processing(false);
+            if (on) on->set_physics_processing(true);
+        }
+    };
+    auto* s = tree.root().make_child<Switcher>(&log);
+    auto* b = tree.root().make_child<Stepper>("b", &log);
+    auto* c = tree.root().make_child<Stepper>("c", &log);
+    c->set_physics_processing(false);
+    tree.physics_step(1.0 / 60);
+    EXPECT_EQ(log, "s b ");
+    s->off = b;
+    s->on = c;
+    log.clear();
+    tree.physics_step(1.0 / 60);
+    EXPECT_EQ(log, "s ");
+    log.clear();
+    tree.physics_step(1.0 / 60);
+    EXPECT_EQ(log, "s c ");
+}
+
+TEST(SceneTreeSteps, ANodeSwitchedOffInOneTreeRunsOnceSwitchedOnInAnother) {
+    std::string log;
+    SceneTree first, second;
+    first.root().add_child(std::make_unique<Stepper>("x", &log));
+    second.root().make_child<Stepper>("y", &log);
+    // The first tree makes its list twice, the second once before x comes and once after: had
+    // each tree counted its own makings, x's would match the second's.
+    first.physics_step(1.0 / 60);
+    first.root().make_child<Node>("plain");
+    first.physics_step(1.0 / 60);
+    second.physics_step(1.0 / 60);
+    EXPECT_EQ(log, "x x y ");
+    Node* x = first.root().child(0);
+    x->set_physics_processing(false);
+    second.root().add_child(first.root().remove_child(x));
+    log.clear();
+    second.physics_step(1.0 / 60);
+    EXPECT_EQ(log, "y ");
+    x->set_physics_processing(true);
+    log.clear();
+    second.physics_step(1.0 / 60);
+    EXPECT_EQ(log, "y x ");
 }
 
 TEST(SceneTreeSteps, NodesAddedDuringAStepRunFromTheNextOne) {
