@@ -247,6 +247,17 @@ TEST(SceneTreeSteps, TheStepListFollowsEveryChangeOfTheTree) {
     expect_walks(changes, step);
 }
 
+namespace {
+
+// What one step of the tree logs.
+std::string step_log(SceneTree& tree, std::string& log) {
+    log.clear();
+    tree.physics_step(1.0 / 60);
+    return log;
+}
+
+}  // namespace
+
 TEST(SceneTreeSteps, SwitchesDuringAStepTakeEffectAsTheyWouldBetweenSteps) {
     // The first node switches the second off and the third on: the second is passed over at
     // once, the third (off when the step began) runs from the next step.
@@ -267,16 +278,11 @@ TEST(SceneTreeSteps, SwitchesDuringAStepTakeEffectAsTheyWouldBetweenSteps) {
     auto* b = tree.root().make_child<Stepper>("b", &log);
     auto* c = tree.root().make_child<Stepper>("c", &log);
     c->set_physics_processing(false);
-    tree.physics_step(1.0 / 60);
-    EXPECT_EQ(log, "s b ");
+    EXPECT_EQ(step_log(tree, log), "s b ");
     s->off = b;
     s->on = c;
-    log.clear();
-    tree.physics_step(1.0 / 60);
-    EXPECT_EQ(log, "s ");
-    log.clear();
-    tree.physics_step(1.0 / 60);
-    EXPECT_EQ(log, "s c ");
+    EXPECT_EQ(step_log(tree, log), "s ");
+    EXPECT_EQ(step_log(tree, log), "s c ");
 }
 
 TEST(SceneTreeSteps, ANodeSwitchedOffInOneTreeRunsOnceSwitchedOnInAnother) {
@@ -286,21 +292,16 @@ TEST(SceneTreeSteps, ANodeSwitchedOffInOneTreeRunsOnceSwitchedOnInAnother) {
     second.root().make_child<Stepper>("y", &log);
     // The first tree makes its list twice, the second once before x comes and once after: had
     // each tree counted its own makings, x's would match the second's.
-    first.physics_step(1.0 / 60);
+    EXPECT_EQ(step_log(first, log), "x ");
     first.root().make_child<Node>("plain");
-    first.physics_step(1.0 / 60);
-    second.physics_step(1.0 / 60);
-    EXPECT_EQ(log, "x x y ");
+    EXPECT_EQ(step_log(first, log), "x ");
+    EXPECT_EQ(step_log(second, log), "y ");
     Node* x = first.root().child(0);
     x->set_physics_processing(false);
     second.root().add_child(first.root().remove_child(x));
-    log.clear();
-    second.physics_step(1.0 / 60);
-    EXPECT_EQ(log, "y ");
+    EXPECT_EQ(step_log(second, log), "y ");
     x->set_physics_processing(true);
-    log.clear();
-    second.physics_step(1.0 / 60);
-    EXPECT_EQ(log, "y x ");
+    EXPECT_EQ(step_log(second, log), "y x ");
 }
 
 TEST(SceneTreeSteps, NodesAddedDuringAStepRunFromTheNextOne) {

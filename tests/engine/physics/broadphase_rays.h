@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include <btBulletCollisionCommon.h>
 
 // The ray set-up of Bullet's sweeps and casts: a unit direction, huge inverses on zero axes.
@@ -12,3 +14,20 @@ inline void aim(btBroadphaseRayCallback& ray, const btVector3& from, const btVec
     }
     ray.m_lambda_max = dir.dot(d);
 }
+
+// The boxes a broadphase query met, in any order.
+struct SeenRay : btBroadphaseRayCallback {
+    std::set<const btBroadphaseProxy*> seen;
+    bool process(const btBroadphaseProxy* proxy) override {
+        seen.insert(proxy);
+        return true;
+    }
+};
+
+struct SeenBox : btBroadphaseAabbCallback {
+    std::set<const btBroadphaseProxy*> seen;
+    bool process(const btBroadphaseProxy* proxy) override {
+        seen.insert(proxy);
+        return true;
+    }
+};

@@ -12,22 +12,6 @@
 
 namespace {
 
-struct SeenRay : btBroadphaseRayCallback {
-    std::set<const btBroadphaseProxy*> seen;
-    bool process(const btBroadphaseProxy* proxy) override {
-        seen.insert(proxy);
-        return true;
-    }
-};
-
-struct SeenBox : btBroadphaseAabbCallback {
-    std::set<const btBroadphaseProxy*> seen;
-    bool process(const btBroadphaseProxy* proxy) override {
-        seen.insert(proxy);
-        return true;
-    }
-};
-
 // Boxes of all sizes and turns, some of which keep moving (tested one by one).
 struct Clutter {
     PhysicsScene s;

@@ -13,22 +13,6 @@
 
 namespace {
 
-struct Seen : btBroadphaseRayCallback {
-    std::set<const btBroadphaseProxy*> seen;
-    bool process(const btBroadphaseProxy* proxy) override {
-        seen.insert(proxy);
-        return true;
-    }
-};
-
-struct SeenBox : btBroadphaseAabbCallback {
-    std::set<const btBroadphaseProxy*> seen;
-    bool process(const btBroadphaseProxy* proxy) override {
-        seen.insert(proxy);
-        return true;
-    }
-};
-
 struct Boxes {
     QueryBroadphase bp{nullptr};
     std::vector<btBroadphaseProxy*> proxies;
@@ -75,14 +59,14 @@ size_t expect_walks_as_tree(Boxes& b, int queries) {
         const btVector3 from = b.corner(), to = q % 3 == 0 ? from + btVector3(0, -b.grid(0, 6), 0) : b.corner();
         const float r = q % 2 == 0 ? 0.0f : b.grid(0.25f, 1.0f);
         const btVector3 lo(-r, -r, -r), hi(r, r, r);
-        Seen tree;
+        SeenRay tree;
         aim(tree, from, to);
         b.bp.btDbvtBroadphase::rayTest(from, to, tree, lo, hi);
         const btVector3 box_lo = from, box_hi = from + b.size();
         SeenBox tree_box;
         b.bp.btDbvtBroadphase::aabbTest(box_lo, box_hi, tree_box);
         for (uint32_t mask : masks) {
-            Seen quick;
+            SeenRay quick;
             aim(quick, from, to);
             SeenBox quick_box;
             {
