@@ -199,16 +199,17 @@ void Area::_leave_all() {
 }
 
 void Area::_refresh() {
-    if (monitoring && !monitoring()) {
-        _leave_all();
-        return;
-    }
     PhysicsWorld::Local& l = _world->local();
     // Listed as still, near no candidate this round, and found apart last time: what follows
-    // would find it apart again, clear memos already clear and leave it empty.
+    // would find it apart again, clear memos already clear and leave it empty. Asked before
+    // `monitoring`, which would leave it empty too: the hook's owner is not touched.
     if (_indexed && l.pass_over && _near_round != l.refresh_round && _inside.empty() && _found_apart &&
         _mask == _index_mask && global_stamp() == _placed_stamp) {
         ++l.passed_over;
+        return;
+    }
+    if (monitoring && !monitoring()) {
+        _leave_all();
         return;
     }
     if (_indexed && _mask != _index_mask) _unindex();
