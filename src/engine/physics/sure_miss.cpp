@@ -75,15 +75,31 @@ dvec3 radial_axis(const Swept& s) {
     return best;
 }
 
-}  // namespace
+constexpr int MAX_DEPTH = 4;  // compounds within compounds followed
 
-bool sure_apart(const btConvexShape& shape, const btTransform& from, const btVector3& motion,
-                const btCollisionObject& other, double slack) {
-    if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
-    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-    if (capsule.getUpAxis() != 1) return false;
-    const btCollisionShape* target = other.getCollisionShape();
+bool shape_apart(const btCapsuleShape& capsule, const btTransform& from, const btVector3& motion,
+                 const btCollisionShape* target, const btTransform& at, double slack, int depth);
+
+// A compound is met only through its children, each placed by the compound's transform: apart
+// from all of them, it is apart. The children's places are worked out in floats here as the
+// library does; a few units in the last place are far inside the sure gap.
+bool compound_apart(const btCapsuleShape& capsule, const btTransform& from, const btVector3& motion,
+                    const btCompoundShape& compound, const btTransform& at, double slack, int depth) {
+    const int n = compound.getNumChildShapes();
+    if (n == 0 || depth >= MAX_DEPTH) return false;
+    for (int i = 0; i < n; ++i) {
+        const btTransform child_at = at * compound.getChildTransform(i);
+        if (!shape_apart(capsule, from, motion, compound.getChildShape(i), child_at, slack, depth + 1)) return false;
+    }
+    return true;
+}
+
+bool shape_apart(const btCapsuleShape& capsule, const btTransform& from, const btVector3& motion,
+                 const btCollisionShape* target, const btTransform& at, double slack, int depth) {
     const int kind = target->getShapeType();
+    if (kind == COMPOUND_SHAPE_PROXYTYPE) {
+        return compound_apart(capsule, from, motion, *static_cast<const btCompoundShape*>(target), at, slack, depth);
+    }
     if (kind == CYLINDER_SHAPE_PROXYTYPE) {
         if (static_cast<const btCylinderShape*>(target)->getUpAxis() != 1) return false;
     } else if (kind != BOX_SHAPE_PROXYTYPE) {
@@ -91,7 +107,6 @@ bool sure_apart(const btConvexShape& shape, const btTransform& from, const btVec
     }
     const auto* convex = static_cast<const btConvexInternalShape*>(target);
     const Core core{to_d(convex->getImplicitShapeDimensions()), kind == CYLINDER_SHAPE_PROXYTYPE};
-    const btTransform& at = other.getWorldTransform();
     const dvec3 origin = to_d(at.getOrigin());
     const dvec3 centre = to_d(from.getOrigin());
     const dvec3 up = to_d(from.getBasis().getColumn(1)) * static_cast<double>(capsule.getHalfHeight());
@@ -122,4 +137,14 @@ bool sure_apart(const btConvexShape& shape, const btTransform& from, const btVec
     // A cylinder's side: toward the nearest point of the motion's shadow on its base.
     if (core.round && gap_along(s, core, radial_axis(s)) > need) return true;
     return false;
+}
+
+}  // namespace
+
+bool sure_apart(const btConvexShape& shape, const btTransform& from, const btVector3& motion,
+                const btCollisionObject& other, double slack) {
+    if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    if (capsule.getUpAxis() != 1) return false;
+    return shape_apart(capsule, from, motion, other.getCollisionShape(), other.getWorldTransform(), slack, 0);
 }

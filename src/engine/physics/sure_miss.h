@@ -9,8 +9,9 @@
 // see rounded shapes (a core grown by its margin) and its distances are never below the true
 // one by more than its rounding, so such a pair gives no contact (slack 0) and no sweep hit
 // (slack: the distance at which the sweep stops). Told only for a capsule against a box or a
-// cylinder, by separating axes of the cores, and only beyond the sure gap; anything else, or
-// anything near the edge, is false: the pair is then tested as before.
+// cylinder (or a compound of them, apart from every child), by separating axes of the cores,
+// and only beyond the sure gap; anything else, or anything near the edge, is false: the pair
+// is then tested as before.
 bool sure_apart(const btConvexShape& shape, const btTransform& from, const btVector3& motion,
                 const btCollisionObject& other, double slack);
 

@@ -37,6 +37,9 @@ const std::vector<PairCase>& pair_cases() {
     const ShapeDesc floor = box_shape({10.0f, 0.5f, 10.0f});
     const ShapeDesc wall = box_shape({5.0f, 1.0f, 0.25f});
     const ShapeDesc pillar = cylinder_shape(0.5f, 4.0f);
+    // Long enough to be built of three pieces (seams at x = -13.33 and 13.33 m).
+    const ShapeDesc long_floor = box_shape({40.0f, 0.5f, 2.0f});
+    const ShapeDesc long_wall = box_shape({40.0f, 1.0f, 0.25f});
     static const std::vector<PairCase> table = {
         {"resting 1 cm over its floor", floor, {0, -0.5f, 0}, 0, {0.3f, FOOT + 0.01f, -0.7f}, {0, 0, 0}, true, false},
         {"sliding 1 cm over its floor", floor, {0, -0.5f, 0}, 0, {0.3f, FOOT + 0.01f, -0.7f}, {0.12f, 0, -0.05f}, true,
@@ -72,6 +75,20 @@ const std::vector<PairCase>& pair_cases() {
         {"sunk 5 mm into a tilted box", box_shape({3.0f, 0.5f, 3.0f}), {0, -0.5f, 0}, 0.5f,
          {0, -0.5f + 0.87758256f * (0.895f + 0.225f * 0.87758256f), 0.47942554f * (0.895f + 0.225f * 0.87758256f)},
          {0, 0, 0}, false, true},
+        {"resting 1 cm over a long floor's seam", long_floor, {0, -0.5f, 0}, 0, {13.33f, FOOT + 0.01f, 0}, {0, 0, 0},
+         true, false},
+        {"sliding 1 cm over a long floor across a seam", long_floor, {0, -0.5f, 0}, 0, {13.0f, FOOT + 0.01f, 0.5f},
+         {0.7f, 0, -0.1f}, true, false},
+        {"sliding 2 mm over a long floor: within the sweep's slack", long_floor, {0, -0.5f, 0}, 0,
+         {13.0f, FOOT + 0.002f, 0}, {0.7f, 0, 0}, false, false},
+        {"sunk 1 mm into a long floor", long_floor, {0, -0.5f, 0}, 0, {-13.33f, FOOT - 0.001f, 0}, {0, 0, 0}, false,
+         true},
+        {"falling onto a long floor's seam", long_floor, {0, -0.5f, 0}, 0, {13.33f, FOOT + 0.01f, 0},
+         {0.05f, -0.02f, 0}, false, true},
+        {"running past a long wall 5 mm away", long_wall, {0, 1.0f, -2.0f}, 0, {-13.5f, 1.0f, -1.75f + RADIUS + 0.005f},
+         {0.4f, 0, 0}, true, false},
+        {"running into a long wall", long_wall, {0, 1.0f, -2.0f}, 0, {-13.5f, 1.0f, -1.75f + RADIUS + 0.005f},
+         {0.4f, 0, -0.02f}, false, true},
         {"over its floor 300 m out: 1 cm is sure", floor, {300.0f, -0.5f, 0}, 0, {300.0f, FOOT + 0.01f, 0},
          {0, 0, 0}, true, false},
         {"over its floor 300 m out: 4 mm is not", floor, {300.0f, -0.5f, 0}, 0, {300.0f, FOOT + 0.004f, 0},
@@ -110,7 +127,7 @@ TEST_P(SurePairTest, ToldApartOnlyWhereTheLibraryFindsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SurePairTest, ::testing::Range<size_t>(0, pair_cases().size()));
 
-TEST(SureMiss, OnlyACapsuleAgainstABoxOrACylinderIsTold) {
+TEST(SureMiss, OnlyACapsuleAgainstBoxesAndCylindersIsTold) {
     const glm::mat4 below = glm::translate(glm::mat4(1.0f), glm::vec3(0, -5.0f, 0));
     auto capsule = make_slot(capsule_shape(RADIUS, MIDDLE), 0, glm::mat4(1.0f));
     auto other_capsule = make_slot(capsule_shape(0.5f, 0.5f), 0, below);
@@ -124,6 +141,25 @@ TEST(SureMiss, OnlyACapsuleAgainstABoxOrACylinderIsTold) {
     EXPECT_FALSE(sure_apart(round, at, btVector3(0, 0, 0), box->object, 0.0));
     // Not finite: never told.
     EXPECT_FALSE(sure_apart(shape, at, btVector3(std::nanf(""), 0, 0), box->object, 0.0));
+    // A compound is told by its children: a box and a cylinder far below are apart, a capsule
+    // among them is not told.
+    btBoxShape piece(btVector3(1, 1, 1));
+    btCylinderShape post(btVector3(0.5f, 1.0f, 0.5f));
+    btCapsuleShape knob(0.5f, 0.5f);
+    btTransform offset;
+    offset.setIdentity();
+    offset.setOrigin(btVector3(3.0f, 0, 0));
+    btCompoundShape parts(false), mixed(false);
+    parts.addChildShape(btTransform::getIdentity(), &piece);
+    parts.addChildShape(offset, &post);
+    mixed.addChildShape(btTransform::getIdentity(), &piece);
+    mixed.addChildShape(offset, &knob);
+    btCollisionObject holder;
+    holder.setWorldTransform(box->object.getWorldTransform());
+    holder.setCollisionShape(&parts);
+    EXPECT_TRUE(sure_apart(shape, at, btVector3(0, 0, 0), holder, 0.0));
+    holder.setCollisionShape(&mixed);
+    EXPECT_FALSE(sure_apart(shape, at, btVector3(0, 0, 0), holder, 0.0));
 }
 
 // Moves with the shortcut on and off.
@@ -186,6 +222,13 @@ const MoveCase MOVES[] = {
      },
      {0, 0.05f, 0},
      {0, 0, -5.0f}},
+    {"along a long wall over a long floor's seams",
+     [](PhysicsScene& s) {
+         s.box({0, -0.5f, 0}, {45.0f, 0.5f, 3.0f});
+         s.box({0, 1.0f, -2.0f}, {45.0f, 1.0f, 0.25f});
+     },
+     {-20.0f, 0.05f, -1.2f},
+     {7.0f, 0, -0.3f}},
     {"far from the origin", [](PhysicsScene& s) { s.box({400.0f, -0.5f, 0}, {20.0f, 0.5f, 20.0f}); },
      {400.0f, 0.3f, 0},
      {3.0f, 0, 2.0f}},
