@@ -5,6 +5,7 @@
 
 #include <LinearMath/btAabbUtil2.h>
 
+#include "engine/physics/physics_local.h"
 #include "engine/physics/shape_slot.h"
 
 namespace {
@@ -12,8 +13,6 @@ namespace {
 // Boxes longer than this along the axis are tested one by one: they would lengthen the scans of
 // every box in their shadow.
 constexpr double WIDE = 40.0;  // m
-
-bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
 }  // namespace
 
@@ -29,7 +28,7 @@ bool AreaIndex::add(const std::vector<std::unique_ptr<ShapeSlot>>& slots, Area* 
     btVector3 lo = slots[0]->box_lo, hi = slots[0]->box_hi;
     for (const auto& s : slots) {
         // Checked one by one: a coordinate that is not finite would vanish from the box around.
-        if (!finite(s->box_lo) || !finite(s->box_hi)) return false;
+        if (!is_finite(s->box_lo) || !is_finite(s->box_hi)) return false;
         lo.setMin(s->box_lo);
         hi.setMax(s->box_hi);
     }
@@ -67,7 +66,7 @@ void AreaIndex::build() {
 }
 
 void AreaIndex::find(const btVector3& lo, const btVector3& hi, std::vector<Area*>& out) const {
-    if (!finite(lo) || !finite(hi)) {
+    if (!is_finite(lo) || !is_finite(hi)) {
         all(out);
         return;
     }

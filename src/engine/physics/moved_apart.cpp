@@ -16,7 +16,6 @@ constexpr double ROUNDING = 5e-6;
 constexpr double SLACK = 1e-4;        // m, on top
 constexpr double EVEN_SCALE = 1e-7;   // how far a current matrix may be from a turn times one scale
 
-bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 double length(glm::dvec3 v) { return std::sqrt(glm::dot(v, v)); }
 
 // The moved nodes from the owner up, and the world matrix they hang from.
@@ -52,7 +51,7 @@ bool read_chain(const Node3D& owner, Chain& chain) {
     for (; n && !n->is_global_current(); n = n->parent_3d()) {
         if (chain.moved == MAX_MOVED) return false;
         const glm::vec3 s = n->scale();
-        if (!(s.x == s.y && s.y == s.z) || !std::isfinite(s.x) || !finite(n->position()) || !finite(n->rotation())) {
+        if (!(s.x == s.y && s.y == s.z) || !std::isfinite(s.x) || !is_finite(n->position()) || !is_finite(n->rotation())) {
             return false;
         }
         chain.position[chain.moved] = n->position();
@@ -85,7 +84,7 @@ bool keeps_shape(const ShapeSlot& slot, const ShapeSlot::Reach& reach, const Cha
     double product = 1.0;
     for (int i = 0; i < chain.moved; ++i) product *= chain.scale[i];
     const glm::vec3 b = slot.built_scale;
-    if (!finite(b)) return false;
+    if (!is_finite(b)) return false;
     const double room = static_cast<double>(SAME_SCALE) * (1.0 - 1e-6) *
                         std::max({std::abs(static_cast<double>(b.x)), std::abs(static_cast<double>(b.y)),
                                   std::abs(static_cast<double>(b.z)), 1.0});
@@ -102,7 +101,7 @@ bool keeps_shape(const ShapeSlot& slot, const ShapeSlot::Reach& reach, const Cha
 bool slot_apart(const ShapeSlot& slot, const ShapeSlot::Reach& reach, const Chain& chain,
                 const PhysicsWorld::Local::Candidates& among) {
     const glm::vec3 origin = glm::vec3(slot.desc.local[3]);
-    if (!finite(origin)) return false;
+    if (!is_finite(origin)) return false;
     // Ball around the highest moved node's origin, in the frame it hangs in.
     glm::dvec3 centre(origin);
     double radius = 0.0;

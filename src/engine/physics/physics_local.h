@@ -29,6 +29,7 @@ inline btVector3 to_bt(glm::vec3 v) { return btVector3(v.x, v.y, v.z); }
 inline glm::vec3 to_glm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
 
 inline bool is_finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool is_finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
 inline uint32_t filter_group(const btBroadphaseProxy* proxy) {
     return static_cast<uint32_t>(proxy->m_collisionFilterGroup);
