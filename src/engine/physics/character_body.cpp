@@ -220,27 +220,26 @@ std::optional<Hit> sweep(PhysicsWorld::Local& wl, const btCollisionObject& self,
     look(center);
     look(to);
     SweepFilter quick(&self, mask, true);
-    SweepFilter ordered(&self, mask);
-    if (wl.sure_miss) {
-        quick.skip_sure_misses(shape, at(center), at(to), wl.sure_skips);
-        ordered.skip_sure_misses(shape, at(center), at(to), wl.sure_skips);
-    }
+    if (wl.sure_miss) quick.skip_sure_misses(shape, at(center), at(to), wl.sure_skips);
     {
         UnorderedScope any_order(wl.broadphase, mask);
         wl.world.convexSweepTest(shape, at(center), at(to), quick);
     }
     quick.settle();
-    const SweepFilter* filter = &quick;
+    // Two hits equally near: the tree's order decides, as the ordered walk would (rare).
+    std::optional<SweepFilter> ordered;
     if (quick.nearest.tied) {
         wl.broadphase.count_retry();
-        wl.world.convexSweepTest(shape, at(center), at(to), ordered);
-        filter = &ordered;
+        ordered.emplace(&self, mask);
+        if (wl.sure_miss) ordered->skip_sure_misses(shape, at(center), at(to), wl.sure_skips);
+        wl.world.convexSweepTest(shape, at(center), at(to), *ordered);
     }
-    if (!filter->hasHit()) return std::nullopt;
-    glm::vec3 n = to_glm(filter->m_hitNormalWorld);
+    const SweepFilter& filter = ordered ? *ordered : quick;
+    if (!filter.hasHit()) return std::nullopt;
+    glm::vec3 n = to_glm(filter.m_hitNormalWorld);
     const float n_len = glm::length(n);
     n = n_len > 1e-6f ? n / n_len : -dir;
-    return Hit{filter->m_closestHitFraction * length, n};
+    return Hit{filter.m_closestHitFraction * length, n};
 }
 
 // Moves the capsule out of what it is inside: a few passes along the contact normals.
