@@ -247,8 +247,9 @@ void Main::_center(std::string_view text, double seconds) {
 }
 
 void Main::process(double delta) {
-    // High quality draws everything.
-    if (!_svc.gfx->hq()) _cull->frame(*this, delta);
+    // High quality draws everything; where no frame is drawn (a room server, headless play)
+    // there is nothing to hide, and the cull's walks would only cost the step its caches.
+    if (_svc.draw_racers && !_svc.gfx->hq()) _cull->frame(*this, delta);
     _svc.test_switches->frame(*this, delta);
     _svc.net_link->frame(*this, delta);
     if (_state == State::RESULTS) {

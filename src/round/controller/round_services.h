@@ -37,7 +37,8 @@ struct RoundServices {
     const Translator* translator = &PASS_THROUGH_TRANSLATOR;  // every text shown passes through it
     RoundGfx* gfx = &nulls->gfx;
     MeshCache* meshes = nullptr;  // the shared unit meshes and colour materials
-    // Racer looks: built only where frames are drawn (never on a room server or headless).
+    // Whether frames are drawn (never on a room server or headless): racer looks are built and
+    // far details hidden only then.
     bool draw_racers = false;
     bool googly_eyes = true;                   // the profile switch
     std::shared_ptr<LabelGlyphs> name_glyphs;  // name tags; null: none

@@ -227,19 +227,24 @@ TEST(DetailCull, FindsTheCurrentCamera) {
     EXPECT_EQ(DetailCull::find_camera(*s.root), idle);
 }
 
-TEST(DetailCull, TheRoundCullsOnlyInLowQuality) {
+TEST(DetailCull, TheRoundCullsOnlyInLowQualityWhereFramesAreDrawn) {
     struct Case {
         const char* what;
         int gfx;  // 0: none, 1: low, 2: high
+        bool drawn;
         bool culls;
     };
-    const Case cases[] = {{"no graphics service", 0, true}, {"low quality", 1, true}, {"high quality", 2, false}};
+    const Case cases[] = {{"no graphics service", 0, true, true},
+                          {"low quality", 1, true, true},
+                          {"high quality", 2, true, false},
+                          {"low quality, nothing drawn", 1, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         round_test::RoundHarness h;
         FakeGfx gfx(c.gfx == 2);
         RoundServices svc = h.services();
         if (c.gfx) svc.gfx = &gfx;
+        svc.draw_racers = c.drawn;
         auto made = std::make_unique<Main>(svc);
         h.main = made.get();
         h.tree.root().add_child(std::move(made));
