@@ -153,6 +153,17 @@ void Area::exit_tree() {
     if (_registered) _unregister();
 }
 
+void Area::world_moved() {
+    // A parked area is current (its stamp was read as placed), so the first mark reaches here.
+    if (_parked) _wake();
+    Node3D::world_moved();
+}
+
+void Area::_wake() {
+    _parked = false;
+    if (_world && _registered) _world->local().areas.unpark(_serial);
+}
+
 void Area::_register() {
     PhysicsWorld::Local& l = _world->local();
     _registered = true;
@@ -169,6 +180,7 @@ void Area::_unregister() {
 }
 
 void Area::_unindex() {
+    if (_parked) _wake();
     _still = 0;
     if (!_indexed) return;
     _indexed = false;
@@ -198,7 +210,7 @@ void Area::_leave_all() {
     _inside.clear();
 }
 
-void Area::_refresh() {
+bool Area::_refresh() {
     PhysicsWorld::Local& l = _world->local();
     // Listed as still, near no candidate this round, and found apart last time: what follows
     // would find it apart again, clear memos already clear and leave it empty. Asked before
@@ -206,11 +218,11 @@ void Area::_refresh() {
     if (_indexed && l.pass_over && _near_round != l.refresh_round && _inside.empty() && _found_apart &&
         _mask == _index_mask && global_stamp() == _placed_stamp) {
         ++l.passed_over;
-        return;
+        return true;
     }
     if (monitoring && !monitoring()) {
         _leave_all();
-        return;
+        return false;
     }
     if (_indexed && _mask != _index_mask) _unindex();
     const PhysicsWorld::Local::Candidates* few = l.few_candidates(_mask);
@@ -219,7 +231,7 @@ void Area::_refresh() {
     if (!is_global_current() && few && l.pass_over && _inside.empty() && _found_apart) {
         if (_moved_wait == 0 && moved_apart(*this, _slots, *few)) {
             ++l.passed_over;
-            return;
+            return false;
         }
         // Near a candidate now, most likely still so at the next few refreshes: not asked again
         // before then.
@@ -230,7 +242,7 @@ void Area::_refresh() {
     if (few && _inside.empty() && apart(_slots, *few)) {
         for (auto& s : _slots) s->memo.clear();
         _found_apart = true;
-        return;
+        return false;
     }
     _found_apart = false;
     _scratch.clear();
@@ -261,4 +273,5 @@ void Area::_refresh() {
         l.unlink(this, static_cast<CollisionBody*>(body));
     }
     _inside.assign(_scratch.begin(), _scratch.end());
+    return false;
 }

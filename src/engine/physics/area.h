@@ -28,7 +28,10 @@ public:
     size_t shape_count() const { return _slots.size(); }
 
     uint32_t collision_mask() const { return _mask; }
-    void set_collision_mask(uint32_t mask) { _mask = mask; }
+    void set_collision_mask(uint32_t mask) {
+        _mask = mask;
+        if (_parked) _wake();
+    }
 
     // Bodies inside at the last refresh, in the order they joined the world.
     std::span<Node* const> overlapping_bodies() const { return _inside; }
@@ -57,6 +60,7 @@ public:
 protected:
     void enter_tree() override;
     void exit_tree() override;
+    void world_moved() override;
 
 private:
     friend class PhysicsWorld;
@@ -64,7 +68,11 @@ private:
     void _register();
     void _unregister();
     void _place();
-    void _refresh();
+    // Whether it was passed over as still and apart: until one of the inputs of that choice
+    // changes it would be again, so the areas' walk may park it (and pass it over untouched).
+    bool _refresh();
+    // Back into the areas' walk: something its last refresh read may have changed.
+    void _wake();
     void _leave_all();
     void _forget_world() { _world = nullptr; _registered = false; _inside.clear(); }
     // Taken out of the still areas' index (it moved, changed shape or left).
@@ -90,6 +98,7 @@ private:
     uint32_t _moved_wait = 0;  // refreshes before moved_apart() is asked again
     bool _indexed = false;     // listed, with the box its slots have now
     bool _found_apart = true;  // at its last full refresh: empty and apart, its memos clear
+    bool _parked = false;      // passed over untouched by the areas' walk until woken
     bool _registered = false;
     bool _reuse_tests = true;
     bool _quick_tests = true;

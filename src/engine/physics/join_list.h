@@ -10,6 +10,8 @@
 // Members kept in the order of their join serials, with removal in O(log n): a removed member
 // leaves a hole that tidy() or the next add closes, so freeing a whole level stays linear.
 // Removal never moves members, so it is safe while the list is being walked.
+// A member may be parked: for_each_awake() then passes over it without reading its entry, so a
+// walk touches only the flags of members that have nothing to do.
 template <class T>
 class JoinList {
 public:
@@ -17,9 +19,12 @@ public:
         if (_holes * 2 > _items.size()) tidy();
         if (_items.empty() || _items.back().first < serial) {
             _items.emplace_back(serial, item);
+            _parked.push_back(0);
             return;
         }
-        _items.insert(_find(serial), {serial, item});
+        const auto it = _find(serial);
+        _parked.insert(_parked.begin() + (it - _items.begin()), 0);
+        _items.insert(it, {serial, item});
     }
 
     // Serials are unique: the serial alone names the member.
@@ -27,19 +32,45 @@ public:
         auto it = _find(serial);
         if (it == _items.end() || it->first != serial || !it->second) return;
         it->second = nullptr;
+        _unpark_at(static_cast<size_t>(it - _items.begin()));
         ++_holes;
     }
 
     void tidy() {
         if (_holes == 0) return;
-        std::erase_if(_items, [](const Entry& e) { return e.second == nullptr; });
+        size_t kept = 0;
+        for (size_t i = 0; i < _items.size(); ++i) {
+            if (!_items[i].second) continue;
+            _items[kept] = _items[i];
+            _parked[kept++] = _parked[i];
+        }
+        _items.resize(kept);
+        _parked.resize(kept);
         _holes = 0;
     }
 
     void clear() {
         _items.clear();
+        _parked.clear();
         _holes = 0;
+        _parked_count = 0;
     }
+
+    void unpark(uint64_t serial) {
+        auto it = _find(serial);
+        if (it != _items.end() && it->first == serial) _unpark_at(static_cast<size_t>(it - _items.begin()));
+    }
+    void unpark_all() {
+        if (_parked_count == 0) return;
+        std::fill(_parked.begin(), _parked.end(), 0);
+        _parked_count = 0;
+    }
+    bool parked(uint64_t serial) const {
+        auto it = std::lower_bound(_items.begin(), _items.end(), serial,
+                                   [](const Entry& e, uint64_t s) { return e.first < s; });
+        return it != _items.end() && it->first == serial && _parked[static_cast<size_t>(it - _items.begin())];
+    }
+    size_t parked_count() const { return _parked_count; }
 
     size_t size() const { return _items.size() - _holes; }
     bool empty() const { return size() == 0; }
@@ -50,6 +81,25 @@ public:
         for (size_t i = 0; i < _items.size(); ++i) {
             if (T* item = _items[i].second) f(item);
         }
+    }
+
+    // Calls f for each member not parked, in join order; f returns whether to park the member it
+    // is on. f may remove members, not add them. Returns how many parked members were passed over.
+    template <class F>
+    size_t for_each_awake(F&& f) {
+        size_t passed = 0;
+        for (size_t i = 0; i < _items.size(); ++i) {
+            if (_parked[i]) {
+                ++passed;
+                continue;
+            }
+            T* item = _items[i].second;
+            if (item && f(item) && _items[i].second && !_parked[i]) {
+                _parked[i] = 1;
+                ++_parked_count;
+            }
+        }
+        return passed;
     }
 
     std::vector<T*> members() const {
@@ -67,6 +117,14 @@ private:
                                 [](const Entry& e, uint64_t s) { return e.first < s; });
     }
 
+    void _unpark_at(size_t i) {
+        if (!_parked[i]) return;
+        _parked[i] = 0;
+        --_parked_count;
+    }
+
     std::vector<Entry> _items;
+    std::vector<uint8_t> _parked;  // beside _items, one flag per entry
     size_t _holes = 0;
+    size_t _parked_count = 0;
 };

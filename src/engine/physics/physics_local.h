@@ -106,6 +106,12 @@ struct PhysicsWorld::Local {
     bool still_stale = true;   // an area became still, moved, or left: listed anew next round
     bool pass_over = true;     // off: every area is refreshed in full (to compare both ways)
     uint64_t passed_over = 0;  // refreshes so left out
+    // Areas passed over as still are parked in `areas` until an input of that choice changes:
+    // the walk then skips them without touching them (a step after a sleep finds them out of cache).
+    bool park = true;           // off: each is asked again every round (to compare both ways)
+    uint64_t parked_skips = 0;  // refreshes so skipped (counted in passed_over too)
+    bool is_parked(const Area& area) const;
+    void wake_areas();
     std::vector<Area*> near_areas;
     void list_still_areas();
     void mark_near_areas();

@@ -222,6 +222,7 @@ void PhysicsWorld::Local::list_still_areas() {
     for (AreaIndex& index : still_areas) index.clear();
     areas.for_each([this](Area* area) {
         area->_indexed = false;
+        area->_parked = false;
         if (area->_still < Area::STILL_REFRESHES) return;
         auto it = std::find_if(still_areas.begin(), still_areas.end(),
                                [area](const AreaIndex& i) { return i.mask() == area->_mask; });
@@ -229,6 +230,7 @@ void PhysicsWorld::Local::list_still_areas() {
         area->_indexed = it->add(area->_slots, area);
         area->_index_mask = area->_mask;
     });
+    areas.unpark_all();
     std::erase_if(still_areas, [](const AreaIndex& i) { return i.size() == 0; });
     for (AreaIndex& index : still_areas) index.build();
 }
@@ -244,14 +246,32 @@ void PhysicsWorld::Local::mark_near_areas() {
         } else {
             for (const Box& box : few->boxes) index.find(box.lo, box.hi, near_areas);
         }
-        for (Area* area : near_areas) area->_near_round = refresh_round;
+        for (Area* area : near_areas) {
+            area->_near_round = refresh_round;
+            if (area->_parked) area->_wake();
+        }
     }
+}
+
+bool PhysicsWorld::Local::is_parked(const Area& area) const { return areas.parked(area._serial); }
+
+void PhysicsWorld::Local::wake_areas() {
+    if (areas.parked_count() == 0) return;
+    areas.for_each([](Area* area) { area->_parked = false; });
+    areas.unpark_all();
 }
 
 void PhysicsWorld::Local::refresh_areas() {
     ++refresh_round;
+    if (!pass_over || !park) wake_areas();
     if (pass_over) mark_near_areas();
-    areas.for_each([](Area* area) { area->_refresh(); });
+    const size_t skipped = areas.for_each_awake([this](Area* area) {
+        if (!area->_refresh() || !park) return false;
+        area->_parked = true;
+        return true;
+    });
+    passed_over += skipped;
+    parked_skips += skipped;
 }
 
 void PhysicsWorld::Local::fire_events() {

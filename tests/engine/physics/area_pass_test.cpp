@@ -15,13 +15,15 @@ namespace {
 // A row of pads along z, 10 m apart, one under a parent that can move, and a racer; each case's
 // script changes the scene before some steps. Every script is run with still, empty areas
 // passed over and with every area refreshed in full: the entries, the exits and each area's
-// list after every step must come out the same. Still areas are passed over only after 30
-// refreshes, so the scripts change things after that.
+// list after every step must come out the same, and so must they with the passed-over pads
+// parked (skipped untouched until something wakes them). Still areas are passed over only after
+// 30 refreshes, so the scripts change things after that.
 struct PassScene : PhysicsScene {
     std::vector<Area*> pads;
     Node3D* carrier = nullptr;  // the last pad's parent
     CharacterBody* racer = nullptr;
     std::unique_ptr<Node> held;
+    bool passing = true;  // whether the run passes still pads over
     std::vector<std::string> log;    // entries and exits
     std::vector<std::string> lists;  // every pad's list after each step
     int step = 0;
@@ -62,22 +64,30 @@ struct PassCase {
 struct Outcome {
     std::vector<std::string> log, lists;
     uint64_t passed = 0;
+    uint64_t parked = 0;  // refreshes skipped as parked
 };
 
-Outcome run(const PassCase& c, bool pass_over) {
-    PassScene s;
+// Pads p0-p3 at z = 0, 10, 20, 30; m under the carrier at x = 20; the racer r at x = -10.
+void build(PassScene& s, bool pass_over, bool park) {
+    s.passing = pass_over;
     s.world.local().pass_over = pass_over;
+    s.world.local().park = park;
     for (int i = 0; i < 4; ++i) s.pads.push_back(s.pad(s.tree.root(), "p" + std::to_string(i), {0, 0.5f, 10.0f * i}));
     s.carrier = s.tree.root().make_child<Node3D>("carrier");
     s.carrier->set_position({20, 0, 0});
     s.pads.push_back(s.pad(*s.carrier, "m", {0, 0.5f, 0}));
     s.racer = s.character({-10, 0, 0}, "r");
+}
+
+Outcome run(const PassCase& c, bool pass_over, bool park) {
+    PassScene s;
+    build(s, pass_over, park);
     for (s.step = 0; s.step < c.steps; ++s.step) {
         c.script(s);
         s.world.sync();
         s.note_lists();
     }
-    return {s.log, s.lists, s.world.local().passed_over};
+    return {s.log, s.lists, s.world.local().passed_over, s.world.local().parked_skips};
 }
 
 const PassCase CASES[] = {
@@ -140,6 +150,23 @@ const PassCase CASES[] = {
          if (s.step == 55) s.place({0, 0, 20});
      },
      {"40 p1+r", "55 p1-r"}},
+    {"ACarrierMovesAParkedPadOntoTheRacer", 60,
+     [](PassScene& s) {
+         if (s.step == 0) s.place({26, 0, 0});
+         if (s.step >= 40 && s.step <= 46) s.carrier->set_position({static_cast<float>(s.step - 20), 0, 0});
+     },
+     {"45 m+r"}},
+    {"PassingOverSwitchedOffAndOnAgain", 70,
+     [](PassScene& s) {
+         if (s.step == 40) {
+             s.world.local().pass_over = false;
+             s.place({0.5f, 0, 10});
+         }
+         if (s.step == 50) s.world.local().pass_over = s.passing;
+         if (s.step == 55) s.place({0, 0, 20});
+         if (s.step == 65) s.place({0, 0, 40});
+     },
+     {"40 p1+r", "55 p1-r", "55 p2+r", "65 p2-r"}},
     {"APassedOverPadGrowsAShapeUnderTheRacer", 50,
      [](PassScene& s) {
          if (s.step == 0) s.place({0, 0, 3});
@@ -171,21 +198,83 @@ class AreaPassTest : public ::testing::TestWithParam<PassCase> {};
 
 TEST_P(AreaPassTest, SameEntriesExitsAndListsWhetherStillPadsArePassedOverOrNot) {
     const PassCase& c = GetParam();
-    const Outcome on = run(c, true);
-    const Outcome off = run(c, false);
+    const Outcome parked = run(c, true, true);
+    const Outcome on = run(c, true, false);
+    const Outcome off = run(c, false, false);
     EXPECT_EQ(off.log, c.want);
     EXPECT_EQ(on.log, off.log);
     EXPECT_EQ(on.lists, off.lists);
+    EXPECT_EQ(parked.log, off.log);
+    EXPECT_EQ(parked.lists, off.lists);
     EXPECT_EQ(off.passed, 0u);
+    EXPECT_EQ(on.parked, 0u);
+    // A skipped parked pad is counted as passed over, as it would have been.
+    EXPECT_EQ(parked.passed, on.passed);
     if (c.passes) {
         EXPECT_GT(on.passed, 0u);
+        EXPECT_GT(parked.parked, 0u);
     } else {
         EXPECT_EQ(on.passed, 0u);
+        EXPECT_EQ(parked.parked, 0u);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AreaPassTest, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<PassCase>& i) { return std::string(i.param.name); });
+
+// Each change that may alter what a parked pad's refresh would find wakes it: at once, or (a
+// racer near, passing over switched off) at the next refresh, which then looks at it in full.
+struct WakeCase {
+    const char* name;
+    std::function<Area*(PassScene&)> change;  // returns the pad it should wake
+    bool at_refresh;                          // woken by the next refresh, not at once
+    size_t left;                              // pads still parked after
+};
+
+const WakeCase WAKES[] = {
+    {"ItsParentMoves", [](PassScene& s) { s.carrier->set_position({21, 0, 0}); return s.pad_at(4); }, false, 4},
+    {"ItMoves", [](PassScene& s) { s.pad_at(1)->set_position({1, 0.5f, 10}); return s.pad_at(1); }, false, 4},
+    {"ItsMaskChanges", [](PassScene& s) { s.pad_at(1)->set_collision_mask(LAYER_WORLD); return s.pad_at(1); }, false, 4},
+    {"ItGrowsAShape", [](PassScene& s) { s.pad_at(2)->add_box({0.5f, 0.5f, 0.5f}); return s.pad_at(2); }, false, 4},
+    {"ItLeavesTheTree",
+     [](PassScene& s) {
+         Area* a = s.pad_at(3);
+         s.held = s.tree.root().remove_child(a);
+         return a;
+     },
+     false, 4},
+    {"ARacerComesNear", [](PassScene& s) { s.place({0.5f, 0, 10}); return s.pad_at(1); }, true, 4},
+    {"PassingOverIsSwitchedOff",
+     [](PassScene& s) {
+         s.world.local().pass_over = false;
+         return s.pad_at(0);
+     },
+     true, 0},
+};
+
+class AreaWakeTest : public ::testing::TestWithParam<WakeCase> {};
+
+TEST_P(AreaWakeTest, AParkedPadIsWoken) {
+    const WakeCase& c = GetParam();
+    PassScene s;
+    build(s, true, true);
+    for (int i = 0; i < 40; ++i) s.world.sync();
+    PhysicsWorld::Local& l = s.world.local();
+    ASSERT_EQ(l.areas.parked_count(), 5u);
+    Area* pad = c.change(s);
+    if (c.at_refresh) s.world.sync();
+    EXPECT_FALSE(l.is_parked(*pad));
+    EXPECT_EQ(l.areas.parked_count(), c.left);
+    // Back in the tree it joins anew, awake.
+    if (s.held) {
+        s.tree.root().add_child(std::move(s.held));
+        EXPECT_FALSE(l.is_parked(*pad));
+        EXPECT_EQ(l.areas.parked_count(), c.left);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AreaWakeTest, ::testing::ValuesIn(WAKES),
+                         [](const ::testing::TestParamInfo<WakeCase>& i) { return std::string(i.param.name); });
 
 TEST(AreaPass, AStillEmptyPadFarFromEveryRacerIsPassedOverAfterThirtyStillRefreshes) {
     PhysicsScene s;
