@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # CPU share and memory of the game server and of each room process, for N rooms played at once,
 # each by one unattended client and seven bots, through zibo-server on 127.0.0.1.
+# Then, when the build has it, what the 30-frame pace alone costs on this host (wake_floor_bench).
 # Usage: tools/bench/server_rooms.sh <zibo> <zibo-server> [rooms, default 4] [seconds, default 20]
 set -uo pipefail
 zibo=$1
@@ -56,3 +57,11 @@ line() {  # label pid
 line zibo-server "$server_pid"
 n=0
 for p in $room_pids; do n=$((n + 1)); line "room $n" "$p"; done
+
+# The host's own share of that pace, measured once the rooms are gone.
+floor=$(dirname "$zibo")/bench/wake_floor_bench
+if [ -x "$floor" ]; then
+  cleanup
+  trap - EXIT
+  "$floor" 10
+fi
