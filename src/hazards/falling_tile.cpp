@@ -34,7 +34,13 @@ void FallingTile::setup(glm::vec4 p_color, glm::vec3 p_size, bool on_step, bool 
         sensor = add_area_box(*this, {0.45f * size.x, 0.35f, 0.45f * size.z}, {0.0f, 0.35f, 0.0f}, "sensor");
         // Read only while the tile is solid: not tested otherwise (a racer shaking it down
         // would be, each step).
-        if (Area* a = sensor.get()) a->monitoring = [this] { return state == State::SOLID; };
+        if (Area* a = sensor.get()) {
+            a->monitoring = [this] { return state == State::SOLID; };
+            // Counted as they come and go, so a step with nobody on the tile need not read the
+            // sensor (after a room's sleep, a cache miss a tile).
+            a->on_body_entered = [this](Node& body) { _racers_on += racer_of(&body) ? 1 : 0; };
+            a->on_body_exited = [this](Node& body) { _racers_on -= racer_of(&body) && _racers_on > 0 ? 1 : 0; };
+        }
     }
     state = State::SOLID;
     timer = 0.0f;
@@ -83,8 +89,9 @@ void FallingTile::physics_process(double delta) {
 }
 
 void FallingTile::_solid_step() {
+    if (!armed || _racers_on == 0) return;
     Area* s = sensor.get();
-    if (!armed || !s) return;
+    if (!s) return;
     bool stepped = false;
     bool by_player = false;
     for (Node* body : s->overlapping_bodies()) {

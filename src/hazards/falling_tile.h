@@ -54,4 +54,6 @@ private:
     void _fall();
     void _set_color(glm::vec4 c);
     [[nodiscard]] glm::vec3 _home() const { return {0.0f, -size.y * 0.5f, 0.0f}; }
+
+    int _racers_on = 0;  // racers in the sensor, by its entries and exits
 };

@@ -160,3 +160,28 @@ TEST(FallingTile, ArmedTileDropsAtTheFirstStepAfterArming) {
     level.step();
     EXPECT_EQ(tile->state, State::SHAKING);
 }
+
+// Racers are counted on and off the sensor: arming finds the one still on it, and none when all left.
+TEST(FallingTile, ArmingDropsItOnlyWhileARacerIsStillOnIt) {
+    struct Case {
+        const char* what;
+        int leave;  // racers of the two moved off before arming
+        State after;
+    };
+    const Case cases[] = {{"one of two left", 1, State::SHAKING}, {"both left", 2, State::SOLID}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Level level;
+        FallingTile* tile = raised_tile(level);
+        tile->armed = false;
+        Racer* on[2] = {level.racer({-0.6f, TOP + 0.05f, 0.0f}), level.racer({0.6f, TOP + 0.05f, 0.0f})};
+        level.step(5);
+        ASSERT_EQ(tile->sensor.get()->overlapping_bodies().size(), 2u);
+        for (int i = 0; i < c.leave; ++i) on[i]->set_global_position({20.0f + 3.0f * i, TOP, 0.0f});
+        level.step(2);
+        ASSERT_EQ(tile->sensor.get()->overlapping_bodies().size(), static_cast<size_t>(2 - c.leave));
+        tile->armed = true;
+        level.step();
+        EXPECT_EQ(tile->state, c.after);
+    }
+}
