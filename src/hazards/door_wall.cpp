@@ -99,6 +99,7 @@ void DoorWall::_build_door(int i) {
     hazard_parts::shared_cube(env(), *hinge, {0.0f, DIAMOND_Y, face}, {DIAMOND_EDGE, DIAMOND_EDGE, 0.06f},
                               glm::vec4(1.0f), {0.0f, 0.0f, 0.25f * std::numbers::pi_v<float>});
     d.area = add_area_box(*this, SENSOR_SIZE * 0.5f, {d.x, H * 0.5f, 0.0f}, "door_area");
+    if (Area* a = d.area.get()) hazard_parts::count_racers(*a, d.racers_in);
 }
 
 Material* DoorWall::frame_mat() const {
@@ -178,6 +179,7 @@ void DoorWall::physics_process(double delta) {
 
 void DoorWall::_touch(int i) {
     Door& d = doors[static_cast<size_t>(i)];
+    if (d.racers_in == 0) return;
     Area* a = d.area.get();
     if (!a) return;
     for (Node* body : a->overlapping_bodies()) {

@@ -38,6 +38,7 @@ public:
         NodeRef<StaticBody> shape;
         NodeRef<Node3D> pivot;
         NodeRef<Area> area;
+        int racers_in = 0;  // in `area`, by its entries and exits
         NodeRef<MeshInstance> panel;
         glm::vec4 color{1.0f};
         // The panel's own material (null before setup); levels may recolour it.

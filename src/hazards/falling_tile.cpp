@@ -36,10 +36,7 @@ void FallingTile::setup(glm::vec4 p_color, glm::vec3 p_size, bool on_step, bool 
         // would be, each step).
         if (Area* a = sensor.get()) {
             a->monitoring = [this] { return state == State::SOLID; };
-            // Counted as they come and go, so a step with nobody on the tile need not read the
-            // sensor (after a room's sleep, a cache miss a tile).
-            a->on_body_entered = [this](Node& body) { _racers_on += racer_of(&body) ? 1 : 0; };
-            a->on_body_exited = [this](Node& body) { _racers_on -= racer_of(&body) && _racers_on > 0 ? 1 : 0; };
+            hazard_parts::count_racers(*a, _racers_on);
         }
     }
     state = State::SOLID;

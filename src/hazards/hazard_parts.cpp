@@ -15,6 +15,13 @@ namespace hazard_parts {
 
 Racer* racer_of(Node* body) { return dynamic_cast<Racer*>(body); }
 
+void count_racers(Area& area, int& count) {
+    count = 0;
+    area.on_body_entered = [&count](Node& body) { count += racer_of(&body) ? 1 : 0; };
+    // An exit whose entry went unheard (the racer gone by then) does not take it below zero.
+    area.on_body_exited = [&count](Node& body) { count -= racer_of(&body) && count > 0 ? 1 : 0; };
+}
+
 Area* add_area_box(const HazardEnv& env, Node3D& parent, glm::vec3 half, glm::vec3 center, std::string name) {
     if (!env.physics) return nullptr;
     auto* area = parent.make_child<Area>(*env.physics, std::move(name));
