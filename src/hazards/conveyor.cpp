@@ -46,6 +46,7 @@ void Conveyor::setup(float p_width, float p_length, float p_speed) {
         }
     }
     area = add_area_box(*this, {width * 0.5f, 0.6f, length * 0.5f}, {0.0f, 0.6f, 0.0f});
+    if (Area* a = area.get()) hazard_parts::count_racers(*a, _racers_in);
 }
 
 void Conveyor::physics_process(double delta) {
@@ -60,6 +61,7 @@ void Conveyor::physics_process(double delta) {
         if (p.z < -length * 0.5f) p.z += length;
         b->set_position(p);
     }
+    if (_racers_in == 0) return;
     Area* a = area.get();
     if (!a) return;
     for (Node* body : a->overlapping_bodies()) {

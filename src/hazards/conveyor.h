@@ -24,4 +24,7 @@ public:
     void setup(float p_width, float p_length, float p_speed);
 
     void physics_process(double delta) override;
+
+private:
+    int _racers_in = 0;  // in `area`, by its entries and exits
 };

@@ -61,6 +61,7 @@ void Pendulum::_build_head(Node3D& p) {
     hazard_parts::commit_part(part, p, color);
     const glm::vec3 half = blade ? glm::vec3(0.95f, 0.65f, 0.45f) : glm::vec3(0.85f, 0.7f, 0.7f);
     area = add_area_box(p, half, head);
+    if (Area* a = area.get()) hazard_parts::count_racers(*a, _racers_in);
 }
 
 float Pendulum::swing_angle(double t) const { return amp * static_cast<float>(std::sin(t * speed + phase)); }
@@ -81,6 +82,7 @@ void Pendulum::net_set(float v) {
 
 void Pendulum::physics_process(double delta) {
     set_clock(clock + delta);
+    if (_racers_in == 0) return;
     Area* a = area.get();
     if (!a) return;
     const float omega = swing_rate(clock);

@@ -51,4 +51,6 @@ private:
     void _build_gantry();
     void _build_head(Node3D& p);
     void _hit(Racer& r, float side);
+
+    int _racers_in = 0;  // in `area`, by its entries and exits
 };

@@ -49,6 +49,7 @@ void Sweeper::_build() {
     bar.box(glm::vec3(0.0f), {2.0f * arm_len, BAR_SECTION, BAR_SECTION}, glm::vec4(1.0f));
     hazard_parts::commit_part(bar, *p, color);
     area = add_area_box(*p, {arm_len, 0.3f, 0.32f}, glm::vec3(0.0f));
+    if (Area* a = area.get()) hazard_parts::count_racers(*a, _racers_in);
 }
 
 void Sweeper::set_angle(double a) {
@@ -63,6 +64,7 @@ void Sweeper::net_set(float v) {
 
 void Sweeper::physics_process(double delta) {
     set_angle(_angle + speed * delta);
+    if (_racers_in == 0) return;
     Area* a = area.get();
     if (!a) return;
     const glm::vec3 origin = global_position();

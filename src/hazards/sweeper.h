@@ -42,4 +42,5 @@ private:
     void _build();
 
     double _angle = 0.0;
+    int _racers_in = 0;  // in `area`, by its entries and exits
 };
