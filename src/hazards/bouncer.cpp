@@ -53,6 +53,7 @@ void Bouncer::_build(glm::vec4 c, bool round_pad) {
     if (p) p->set_position({0.0f, PAD_Y, 0.0f});
     pad = p;
     area = add_area_box(*this, {0.45f * size.x, 0.3f, 0.45f * size.y}, {0.0f, 0.25f, 0.0f});
+    if (Area* a = area.get()) hazard_parts::count_racers(*a, _racers_in);
 }
 
 void Bouncer::_shape_pad(bool lower) {
@@ -66,6 +67,7 @@ void Bouncer::_shape_pad(bool lower) {
 void Bouncer::physics_process(double delta) {
     _squash = std::max(0.0f, _squash - SQUASH_DECAY * static_cast<float>(delta));
     _shape_pad(true);
+    if (_racers_in == 0) return;
     Area* a = area.get();
     if (!a) return;
     for (Node* body : a->overlapping_bodies()) {

@@ -44,4 +44,6 @@ private:
 
     float _squash = 0.0f;
     bool _client = false;
+
+    int _racers_in = 0;  // in `area`, by its entries and exits
 };

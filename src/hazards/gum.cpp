@@ -33,9 +33,11 @@ void Gum::setup(glm::vec2 p_size, glm::vec4 c) {
     const glm::vec3 half(std::max(MIN_HALF, size.x * 0.5f - AREA_INSET), 0.4f,
                          std::max(MIN_HALF, size.y * 0.5f - AREA_INSET));
     area = add_area_box(*this, half, {0.0f, 0.4f, 0.0f});
+    if (Area* a = area.get()) hazard_parts::count_racers(*a, _racers_in);
 }
 
 void Gum::physics_process(double /*delta*/) {
+    if (_racers_in == 0) return;
     Area* a = area.get();
     if (!a) return;
     for (Node* body : a->overlapping_bodies()) {

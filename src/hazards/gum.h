@@ -25,4 +25,7 @@ public:
     void net_client() override { set_stepping(false); }
 
     void physics_process(double delta) override;
+
+private:
+    int _racers_in = 0;  // in `area`, by its entries and exits
 };

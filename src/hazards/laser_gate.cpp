@@ -63,6 +63,7 @@ void LaserGate::setup(float p_width, float p_period, float p_on_frac, float p_ph
     hazard_parts::commit_part(posts, *this, POST_COLOR);
     // The beams' heights do not matter: the box covers the racers' height either way.
     area = add_area_box(*this, {width * 0.5f, AREA_HALF_H, AREA_HALF_D}, {0.0f, AREA_HALF_H, 0.0f});
+    if (Area* a = area.get()) hazard_parts::count_racers(*a, _racers_in);
     clock = 0.0;
     process(0.0);
 }
@@ -86,6 +87,7 @@ void LaserGate::net_set(float v) {
 
 void LaserGate::physics_process(double delta) {
     clock += delta;
+    if (_racers_in == 0) return;
     Area* a = area.get();
     if (!a || !is_on(clock)) return;
     for (Node* body : a->overlapping_bodies()) {

@@ -56,4 +56,6 @@ public:
 
 private:
     [[nodiscard]] double _in_period(double t) const;
+
+    int _racers_in = 0;  // in `area`, by its entries and exits
 };

@@ -61,6 +61,7 @@ void Lift::_build(glm::vec4 color) {
     }
     const float half_y = 0.5f * (SENSOR_BELOW + SENSOR_ABOVE);
     sensor = add_area_box(*this, {size.x * 0.5f, half_y, size.z * 0.5f}, {0.0f, SENSOR_ABOVE - half_y, 0.0f}, "sensor");
+    if (Area* a = sensor.get()) hazard_parts::count_racers(*a, _racers_in);
 }
 
 bool Lift::_plate_pressed() const {
@@ -105,6 +106,7 @@ void Lift::physics_process(double delta) {
 }
 
 void Lift::_carry(float dy) {
+    if (_racers_in == 0) return;
     Area* a = sensor.get();
     if (!a) return;
     for (Node* body : a->overlapping_bodies()) {

@@ -51,4 +51,6 @@ private:
     float _idle = 0.0f;
     float _hold = 0.0f;
     float _auto = 0.0f;
+
+    int _racers_in = 0;  // in `sensor`, by its entries and exits
 };

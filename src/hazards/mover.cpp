@@ -86,6 +86,7 @@ void Mover::_build() {
         const glm::vec3 half(size.x * 0.5f + SENSOR_MARGIN, 0.5f, size.z * 0.5f + SENSOR_MARGIN);
         sensor = add_area_box(*this, half, at, "sensor");
     }
+    if (Area* a = sensor.get()) hazard_parts::count_racers(*a, _racers_in);
     set_clock(0.0);
     vel = glm::vec3(0.0f);
 }
@@ -136,6 +137,7 @@ void Mover::physics_process(double delta) {
 // Only the horizontal motion is handed on: a rising or sinking platform keeps its riders through
 // the collision and the floor snap, which a vertical carry would overshoot.
 void Mover::_carry() {
+    if (_racers_in == 0) return;
     Area* a = sensor.get();
     if (!a) return;
     const glm::vec3 origin = global_position();

@@ -56,4 +56,6 @@ private:
     void _carry();
 
     glm::vec3 _home{0.0f};
+
+    int _racers_in = 0;  // in `sensor`, by its entries and exits
 };

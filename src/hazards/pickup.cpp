@@ -59,6 +59,7 @@ void Pickup::setup(Main* p_main) {
     l->set_depth_test(false);
     label = l;
     area = add_area_box(*this, {0.7f, 0.8f, 0.7f}, {0.0f, 0.9f, 0.0f});
+    if (Area* a = area.get()) hazard_parts::count_racers(*a, _racers_in);
 }
 
 Pickup::Power Pickup::power_for(double k) { return row_for(k).power; }
@@ -84,6 +85,7 @@ void Pickup::physics_process(double delta) {
         }
         return;
     }
+    if (_racers_in == 0) return;
     Area* a = area.get();
     if (!a) return;
     for (Node* body : a->overlapping_bodies()) {

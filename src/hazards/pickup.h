@@ -59,4 +59,6 @@ private:
     bool _taken = false;
     float _left = 0.0f;
     double _display_t = 0.0;
+
+    int _racers_in = 0;  // in `area`, by its entries and exits
 };

@@ -35,6 +35,7 @@ void Plate::setup(float p_radius) {
         cap = m;
     }
     sensor = add_area_cylinder(*this, radius, SENSOR_H, {0.0f, SENSOR_H * 0.5f, 0.0f}, "sensor");
+    if (Area* a = sensor.get()) hazard_parts::count_racers(*a, _racers_in);
     pressed = false;
     presser.reset();
 }
@@ -50,7 +51,7 @@ void Plate::net_set(float v) {
 
 void Plate::physics_process(double /*delta*/) {
     Racer* found = nullptr;
-    if (Area* a = sensor.get()) {
+    if (Area* a = _racers_in > 0 ? sensor.get() : nullptr) {
         for (Node* body : a->overlapping_bodies()) {
             Racer* r = racer_of(body);
             if (r && !r->out) {

@@ -44,4 +44,6 @@ public:
 private:
     glm::vec4 _on_col = ON_COLOR;
     glm::vec4 _off_col = OFF_COLOR;
+
+    int _racers_in = 0;  // in `sensor`, by its entries and exits
 };

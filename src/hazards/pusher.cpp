@@ -21,6 +21,7 @@ void Pusher::setup(float p_travel, float p_speed, float p_phase, glm::vec4 p_col
     hazard_parts::commit_part(stripe, *b, glm::vec4(1.0f));
     // No collision: racers are thrown, not stopped.
     area = add_area_box(*b, size * 0.5f + glm::vec3(0.15f, 0.0f, 0.15f), {0.0f, size.y * 0.5f, 0.0f});
+    if (Area* a = area.get()) hazard_parts::count_racers(*a, _racers_in);
     set_clock(0.0);
 }
 
@@ -41,6 +42,7 @@ void Pusher::physics_process(double delta) {
     const float before = _prev_x;
     set_clock(clock + delta);
     const float vx = delta > 0.0 ? static_cast<float>((_prev_x - before) / delta) : 0.0f;
+    if (_racers_in == 0) return;
     Area* a = area.get();
     if (!a) return;
     const float bx = global_position().x + _prev_x;

@@ -42,4 +42,6 @@ public:
 
 private:
     float _prev_x = 0.0f;
+
+    int _racers_in = 0;  // in `area`, by its entries and exits
 };

@@ -44,6 +44,7 @@ void RollingLog::setup(float p_radius, float p_half_len, float p_speed, glm::vec
     r->set_scale(glm::vec3(GROW_FROM));
     // Neither turns nor grows: it stays on the hazard's origin.
     area = add_area_box(*this, {half_len, radius, radius}, glm::vec3(0.0f));
+    if (Area* a = area.get()) hazard_parts::count_racers(*a, _racers_in);
 }
 
 void RollingLog::_build_visual(glm::vec4 c) {
@@ -84,6 +85,7 @@ void RollingLog::physics_process(double delta) {
 }
 
 void RollingLog::_hit_racers() {
+    if (_racers_in == 0) return;
     Area* a = area.get();
     if (!a) return;
     const glm::vec3 impulse = flat_unit(dir) * KNOCK_AWAY + glm::vec3(0.0f, KNOCK_UP, 0.0f);

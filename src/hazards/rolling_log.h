@@ -48,4 +48,6 @@ private:
     std::vector<NodeRef<Racer>> _hit;
     float _age = 0.0f;
     float _ended = 0.0f;  // seconds since the travel ran out
+
+    int _racers_in = 0;  // in `area`, by its entries and exits
 };

@@ -69,6 +69,7 @@ void Train::_build() {
     hazard_parts::commit_part(wheels, *t, WHEEL_COLOR);
     const float len = length();
     area = add_area_box(*t, {len * 0.5f, 0.7f, 0.85f}, {-dir * (len * 0.5f - car_len * 0.5f), 0.8f, 0.0f});
+    if (Area* a = area.get()) hazard_parts::count_racers(*a, _racers_in);
 }
 
 float Train::head_at(double t) const {
@@ -98,6 +99,7 @@ void Train::net_set(float v) {
 
 void Train::physics_process(double delta) {
     set_clock(clock + delta);
+    if (_racers_in == 0) return;
     Area* a = area.get();
     if (!a || !is_present()) return;
     for (Node* body : a->overlapping_bodies()) {

@@ -60,4 +60,6 @@ public:
 private:
     void _build();
     void _place();
+
+    int _racers_in = 0;  // in `area`, by its entries and exits
 };
