@@ -25,8 +25,8 @@ namespace hazard_parts {
 
 [[nodiscard]] Racer* racer_of(Node* body);
 // Keeps `count` at the racers inside `area`, from its entries and exits: a step with nobody in it
-// need not read the area (after a room server's sleep, a cache miss an area). `count` must
-// outlive the area.
+// need not read the area (after a room server's sleep, a cache miss an area). It takes the area's
+// entry and exit hooks; `count` must outlive the area.
 void count_racers(Area& area, int& count);
 // Null without a physics world.
 Area* add_area_box(const HazardEnv& env, Node3D& parent, glm::vec3 half, glm::vec3 center, std::string name);

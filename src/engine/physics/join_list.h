@@ -66,9 +66,8 @@ public:
         _parked_count = 0;
     }
     bool parked(uint64_t serial) const {
-        auto it = std::lower_bound(_items.begin(), _items.end(), serial,
-                                   [](const Entry& e, uint64_t s) { return e.first < s; });
-        return it != _items.end() && it->first == serial && _parked[static_cast<size_t>(it - _items.begin())];
+        const size_t i = _index(serial);
+        return i < _items.size() && _items[i].first == serial && _parked[i];
     }
     size_t parked_count() const { return _parked_count; }
 
@@ -112,10 +111,13 @@ public:
 private:
     using Entry = std::pair<uint64_t, T*>;
 
-    typename std::vector<Entry>::iterator _find(uint64_t serial) {
-        return std::lower_bound(_items.begin(), _items.end(), serial,
-                                [](const Entry& e, uint64_t s) { return e.first < s; });
+    // Where `serial` is or would go.
+    size_t _index(uint64_t serial) const {
+        const auto it = std::lower_bound(_items.begin(), _items.end(), serial,
+                                         [](const Entry& e, uint64_t s) { return e.first < s; });
+        return static_cast<size_t>(it - _items.begin());
     }
+    typename std::vector<Entry>::iterator _find(uint64_t serial) { return _items.begin() + _index(serial); }
 
     void _unpark_at(size_t i) {
         if (!_parked[i]) return;
