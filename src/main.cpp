@@ -5,6 +5,7 @@
 #endif
 
 #include "app/app.h"
+#include "engine/core/code_pages.h"
 #include "engine/core/os.h"
 #include "switches/game_switches.h"
 
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
         std::fputs(GameSwitches::help_text().c_str(), stdout);
         return 0;
     }
+    // A room wakes 30 times a second with cold caches: its code on big pages misses less.
+    if (GameSwitches::of(os).dedicated) code_pages::move_own_code();
     App app(std::move(os), argc > 0 ? argv[0] : "");
     return app.run();
 }

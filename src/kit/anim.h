@@ -12,7 +12,8 @@ class Random;
 // origin circle around it, which makes flocks).
 class Anim : public Node3D {
 public:
-    explicit Anim(std::string name = {}) : Node3D(std::move(name)) {}
+    // Decor only: where nobody watches, its frame update is passed over.
+    explicit Anim(std::string name = {}) : Node3D(std::move(name)) { set_display_only(true); }
 
     // Once, after the node is placed: keeps its current local height as the bob's centre and
     // draws a start time in [0, 2π) from `rng` (one draw, made on every peer).
