@@ -8,8 +8,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 namespace {
+
+constexpr std::string_view TUNABLES = "GLIBC_TUNABLES=";
+constexpr std::string_view HUGE_HEAP = "glibc.malloc.hugetlb=1";
 
 int status_of(int raw) {
     if (WIFEXITED(raw)) return WEXITSTATUS(raw);
@@ -18,6 +22,24 @@ int status_of(int raw) {
 }
 
 }  // namespace
+
+std::vector<std::string> RoomProcess::environment(const char* const* env) {
+    std::vector<std::string> out;
+    bool tuned = false;
+    for (; env && *env; ++env) {
+        std::string e = *env;
+        if (e.starts_with(TUNABLES)) {
+            tuned = true;
+            if (e.find("glibc.malloc.hugetlb=") == std::string::npos) {
+                e += e.size() > TUNABLES.size() ? ":" : "";
+                e += HUGE_HEAP;
+            }
+        }
+        out.push_back(std::move(e));
+    }
+    if (!tuned) out.push_back(std::string(TUNABLES) + std::string(HUGE_HEAP));
+    return out;
+}
 
 std::unique_ptr<RoomProcess> RoomProcess::spawn(const std::string& program, const std::vector<std::string>& args,
                                                 std::string* error) {
@@ -33,6 +55,10 @@ std::unique_ptr<RoomProcess> RoomProcess::spawn(const std::string& program, cons
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> env = environment(environ);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
@@ -50,7 +76,7 @@ std::unique_ptr<RoomProcess> RoomProcess::spawn(const std::string& program, cons
         if (null_in >= 0) dup2(null_in, STDIN_FILENO);
         // The server's sockets and database stay with the server.
         close_range(3, ~0u, 0);
-        execv(program.c_str(), argv.data());
+        execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     close(fds[1]);

@@ -18,6 +18,10 @@ public:
 
     [[nodiscard]] static std::unique_ptr<RoomProcess> spawn(const std::string& program,
                                                             const std::vector<std::string>& args, std::string* error);
+    // The environment a room starts with: the server's, with the room's heap asked onto 2 MB
+    // pages (a room wakes 30 times a second with cold caches) unless the operator's
+    // "GLIBC_TUNABLES" already says how.
+    [[nodiscard]] static std::vector<std::string> environment(const char* const* env);
     ~RoomProcess();
     RoomProcess(const RoomProcess&) = delete;
     RoomProcess& operator=(const RoomProcess&) = delete;
