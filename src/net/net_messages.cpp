@@ -6,18 +6,32 @@
 namespace {
 
 constexpr size_t NAME_BYTES_MAX = 32;
+constexpr size_t BYTES_RESERVED = 256;  // a snapshot or an input at once
 
 // Profiles travel as dictionaries; everything in them is cleaned on the way in.
 std::optional<PeerProfile> profile_of(const Value& v) { return PeerProfile::from_value(v); }
 
 }  // namespace
 
-std::vector<uint8_t> NetWire::encode(std::string_view name, Value::Array args) {
-    Value::Array all;
-    all.reserve(args.size() + 1);
-    all.emplace_back(name);
-    for (Value& a : args) all.push_back(std::move(a));
-    return ValueCodec::encode(Value(std::move(all)));
+std::vector<uint8_t> NetWire::encode(std::string_view name, const Value::Array& args) {
+    std::vector<uint8_t> out;
+    out.reserve(BYTES_RESERVED);
+    ValueWriter w(out);
+    w.array(args.size() + 1);
+    w.text(name);
+    for (const Value& a : args) w.value(a);
+    return out;
+}
+
+std::vector<uint8_t> NetWire::encode_snap(int64_t seq, const Value& data) {
+    std::vector<uint8_t> out;
+    out.reserve(BYTES_RESERVED);
+    ValueWriter w(out);
+    w.array(3);
+    w.text(calls::SNAP);
+    w.value(Value(seq));
+    w.value(data);
+    return out;
 }
 
 std::optional<NetCall> NetWire::decode(std::span<const uint8_t> bytes, const CodecLimits& limits, DecodeError* error) {

@@ -9,10 +9,21 @@ namespace {
 
 enum Tag : uint8_t { NIL, FALSE, TRUE, INT, REAL, TEXT, VEC2, VEC3, FLOATS, ARRAY, DICT };
 
+// Room for most messages (a snapshot, an input) at once, rather than growing byte by byte.
+constexpr size_t BYTES_RESERVED = 256;
+
 class Writer {
 public:
     explicit Writer(std::vector<uint8_t>& out) : _out(out) {}
 
+    void array_head(size_t count) {
+        tag(ARRAY);
+        varint(count);
+    }
+    void text_value(std::string_view s) {
+        tag(TEXT);
+        text(s);
+    }
     void value(const Value& v) {
         switch (v.type()) {
             case Value::Type::NIL: tag(NIL); break;
@@ -28,8 +39,7 @@ public:
                 floats(*v.as_floats());
                 break;
             case Value::Type::ARRAY:
-                tag(ARRAY);
-                varint(v.as_array()->size());
+                array_head(v.as_array()->size());
                 for (const Value& item : *v.as_array()) value(item);
                 break;
             case Value::Type::DICT:
@@ -309,9 +319,16 @@ private:
 
 std::vector<uint8_t> ValueCodec::encode(const Value& value) {
     std::vector<uint8_t> out;
+    out.reserve(BYTES_RESERVED);
     Writer(out).value(value);
     return out;
 }
+
+void ValueWriter::array(size_t count) { Writer(_out).array_head(count); }
+
+void ValueWriter::text(std::string_view text) { Writer(_out).text_value(text); }
+
+void ValueWriter::value(const Value& value) { Writer(_out).value(value); }
 
 std::optional<Value> ValueCodec::decode(std::span<const uint8_t> bytes, const CodecLimits& limits, DecodeError* error) {
     auto report = [&](DecodeError e) {
