@@ -59,6 +59,34 @@ TEST(SnapCoder, NumbersKeepTheirStep) {
     EXPECT_EQ(r.fx, 13 * 0 + s.racers[0].fx);
 }
 
+TEST(SnapCoder, HalfStepsRoundAwayFromZero) {
+    // Positions in metres and what they go out as, in whole 1/1024 m steps.
+    struct Case {
+        float metres;
+        int64_t steps;
+    };
+    const Case cases[] = {
+        {0.0f, 0},
+        {0.5f / 1024.0f, 1},
+        {-0.5f / 1024.0f, -1},
+        {2.5f / 1024.0f, 3},
+        {-2.5f / 1024.0f, -3},
+        {0.49f / 1024.0f, 0},
+        {-1.49f / 1024.0f, -1},
+        {1000.0f + 0.5f / 1024.0f, 1024001},
+        {-99999.75f, -102399744},
+    };
+    for (const Case& c : cases) {
+        Snapshot s = sample(3.0, -20.0f);
+        s.racers[1].pos.x = c.metres;
+        s.racers[1].vel.z = c.metres * 4.0f;  // the same count of 1/256 m/s steps
+        const auto q = SnapCoder::quantise(s, 0);
+        EXPECT_EQ(q.racers[1][0], c.steps) << c.metres;
+        EXPECT_EQ(q.racers[1][12], c.steps) << c.metres;
+        EXPECT_EQ(q.snap.racers[1].pos.x, static_cast<float>(static_cast<double>(c.steps) / 1024.0)) << c.metres;
+    }
+}
+
 TEST(SnapCoder, AWholeSnapshotComesBackAsQuantised) {
     const auto q = SnapCoder::quantise(sample(3.0, -20.0f), 7);
     const Value wire = SnapCoder::encode(q, nullptr);
