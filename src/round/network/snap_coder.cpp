@@ -1,6 +1,7 @@
 #include "round/network/snap_coder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -113,15 +114,25 @@ float from_ordered(int64_t o) {
 }
 
 // The level's numbers exactly, each against the base's at its place (0 past the base's end):
-// a bit for each, and the difference of the changed ones.
+// a bit for each, and the difference of the changed ones. Most are unchanged: their zero bits
+// go out together, each run with the bit of the changed one after it.
 void put_net(BitWriter& bits, const Value::Floats& now, const Value::Floats* base) {
     bits.put(now.size(), NET_COUNT_BITS);
+    int same = 0;  // unchanged ones not yet put
     for (size_t i = 0; i < now.size(); ++i) {
         const float was = base && i < base->size() ? (*base)[i] : 0.0f;
-        const int64_t d = ordered_bits(now[i]) - ordered_bits(was);
-        bits.put_bit(d != 0);
-        if (d != 0) bits.put_signed(d);
+        if (std::bit_cast<uint32_t>(now[i]) == std::bit_cast<uint32_t>(was)) {
+            if (++same == 64) {
+                bits.put(0, 64);
+                same = 0;
+            }
+            continue;
+        }
+        bits.put(uint64_t{1} << same, same + 1);
+        same = 0;
+        bits.put_signed(ordered_bits(now[i]) - ordered_bits(was));
     }
+    bits.put(0, same);
 }
 
 std::optional<Value::Floats> get_net(BitReader& bits, const Value::Floats* base) {
