@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/net/value_writer.h"
+
 namespace {
 
 constexpr size_t NAME_BYTES_MAX = 32;
-constexpr size_t BYTES_RESERVED = 256;  // a snapshot or an input at once
 
 // Profiles travel as dictionaries; everything in them is cleaned on the way in.
 std::optional<PeerProfile> profile_of(const Value& v) { return PeerProfile::from_value(v); }
@@ -14,24 +15,20 @@ std::optional<PeerProfile> profile_of(const Value& v) { return PeerProfile::from
 }  // namespace
 
 std::vector<uint8_t> NetWire::encode(std::string_view name, const Value::Array& args) {
-    std::vector<uint8_t> out;
-    out.reserve(BYTES_RESERVED);
-    ValueWriter w(out);
+    ValueWriter w;
     w.array(args.size() + 1);
     w.text(name);
     for (const Value& a : args) w.value(a);
-    return out;
+    return w.take();
 }
 
 std::vector<uint8_t> NetWire::encode_snap(int64_t seq, const Value& data) {
-    std::vector<uint8_t> out;
-    out.reserve(BYTES_RESERVED);
-    ValueWriter w(out);
+    ValueWriter w;
     w.array(3);
     w.text(calls::SNAP);
     w.value(Value(seq));
     w.value(data);
-    return out;
+    return w.take();
 }
 
 std::optional<NetCall> NetWire::decode(std::span<const uint8_t> bytes, const CodecLimits& limits, DecodeError* error) {

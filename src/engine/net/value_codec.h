@@ -44,21 +44,6 @@ public:
     [[nodiscard]] static std::string_view error_name(DecodeError error);
 };
 
-// Writes a message piece by piece in the bytes encode gives for the whole, so a message need
-// not gather its items into one value first.
-class ValueWriter {
-public:
-    explicit ValueWriter(std::vector<uint8_t>& out) : _out(out) {}
-
-    // An array's head: its `count` items follow.
-    void array(size_t count);
-    void text(std::string_view text);
-    void value(const Value& value);
-
-private:
-    std::vector<uint8_t>& _out;
-};
-
 // Reads a message of a known shape in place, piece by piece, with the decoder's checks and only
 // the one form the encoder writes; nothing is built. Any other shape makes a step false, and the
 // caller then takes the whole decoder, which gives the verdict: a room reads inputs this way.
