@@ -27,6 +27,15 @@ std::array<float, 3> raw_vec3(const Value& v) {
     return {NAN, NAN, NAN};
 }
 
+uint64_t zigzag(int64_t n) { return (static_cast<uint64_t>(n) << 1) ^ static_cast<uint64_t>(n >> 63); }
+
+// Seven bits a byte, lowest first; the end of what was written.
+uint8_t* varint_at(uint8_t* p, uint64_t n) {
+    for (; n >= 0x80; n >>= 7) *p++ = static_cast<uint8_t>(n | 0x80);
+    *p++ = static_cast<uint8_t>(n);
+    return p;
+}
+
 }  // namespace
 
 ValueWriter::ValueWriter() { _out.reserve(BYTES_RESERVED); }
@@ -37,14 +46,11 @@ std::vector<uint8_t> ValueWriter::take() {
     return std::move(_out);
 }
 
-void ValueWriter::array(size_t count) {
-    _tag(value_tags::ARRAY);
-    _varint(count);
-}
+void ValueWriter::array(size_t count) { _tagged(value_tags::ARRAY, count); }
 
 void ValueWriter::text(std::string_view text) {
-    _tag(value_tags::TEXT);
-    _text(text);
+    _tagged(value_tags::TEXT, text.size());
+    _raw(text);
 }
 
 void ValueWriter::value(const Value& v) {
@@ -52,14 +58,13 @@ void ValueWriter::value(const Value& v) {
     switch (v.type()) {
         case Value::Type::NIL: _tag(NIL); break;
         case Value::Type::BOOL: _tag(*v.as_bool() ? TRUE : FALSE); break;
-        case Value::Type::INT: _tag(INT); _zigzag(*v.as_int()); break;
+        case Value::Type::INT: _tagged(INT, zigzag(*v.as_int())); break;
         case Value::Type::REAL: _tag(REAL); _bytes(std::bit_cast<uint64_t>(raw_real(v)), 8); break;
         case Value::Type::TEXT: text(*v.as_text()); break;
         case Value::Type::VEC2: _tag(VEC2); _floats(raw_vec2(v)); break;
         case Value::Type::VEC3: _tag(VEC3); _floats(raw_vec3(v)); break;
         case Value::Type::FLOATS:
-            _tag(FLOATS);
-            _varint(v.as_floats()->size());
+            _tagged(FLOATS, v.as_floats()->size());
             _floats(*v.as_floats());
             break;
         case Value::Type::ARRAY:
@@ -67,10 +72,10 @@ void ValueWriter::value(const Value& v) {
             for (const Value& item : *v.as_array()) value(item);
             break;
         case Value::Type::DICT:
-            _tag(DICT);
-            _varint(v.as_dict()->size());
+            _tagged(DICT, v.as_dict()->size());
             for (const auto& [key, item] : *v.as_dict()) {
-                _text(key);
+                _varint(key.size());
+                _raw(key);
                 value(item);
             }
             break;
@@ -87,13 +92,15 @@ void ValueWriter::_tag(uint8_t t) {
 
 void ValueWriter::_varint(uint64_t n) {
     uint8_t* const start = _room(VARINT_BYTES_MAX);
-    uint8_t* p = start;
-    for (; n >= 0x80; n >>= 7) *p++ = static_cast<uint8_t>(n | 0x80);
-    *p++ = static_cast<uint8_t>(n);
-    _end += static_cast<size_t>(p - start);
+    _end += static_cast<size_t>(varint_at(start, n) - start);
 }
 
-void ValueWriter::_zigzag(int64_t n) { _varint((static_cast<uint64_t>(n) << 1) ^ static_cast<uint64_t>(n >> 63)); }
+// A tag and the number after it (a count, a length, an integer) in one piece of room.
+void ValueWriter::_tagged(uint8_t tag, uint64_t n) {
+    uint8_t* const start = _room(1 + VARINT_BYTES_MAX);
+    *start = tag;
+    _end += static_cast<size_t>(varint_at(start + 1, n) - start);
+}
 
 // Little-endian, whatever the machine's order.
 void ValueWriter::_bytes(uint64_t bits, int n) {
@@ -102,12 +109,16 @@ void ValueWriter::_bytes(uint64_t bits, int n) {
     _end += static_cast<size_t>(n);
 }
 
-void ValueWriter::_text(std::string_view s) {
-    _varint(s.size());
+void ValueWriter::_raw(std::string_view s) {
     std::copy(s.begin(), s.end(), _room(s.size()));
     _end += s.size();
 }
 
 void ValueWriter::_floats(std::span<const float> fs) {
-    for (float f : fs) _bytes(std::bit_cast<uint32_t>(f), 4);
+    uint8_t* p = _room(4 * fs.size());
+    for (float f : fs) {
+        const auto bits = std::bit_cast<uint32_t>(f);
+        for (int i = 0; i < 4; ++i) *p++ = static_cast<uint8_t>(bits >> (8 * i));
+    }
+    _end += 4 * fs.size();
 }

@@ -29,9 +29,9 @@ private:
     void _grow(size_t n);
     void _tag(uint8_t t);
     void _varint(uint64_t n);
-    void _zigzag(int64_t n);
+    void _tagged(uint8_t tag, uint64_t n);
     void _bytes(uint64_t bits, int n);
-    void _text(std::string_view s);
+    void _raw(std::string_view s);
     void _floats(std::span<const float> fs);
 
     std::vector<uint8_t> _out;  // past `_end`: room, not yet written

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "round/network/bit_pack.h"
 
@@ -116,11 +117,11 @@ float from_ordered(int64_t o) {
 // The level's numbers exactly, each against the base's at its place (0 past the base's end):
 // a bit for each, and the difference of the changed ones. Most are unchanged: their zero bits
 // go out together, each run with the bit of the changed one after it.
-void put_net(BitWriter& bits, const Value::Floats& now, const Value::Floats* base) {
+void put_net(BitWriter& bits, std::span<const float> now, std::span<const float> base) {
     bits.put(now.size(), NET_COUNT_BITS);
     int same = 0;  // unchanged ones not yet put
     for (size_t i = 0; i < now.size(); ++i) {
-        const float was = base && i < base->size() ? (*base)[i] : 0.0f;
+        const float was = i < base.size() ? base[i] : 0.0f;
         if (std::bit_cast<uint32_t>(now[i]) == std::bit_cast<uint32_t>(was)) {
             if (++same == 64) {
                 bits.put(0, 64);
@@ -166,7 +167,7 @@ Value SnapCoder::encode(const Coded& s, const Coded* base) {
     BitWriter bits;
     bits.put(s.racers.size(), COUNT_BITS);
     for (size_t i = 0; i < s.racers.size(); ++i) put_racer(bits, s.racers[i], reference(base, i, s.snap.race_time));
-    put_net(bits, s.snap.net_state, base ? &base->snap.net_state : nullptr);
+    put_net(bits, s.snap.net_state, base ? std::span<const float>(base->snap.net_state) : std::span<const float>());
     const Snapshot& n = s.snap;
     // Built in place: an initialiser list would copy every item once more.
     Value::Array wire;
