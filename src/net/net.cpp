@@ -186,13 +186,13 @@ void Net::send_round(const Value& data) {
 }
 
 void Net::send_snap(const Value& data) {
-    if (is_host()) _send(Transport::EVERYONE, Delivery::SEQUENCED, calls::SNAP, _round.next_snap(data));
+    if (is_host()) _send_snap(Transport::EVERYONE, data);
 }
 
 void Net::send_snaps(const SnapCoding& code) {
     if (!is_host()) return;
     for (int peer : _transport->peers()) {
-        _send(peer, Delivery::SEQUENCED, calls::SNAP, _round.next_snap(code(_round.snap_ack(peer))));
+        if (const Value* data = code(_round.snap_ack(peer))) _send_snap(peer, *data);
     }
 }
 
@@ -296,10 +296,15 @@ void Net::_discovery_tick(double delta) {
     if (_discovery.listen_tick(now_ms)) _hosts_changed.emit();
 }
 
-void Net::_send(int peer, Delivery delivery, std::string_view name, Value::Array args) {
+void Net::_send(int peer, Delivery delivery, std::string_view name, const Value::Array& args) {
     if (!_transport) return;
-    const std::vector<uint8_t> bytes = NetWire::encode(name, std::move(args));
+    const std::vector<uint8_t> bytes = NetWire::encode(name, args);
     _transport->send(peer, delivery, bytes);
+}
+
+// Written from where the snapshot lies: it may go to several clients, and is not copied for each.
+void Net::_send_snap(int peer, const Value& data) {
+    if (_transport) _transport->send(peer, Delivery::SEQUENCED, NetWire::encode_snap(_round.next_snap_seq(), data));
 }
 
 void Net::_send_lobby() { _send(Transport::EVERYONE, Delivery::RELIABLE, calls::LOBBY, _roster.lobby().to_args()); }

@@ -158,8 +158,9 @@ private:
     void _lost(std::string_view text);
     void _room_timers(double delta);
     void _discovery_tick(double delta);
-    void _send(int peer, Delivery delivery, std::string_view name, Value::Array args);
+    void _send(int peer, Delivery delivery, std::string_view name, const Value::Array& args);
     void _send_lobby();
+    void _send_snap(int peer, const Value& data);
     // The host hears round calls only from peers both listed and seated in the show.
     [[nodiscard]] bool _seated_sender(int from) const;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/net/value_writer.h"
+
 namespace {
 
 constexpr size_t NAME_BYTES_MAX = 32;
@@ -12,12 +14,21 @@ std::optional<PeerProfile> profile_of(const Value& v) { return PeerProfile::from
 
 }  // namespace
 
-std::vector<uint8_t> NetWire::encode(std::string_view name, Value::Array args) {
-    Value::Array all;
-    all.reserve(args.size() + 1);
-    all.emplace_back(name);
-    for (Value& a : args) all.push_back(std::move(a));
-    return ValueCodec::encode(Value(std::move(all)));
+std::vector<uint8_t> NetWire::encode(std::string_view name, const Value::Array& args) {
+    ValueWriter w;
+    w.array(args.size() + 1);
+    w.text(name);
+    for (const Value& a : args) w.value(a);
+    return w.take();
+}
+
+std::vector<uint8_t> NetWire::encode_snap(int64_t seq, const Value& data) {
+    ValueWriter w;
+    w.array(3);
+    w.text(calls::SNAP);
+    w.value(Value(seq));
+    w.value(data);
+    return w.take();
 }
 
 std::optional<NetCall> NetWire::decode(std::span<const uint8_t> bytes, const CodecLimits& limits, DecodeError* error) {

@@ -49,7 +49,9 @@ struct NetCall {
 
 class NetWire {
 public:
-    [[nodiscard]] static std::vector<uint8_t> encode(std::string_view name, Value::Array args);
+    [[nodiscard]] static std::vector<uint8_t> encode(std::string_view name, const Value::Array& args);
+    // The snapshot call, the snapshot written where it lies rather than copied into the call.
+    [[nodiscard]] static std::vector<uint8_t> encode_snap(int64_t seq, const Value& data);
     // Refuses what the codec refuses, and anything but an array that starts with a short name.
     [[nodiscard]] static std::optional<NetCall> decode(std::span<const uint8_t> bytes, const CodecLimits& limits,
                                                        DecodeError* error = nullptr);

@@ -111,8 +111,6 @@ Value::Array RoundCalls::next_input(const PeerInput& input) {
     return InputCall{_next_input_seq++, input, _my_snap_ack}.to_args();
 }
 
-Value::Array RoundCalls::next_snap(Value data) { return SnapCall{_next_snap_seq++, std::move(data)}.to_args(); }
-
 std::optional<SnapCoder::Coded> RoundCalls::take_snap() {
     std::optional<SnapCoder::Coded> out = std::move(_latest_snap);
     _latest_snap.reset();

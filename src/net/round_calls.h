@@ -50,7 +50,8 @@ public:
 
     // The arguments of the next numbered call out.
     [[nodiscard]] Value::Array next_input(const PeerInput& input);
-    [[nodiscard]] Value::Array next_snap(Value data);
+    // The number of the next snapshot call out.
+    [[nodiscard]] int64_t next_snap_seq() { return _next_snap_seq++; }
     // The client's round takes the snapshot; none is left.
     [[nodiscard]] std::optional<SnapCoder::Coded> take_snap();
 

@@ -1,6 +1,7 @@
 // The calls on the wire: each round call in both directions, who may send it, and what the host
 // does with junk, floods and crowds of waiting connections.
 #include <algorithm>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -457,9 +458,10 @@ TEST(NetCalls, EachClientGetsTheSnapshotCodedForWhatItAcknowledged) {
     EXPECT_EQ(host.round_calls_for_tests().snap_ack(2), 5);
     EXPECT_EQ(host.round_calls_for_tests().snap_ack(3), -1) << "an input without a snapshot decoded";
     std::vector<int64_t> asked;
+    std::map<int64_t, Value> forms;  // held until the sends are done
     host.send_snaps([&](int64_t ack) {
         asked.push_back(ack);
-        return whole_snap(ack < 0 ? 0 : ack);
+        return &forms.emplace(ack, whole_snap(ack < 0 ? 0 : ack)).first->second;
     });
     room.lan.run(0.1);
     std::sort(asked.begin(), asked.end());

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/app.h"
+#include "fnv_hash.h"
 #include "app/round_screen.h"
 #include "engine/core/log.h"
 #include "net/net.h"
@@ -38,6 +39,7 @@ public:
         if (d == Delivery::SEQUENCED) {
             sequenced_sends += copies;
             last_sequenced = bytes.size();
+            sequenced_hash.mix(bytes.data(), bytes.size());
         }
         _inner->send(peer, d, bytes);
     }
@@ -47,6 +49,7 @@ public:
     uint64_t bytes_out[2] = {0, 0};  // reliable, sequenced
     uint64_t sequenced_sends = 0;
     size_t last_sequenced = 0;
+    bench::FnvHash sequenced_hash;  // equal prints: the same bytes went out
 
 private:
     std::unique_ptr<Transport> _inner;
@@ -141,22 +144,27 @@ int main() {
                 static_cast<double>(in.bytes_out[1] - start_in[1]) / secs,
                 static_cast<double>(in.bytes_out[0] - start_in[0]) / secs);
     std::printf("snapshot: %zu bytes on the wire, input: %zu bytes\n", out.last_sequenced, in.last_sequenced);
+    std::printf("host's sequenced bytes hash %08x, client's %08x\n", out.sequenced_hash.value(),
+                in.sequenced_hash.value());
 
     // Whole, and against the one before (the racers stand still at the results: the least a
     // coded snapshot costs).
     for (const bool coded : {false, true}) {
         const auto t0 = std::chrono::steady_clock::now();
         size_t sink = 0;
+        bench::FnvHash hash;
         SnapCoder::Coded base = SnapCoder::quantise(HostSnaps::make(*hm, 1), 0);
         for (int i = 1; i <= SNAP_REPEATS; ++i) {
             SnapCoder::Coded now = SnapCoder::quantise(HostSnaps::make(*hm, 1), i);
             const Value v = SnapCoder::encode(now, coded ? &base : nullptr);
-            sink += NetWire::encode(calls::SNAP, SnapCall{i, v}.to_args()).size();
+            const std::vector<uint8_t> bytes = NetWire::encode(calls::SNAP, SnapCall{i, v}.to_args());
+            sink += bytes.size();
+            hash.mix(bytes.data(), bytes.size());
             base = std::move(now);
         }
         const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-        std::printf("host: %.2f us to make and encode one snapshot %s (%zu bytes each)\n", us / SNAP_REPEATS,
-                    coded ? "against the one before" : "whole", sink / SNAP_REPEATS);
+        std::printf("host: %.2f us to make and encode one snapshot %s (%zu bytes each, hash %08x)\n",
+                    us / SNAP_REPEATS, coded ? "against the one before" : "whole", sink / SNAP_REPEATS, hash.value());
     }
     client.reset();
     host.reset();

@@ -5,83 +5,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/net/value_tags.h"
+#include "engine/net/value_writer.h"
+
 namespace {
 
-enum Tag : uint8_t { NIL, FALSE, TRUE, INT, REAL, TEXT, VEC2, VEC3, FLOATS, ARRAY, DICT };
-
-class Writer {
-public:
-    explicit Writer(std::vector<uint8_t>& out) : _out(out) {}
-
-    void value(const Value& v) {
-        switch (v.type()) {
-            case Value::Type::NIL: tag(NIL); break;
-            case Value::Type::BOOL: tag(*v.as_bool() ? TRUE : FALSE); break;
-            case Value::Type::INT: tag(INT); zigzag(*v.as_int()); break;
-            case Value::Type::REAL: tag(REAL); real(raw_real(v)); break;
-            case Value::Type::TEXT: tag(TEXT); text(*v.as_text()); break;
-            case Value::Type::VEC2: tag(VEC2); floats(raw_vec2(v)); break;
-            case Value::Type::VEC3: tag(VEC3); floats(raw_vec3(v)); break;
-            case Value::Type::FLOATS:
-                tag(FLOATS);
-                varint(v.as_floats()->size());
-                floats(*v.as_floats());
-                break;
-            case Value::Type::ARRAY:
-                tag(ARRAY);
-                varint(v.as_array()->size());
-                for (const Value& item : *v.as_array()) value(item);
-                break;
-            case Value::Type::DICT:
-                tag(DICT);
-                varint(v.as_dict()->size());
-                for (const auto& [key, item] : *v.as_dict()) {
-                    text(key);
-                    value(item);
-                }
-                break;
-        }
-    }
-
-private:
-    // The readers give nothing for non-finite numbers; such a value goes out as NaN, which
-    // every decoder refuses.
-    static double raw_real(const Value& v) {
-        if (auto r = v.as_real()) return *r;
-        return std::nan("");
-    }
-    static std::array<float, 2> raw_vec2(const Value& v) {
-        if (auto r = v.as_vec2()) return {r->x, r->y};
-        return {NAN, NAN};
-    }
-    static std::array<float, 3> raw_vec3(const Value& v) {
-        if (auto r = v.as_vec3()) return {r->x, r->y, r->z};
-        return {NAN, NAN, NAN};
-    }
-
-    void tag(uint8_t t) { _out.push_back(t); }
-    void varint(uint64_t n) {
-        while (n >= 0x80) {
-            _out.push_back(static_cast<uint8_t>(n | 0x80));
-            n >>= 7;
-        }
-        _out.push_back(static_cast<uint8_t>(n));
-    }
-    void zigzag(int64_t n) { varint((static_cast<uint64_t>(n) << 1) ^ static_cast<uint64_t>(n >> 63)); }
-    void real(double d) { bytes(std::bit_cast<uint64_t>(d), 8); }
-    void text(std::string_view s) {
-        varint(s.size());
-        _out.insert(_out.end(), s.begin(), s.end());
-    }
-    void floats(std::span<const float> fs) {
-        for (float f : fs) bytes(std::bit_cast<uint32_t>(f), 4);
-    }
-    void bytes(uint64_t bits, int n) {
-        for (int i = 0; i < n; ++i) _out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
-    }
-
-    std::vector<uint8_t>& _out;
-};
+using namespace value_tags;
 
 bool valid_utf8(std::string_view s) {
     size_t i = 0;
@@ -308,9 +237,9 @@ private:
 }  // namespace
 
 std::vector<uint8_t> ValueCodec::encode(const Value& value) {
-    std::vector<uint8_t> out;
-    Writer(out).value(value);
-    return out;
+    ValueWriter w;
+    w.value(value);
+    return w.take();
 }
 
 std::optional<Value> ValueCodec::decode(std::span<const uint8_t> bytes, const CodecLimits& limits, DecodeError* error) {

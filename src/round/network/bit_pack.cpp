@@ -8,41 +8,30 @@ namespace {
 constexpr uint64_t WORD_MASK = (uint64_t{1} << BitWriter::WORD_BITS) - 1;
 constexpr int64_t WORD_HALF = int64_t{1} << (BitWriter::WORD_BITS - 1);
 
-uint64_t zigzag(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
 int64_t unzigzag(uint64_t u) { return static_cast<int64_t>(u >> 1) ^ -static_cast<int64_t>(u & 1); }
 
+int64_t sign_extended(uint64_t w) {
+    constexpr int SPARE = 64 - BitWriter::WORD_BITS;
+    return static_cast<int64_t>(w << SPARE) >> SPARE;
+}
 
 }  // namespace
 
-void BitWriter::put(uint64_t v, int bits) {
-    for (int done = 0; done < bits;) {
-        if (_at == WORD_BITS || _words.empty()) {
-            _words.push_back(0);
-            _at = 0;
-        }
-        const int n = std::min(WORD_BITS - _at, bits - done);
-        const uint64_t part = (v >> done) & ((uint64_t{1} << n) - 1);
-        _words.back() |= part << _at;
-        done += n;
-        _at += n;
-        _bits += static_cast<size_t>(n);
-    }
-}
-
-void BitWriter::put_signed(int64_t v) {
-    const uint64_t u = zigzag(v);
-    const int n = std::min(static_cast<int>(std::bit_width(u)), 63);  // no number coded here comes near 2^62
-    put(static_cast<uint64_t>(n), LENGTH_BITS);
-    put(u, n);
+void BitWriter::_spill(uint64_t v, int bits) {
+    const int room = WORD_BITS - _at;
+    _words.push_back((_open | (v << _at)) & WORD_MASK);
+    v >>= room;
+    bits -= room;
+    for (; bits >= WORD_BITS; bits -= WORD_BITS, v >>= WORD_BITS) _words.push_back(v & WORD_MASK);
+    _open = v;
+    _at = bits;
 }
 
 Value::Array BitWriter::words() const {
     Value::Array out;
-    out.reserve(_words.size());
-    for (uint64_t w : _words) {
-        const int64_t s = static_cast<int64_t>(w << (64 - WORD_BITS)) >> (64 - WORD_BITS);
-        out.emplace_back(s);
-    }
+    out.reserve(_words.size() + 1);
+    for (uint64_t w : _words) out.emplace_back(sign_extended(w));
+    if (_at > 0) out.emplace_back(sign_extended(_open));
     return out;
 }
 

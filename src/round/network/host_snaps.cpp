@@ -1,6 +1,7 @@
 #include "round/network/host_snaps.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "round/controller/round_controller.h"
 #include "round/level/level_base.h"
@@ -17,8 +18,8 @@ Snapshot HostSnaps::make(const Main& main, int64_t round_no) {
     for (const Racer* r : main.racers()) s.racers.push_back(racer(main, *r));
     if (main.level()) {
         s.net_state = main.level()->net_state();
-        const Value own = main.level()->net_level();
-        if (const Value::Array* a = own.as_array()) s.level = *a;
+        Value own = main.level()->net_level();
+        if (Value::Array* a = own.as_array()) s.level = std::move(*a);
     }
     return s;
 }

@@ -39,12 +39,12 @@ void NetRound::send_snapshot(Main& main) {
     SnapCoder::Coded coded = SnapCoder::quantise(HostSnaps::make(main, main.services().plan->round_no()), _next_seq++);
     // One coding per base: the clients that acknowledged the same snapshot share it.
     std::map<int64_t, Value> by_base;
-    _net.send_snaps([&](int64_t ack) -> Value {
+    _net.send_snaps([&](int64_t ack) -> const Value* {
         const SnapCoder::Coded* base = _book.find(ack);
         const int64_t key = base ? base->seq : -1;
         auto it = by_base.find(key);
         if (it == by_base.end()) it = by_base.emplace(key, SnapCoder::encode(coded, base)).first;
-        return it->second;
+        return &it->second;
     });
     _book.put(std::move(coded));
 }

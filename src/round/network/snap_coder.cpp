@@ -1,8 +1,10 @@
 #include "round/network/snap_coder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "round/network/bit_pack.h"
 
@@ -16,7 +18,18 @@ constexpr int64_t FIELD_MAX = int64_t{1} << 40;
 
 enum Field : size_t { PX, PY, PZ, YAW, PITCH, HEIGHT, FLAGS, FALLS, FINISH, FX, VX, VY, VZ };
 
-int64_t steps(float v, double step) { return std::llround(static_cast<double>(v) / step); }
+// Rounded half away from zero, as llround does, without the library call for the usual sizes:
+// the fraction of a double below 2^52 is exact.
+int64_t rounded(double x) {
+    if (!(std::fabs(x) < 0x1p52)) return std::llround(x);
+    auto n = static_cast<int64_t>(x);
+    const double fraction = x - static_cast<double>(n);
+    if (fraction >= 0.5) ++n;
+    if (fraction <= -0.5) --n;
+    return n;
+}
+
+int64_t steps(float v, double step) { return rounded(static_cast<double>(v) / step); }
 float value_of(int64_t q, double step) { return static_cast<float>(static_cast<double>(q) * step); }
 
 SnapCoder::Fields fields_of(const SnapRacer& r) {
@@ -26,6 +39,16 @@ SnapCoder::Fields fields_of(const SnapRacer& r) {
             r.flags,                       r.falls,                       r.finish_idx,
             r.fx,                          steps(r.vel.x, C::VEL_STEP),   steps(r.vel.y, C::VEL_STEP),
             steps(r.vel.z, C::VEL_STEP)};
+}
+
+// The racer at the numbers a client decodes: the ones between whole steps are moved onto them.
+void round_to(const SnapCoder::Fields& f, SnapRacer& r) {
+    using C = SnapCoder;
+    r.pos = {value_of(f[PX], C::POS_STEP), value_of(f[PY], C::POS_STEP), value_of(f[PZ], C::POS_STEP)};
+    r.yaw = value_of(f[YAW], C::ANGLE_STEP);
+    r.pitch = value_of(f[PITCH], C::ANGLE_STEP);
+    r.height = value_of(f[HEIGHT], C::HEIGHT_STEP);
+    r.vel = {value_of(f[VX], C::VEL_STEP), value_of(f[VY], C::VEL_STEP), value_of(f[VZ], C::VEL_STEP)};
 }
 
 // The racer's numbers as floats, in the order of the snapshot's racer block.
@@ -45,9 +68,34 @@ SnapCoder::Fields reference(const SnapCoder::Coded* base, size_t i, double race_
     const double dt = std::clamp(race_time - base->snap.race_time, 0.0, SnapCoder::PREDICT_MAX);
     for (size_t k = 0; k < 3; ++k) {
         const double moved = static_cast<double>(ref[VX + k]) * SnapCoder::VEL_STEP * dt;
-        ref[PX + k] += std::llround(moved / SnapCoder::POS_STEP);
+        ref[PX + k] += rounded(moved / SnapCoder::POS_STEP);
     }
     return ref;
+}
+
+// A bit for a racer that changed; if it did, a bit for each field (one put for all), then the
+// differences of the changed ones.
+void put_racer(BitWriter& bits, const SnapCoder::Fields& f, const SnapCoder::Fields& ref) {
+    uint64_t changed = 0;
+    for (size_t k = 0; k < SnapRacer::FIELDS; ++k) changed |= uint64_t{f[k] != ref[k]} << k;
+    if (changed == 0) {
+        bits.put_bit(false);
+        return;
+    }
+    bits.put(1 | changed << 1, 1 + static_cast<int>(SnapRacer::FIELDS));
+    for (size_t k = 0; k < SnapRacer::FIELDS; ++k) {
+        if ((changed >> k) & 1) bits.put_signed(f[k] - ref[k]);
+    }
+}
+
+// Nil for a part the base holds the same.
+template <typename T>
+void unless_same(Value::Array& wire, const T& mine, const T* theirs) {
+    if (theirs && mine == *theirs) {
+        wire.emplace_back();
+    } else {
+        wire.emplace_back(mine);
+    }
 }
 
 // A float's bits as a whole number in the float's order, so near values are near numbers.
@@ -67,15 +115,25 @@ float from_ordered(int64_t o) {
 }
 
 // The level's numbers exactly, each against the base's at its place (0 past the base's end):
-// a bit for each, and the difference of the changed ones.
-void put_net(BitWriter& bits, const Value::Floats& now, const Value::Floats* base) {
+// a bit for each, and the difference of the changed ones. Most are unchanged: their zero bits
+// go out together, each run with the bit of the changed one after it.
+void put_net(BitWriter& bits, std::span<const float> now, std::span<const float> base) {
     bits.put(now.size(), NET_COUNT_BITS);
+    int same = 0;  // unchanged ones not yet put
     for (size_t i = 0; i < now.size(); ++i) {
-        const float was = base && i < base->size() ? (*base)[i] : 0.0f;
-        const int64_t d = ordered_bits(now[i]) - ordered_bits(was);
-        bits.put_bit(d != 0);
-        if (d != 0) bits.put_signed(d);
+        const float was = i < base.size() ? base[i] : 0.0f;
+        if (std::bit_cast<uint32_t>(now[i]) == std::bit_cast<uint32_t>(was)) {
+            if (++same == 64) {
+                bits.put(0, 64);
+                same = 0;
+            }
+            continue;
+        }
+        bits.put(uint64_t{1} << same, same + 1);
+        same = 0;
+        bits.put_signed(ordered_bits(now[i]) - ordered_bits(was));
     }
+    bits.put(0, same);
 }
 
 std::optional<Value::Floats> get_net(BitReader& bits, const Value::Floats* base) {
@@ -93,48 +151,36 @@ std::optional<Value::Floats> get_net(BitReader& bits, const Value::Floats* base)
 
 }  // namespace
 
-SnapCoder::Coded SnapCoder::quantise(const Snapshot& s, int64_t seq) {
+SnapCoder::Coded SnapCoder::quantise(Snapshot s, int64_t seq) {
     Coded c;
     c.seq = seq;
-    c.snap = s;
-    c.snap.racers.clear();
-    Value::Floats block;
-    for (const SnapRacer& r : s.racers) {
+    c.racers.reserve(s.racers.size());
+    for (SnapRacer& r : s.racers) {
         c.racers.push_back(fields_of(r));
-        block.clear();
-        write_floats(c.racers.back(), block);
-        SnapRacer q = r;
-        q.pos = {block[PX], block[PY], block[PZ]};
-        q.yaw = block[YAW];
-        q.pitch = block[PITCH];
-        q.height = block[HEIGHT];
-        q.vel = {block[VX], block[VY], block[VZ]};
-        c.snap.racers.push_back(q);
+        round_to(c.racers.back(), r);
     }
+    c.snap = std::move(s);
     return c;
 }
 
 Value SnapCoder::encode(const Coded& s, const Coded* base) {
     BitWriter bits;
     bits.put(s.racers.size(), COUNT_BITS);
-    for (size_t i = 0; i < s.racers.size(); ++i) {
-        const Fields ref = reference(base, i, s.snap.race_time);
-        const Fields& f = s.racers[i];
-        bits.put_bit(f != ref);
-        if (f == ref) continue;
-        for (size_t k = 0; k < SnapRacer::FIELDS; ++k) bits.put_bit(f[k] != ref[k]);
-        for (size_t k = 0; k < SnapRacer::FIELDS; ++k) {
-            if (f[k] != ref[k]) bits.put_signed(f[k] - ref[k]);
-        }
-    }
-    put_net(bits, s.snap.net_state, base ? &base->snap.net_state : nullptr);
+    for (size_t i = 0; i < s.racers.size(); ++i) put_racer(bits, s.racers[i], reference(base, i, s.snap.race_time));
+    put_net(bits, s.snap.net_state, base ? std::span<const float>(base->snap.net_state) : std::span<const float>());
     const Snapshot& n = s.snap;
-    auto unless_same = [&](auto mine, auto theirs) { return base && mine == theirs ? Value() : Value(mine); };
-    return Value(Value::Array{Value(s.seq), Value(base ? base->seq : -1), Value(n.round_no), Value(n.race_time),
-                              Value(n.state),
-                              unless_same(n.first_finish_t, base ? base->snap.first_finish_t : 0.0),
-                              Value(bits.words()),
-                              unless_same(n.level, base ? base->snap.level : Value::Array{})});
+    // Built in place: an initialiser list would copy every item once more.
+    Value::Array wire;
+    wire.reserve(WIRE_ITEMS);
+    wire.emplace_back(s.seq);
+    wire.emplace_back(base ? base->seq : -1);
+    wire.emplace_back(n.round_no);
+    wire.emplace_back(n.race_time);
+    wire.emplace_back(n.state);
+    unless_same(wire, n.first_finish_t, base ? &base->snap.first_finish_t : nullptr);
+    wire.emplace_back(bits.words());
+    unless_same(wire, n.level, base ? &base->snap.level : nullptr);
+    return Value(std::move(wire));
 }
 
 std::optional<int64_t> SnapCoder::base_of(const Value& wire) {

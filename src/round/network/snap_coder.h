@@ -36,8 +36,8 @@ public:
         Snapshot snap;  // racers at their quantised values
     };
 
-    // The snapshot at wire precision under number `seq`.
-    [[nodiscard]] static Coded quantise(const Snapshot& s, int64_t seq);
+    // The snapshot at wire precision under number `seq` (taken by value: a fresh one moves in).
+    [[nodiscard]] static Coded quantise(Snapshot s, int64_t seq);
     [[nodiscard]] static Value encode(const Coded& s, const Coded* base);
     // The number of the snapshot a wire form is coded against (-1: whole); nothing when it is no
     // wire form.

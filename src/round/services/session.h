@@ -79,9 +79,12 @@ public:
     virtual void send_snap(const Value& /*data*/) {}
     // Host: a snapshot to every client, unreliably, in the form `code` gives for the newest
     // snapshot number the client acknowledged (-1: none). Without clients of its own to ask, the
-    // form for none goes to all.
-    using SnapCoding = std::function<Value(int64_t ack)>;
-    virtual void send_snaps(const SnapCoding& code) { send_snap(code(-1)); }
+    // form for none goes to all. The caller keeps each form it gives until the sends are done
+    // (nothing: none goes to that client).
+    using SnapCoding = std::function<const Value*(int64_t ack)>;
+    virtual void send_snaps(const SnapCoding& code) {
+        if (const Value* data = code(-1)) send_snap(*data);
+    }
     // Client: the newest snapshot number decoded; the next inputs carry it.
     virtual void set_snap_ack(int64_t /*seq*/) {}
     // Host: the vote state to every client.

@@ -35,6 +35,33 @@ Snapshot sample(double t, float z) {
 
 size_t wire_bytes(const Value& v) { return ValueCodec::encode(v).size(); }
 
+uint32_t fnv1a(const std::vector<uint8_t>& bytes) {
+    uint32_t h = 2166136261u;
+    for (uint8_t b : bytes) h = (h ^ b) * 16777619u;
+    return h;
+}
+
+// A base and the next: racers moved, one left as it was, and the level's numbers longer than
+// the base's, changed here and there between runs of 64 and more.
+std::pair<Snapshot, Snapshot> moved_pair() {
+    Snapshot base = sample(3.0, -20.0f);
+    base.net_state.assign(140, 0.0f);
+    for (size_t i = 0; i < base.net_state.size(); ++i) base.net_state[i] = 0.5f * static_cast<float>(i % 7);
+    Snapshot next = base;
+    next.race_time = 3.1;
+    next.net_state.resize(150, 0.0f);
+    for (size_t i : {0, 5, 70, 71, 139, 141, 149}) next.net_state[i] = -1.25f * static_cast<float>(i);
+    for (size_t i = 0; i < next.racers.size(); ++i) {
+        if (i == 3) continue;
+        SnapRacer& r = next.racers[i];
+        r.pos += glm::vec3(0.01f * i, -0.001f, -0.75f);
+        r.vel.x = 0.3f * i;
+        r.yaw -= 0.02f;
+        r.flags ^= i == 5 ? 1 : 0;
+    }
+    return {base, next};
+}
+
 }  // namespace
 
 TEST(SnapCoder, NumbersKeepTheirStep) {
@@ -57,6 +84,34 @@ TEST(SnapCoder, NumbersKeepTheirStep) {
     EXPECT_LE(std::fabs(r.yaw - 2.71828f), 0.5 / 4096.0 + 1e-6);
     EXPECT_EQ(r.flags, s.racers[0].flags);
     EXPECT_EQ(r.fx, 13 * 0 + s.racers[0].fx);
+}
+
+TEST(SnapCoder, HalfStepsRoundAwayFromZero) {
+    // Positions in metres and what they go out as, in whole 1/1024 m steps.
+    struct Case {
+        float metres;
+        int64_t steps;
+    };
+    const Case cases[] = {
+        {0.0f, 0},
+        {0.5f / 1024.0f, 1},
+        {-0.5f / 1024.0f, -1},
+        {2.5f / 1024.0f, 3},
+        {-2.5f / 1024.0f, -3},
+        {0.49f / 1024.0f, 0},
+        {-1.49f / 1024.0f, -1},
+        {1000.0f + 0.5f / 1024.0f, 1024001},
+        {-99999.75f, -102399744},
+    };
+    for (const Case& c : cases) {
+        Snapshot s = sample(3.0, -20.0f);
+        s.racers[1].pos.x = c.metres;
+        s.racers[1].vel.z = c.metres * 4.0f;  // the same count of 1/256 m/s steps
+        const auto q = SnapCoder::quantise(s, 0);
+        EXPECT_EQ(q.racers[1][0], c.steps) << c.metres;
+        EXPECT_EQ(q.racers[1][12], c.steps) << c.metres;
+        EXPECT_EQ(q.snap.racers[1].pos.x, static_cast<float>(static_cast<double>(c.steps) / 1024.0)) << c.metres;
+    }
 }
 
 TEST(SnapCoder, AWholeSnapshotComesBackAsQuantised) {
@@ -190,4 +245,27 @@ TEST(SnapCoder, TheLevelsNumbersGoExactlyAndANonFiniteOneIsRefused) {
     EXPECT_EQ(back->snap.net_state, s.net_state);
     s.net_state[2] = INFINITY;
     EXPECT_FALSE(SnapCoder::decode(SnapCoder::encode(SnapCoder::quantise(s, 3), &base), &base));
+}
+
+TEST(SnapCoder, TheWireBytesStayAsTheyWere) {
+    // What a client of an earlier build decodes, whole and coded against a base.
+    const auto [base_snap, next_snap] = moved_pair();
+    const auto base = SnapCoder::quantise(base_snap, 20);
+    const auto next = SnapCoder::quantise(next_snap, 21);
+    const std::vector<uint8_t> whole = ValueCodec::encode(SnapCoder::encode(next, nullptr));
+    const std::vector<uint8_t> coded = ValueCodec::encode(SnapCoder::encode(next, &base));
+    EXPECT_EQ(whole.size(), 984u);
+    EXPECT_EQ(fnv1a(whole), 0xc3b1cb28u);
+    EXPECT_EQ(coded.size(), 162u);
+    EXPECT_EQ(fnv1a(coded), 0x9a2fd252u);
+    const int64_t expected[] = {13306591726013064,  -26413804960972144, -32496469179596423, 415082821137446,
+                                28258622575347184,  -33552451702148780, -35610979779071438, 14730265075416092,
+                                7064655475261631,   6862077996591197,   270336000,          26525718020096,
+                                7626212855272928,   8,                  18496946681511936,  13581456198598849,
+                                281972736};
+    const Value wire = SnapCoder::encode(next, &base);
+    const Value::Array* words = wire.at(6).as_array();
+    ASSERT_TRUE(words);
+    ASSERT_EQ(words->size(), std::size(expected));
+    for (size_t i = 0; i < words->size(); ++i) EXPECT_EQ((*words)[i], Value(expected[i])) << "word " << i;
 }
