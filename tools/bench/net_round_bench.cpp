@@ -10,8 +10,8 @@
 
 #include <unistd.h>
 
-#include "app/app.h"
 #include "fnv_hash.h"
+#include "app/app.h"
 #include "app/round_screen.h"
 #include "engine/core/log.h"
 #include "net/net.h"
