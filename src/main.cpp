@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #if defined(__GLIBC__)
@@ -5,6 +8,8 @@
 #endif
 
 #include "app/app.h"
+#include "app/room_host.h"
+#include "engine/core/clock.h"
 #include "engine/core/code_pages.h"
 #include "engine/core/os.h"
 #include "switches/game_switches.h"
@@ -33,6 +38,16 @@ int main(int argc, char** argv) {
     }
     // A room wakes 30 times a second with cold caches: its code on big pages misses less.
     if (GameSwitches::of(os).dedicated) code_pages::move_own_code();
-    App app(std::move(os), argc > 0 ? argv[0] : "");
+    const std::string exe = argc > 0 ? argv[0] : "";
+    if (GameSwitches::of(os).dedicated && GameSwitches::of(os).more_rooms) {
+        // The orders come on the game server's pipe; a terminal's own flags are given back after.
+        const int flags = fcntl(STDIN_FILENO, F_GETFL);
+        fcntl(STDIN_FILENO, F_SETFL, flags | O_NONBLOCK);
+        RealClock clock;
+        const int status = RoomHost(std::move(os), STDIN_FILENO, RoomHost::apps(exe)).run(clock);
+        if (flags >= 0) fcntl(STDIN_FILENO, F_SETFL, flags);
+        return status;
+    }
+    App app(std::move(os), exe);
     return app.run();
 }

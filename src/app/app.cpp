@@ -211,7 +211,12 @@ void App::_wire_loop() {
     };
     hooks.draw = [this](double delta) { _draw(delta); };
     // A room server sends what its frame queued, then sleeps to the next frame: arrivals wait for it.
-    if (GameSwitches::of(_os).dedicated) hooks.wait = [this](double seconds) { return _net->wait(seconds); };
+    // Rooms that share a process are put to sleep once for all of them, by their host.
+    if (GameSwitches::of(_os).dedicated) {
+        hooks.wait = [this, hosted = GameSwitches::of(_os).more_rooms](double seconds) {
+            return _net->wait(seconds) || hosted;
+        };
+    }
     _loop.set_hooks(std::move(hooks));
     // Unseen play on the virtual clock runs flat out; on the real clock it would only spin.
     _loop.set_max_fps(_unseen && _clock == &_virtual_clock ? 0 : 120);

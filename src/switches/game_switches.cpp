@@ -57,6 +57,8 @@ constexpr std::array ROWS = {
     flag_switch<G>("--dedicated", &G::dedicated, "run a room server for online clients, with no window", UNATTENDED),
     shaped_switch<G>("--code=", "NNNN", &G::code, four_digits, "four digits", "with --dedicated: the room's code"),
     whole_switch<G>("--ws-port=", "P", &G::ws_port, 1, 65535, "with --dedicated: the WebSocket port (47700 without it)"),
+    flag_switch<G>("--more-rooms", &G::more_rooms, "with --dedicated: more rooms come as \"room NNNN P\" lines on standard "
+                   "input and share this process", UNATTENDED),
     flag_switch<G>("--online-new", &G::online_new, "with --autotest: create an online room on the game server"),
     // The room flow says why a code that is not four digits cannot go into a URL.
     text_switch<G>("--online-code=", "NNNN", &G::online_code, 16, "with --autotest: join the online room of that code"),

@@ -50,6 +50,7 @@ struct GameSwitches {
     bool dedicated = false;
     std::optional<std::string> code;
     std::optional<int> ws_port;
+    bool more_rooms = false;
     bool online_new = false;
     std::optional<std::string> online_code;
     std::optional<int> clients;

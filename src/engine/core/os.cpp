@@ -5,6 +5,13 @@ extern char** environ;
 Os::Os(std::vector<std::string> args, std::map<std::string, std::string> env, std::string name)
     : _args(std::move(args)), _env(env.begin(), env.end()), _name(std::move(name)) {}
 
+Os Os::with_args(std::vector<std::string> args) const {
+    Os out = *this;
+    out._args = std::move(args);
+    out._switches.reset();
+    return out;
+}
+
 Os Os::from_process(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

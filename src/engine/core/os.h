@@ -19,6 +19,8 @@ public:
     static Os from_process(int argc, char** argv);
 
     const std::vector<std::string>& args() const { return _args; }
+    // The same environment and platform with other arguments (and a record of its own).
+    [[nodiscard]] Os with_args(std::vector<std::string> args) const;
     // "--hq" given exactly.
     bool has(std::string_view flag) const;
     // The text after "--level=" of the last such switch (the last occurrence wins).
