@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # CPU share and memory of the game server and of each room process, for N rooms played at once,
-# each by one unattended client and seven bots, through zibo-server on 127.0.0.1.
+# each by one unattended client and seven bots, through zibo-server on 127.0.0.1; then what that
+# comes to a room. Rooms share processes as the server's setting says (four to a process unless
+# ZIBO_SERVER_ROOMS_PER_PROCESS says otherwise).
 # Then, when the build has it, what the 30-frame pace alone costs on this host (wake_floor_bench).
 # Usage: tools/bench/server_rooms.sh <zibo> <zibo-server> [rooms, default 4] [seconds, default 20]
 set -uo pipefail
@@ -40,7 +42,11 @@ for _ in $(seq 600); do
   [ "$(grep -l '^ZIBO start, level=' "$work"/c*.log 2>/dev/null | wc -l)" -ge "$rooms" ] && break
   sleep 0.1
 done
-room_pids=$(sed -n 's/.*room [0-9]* started on port [0-9]*, process \([0-9]*\)$/\1/p' "$work/server.log")
+# A process is named once for each room it holds.
+declare -A held
+while read -r count pid; do held[$pid]=$count; done < <(sed -n 's/.*room [0-9]* started on port [0-9]*, process \([0-9]*\)$/\1/p' \
+  "$work/server.log" | sort -n | uniq -c)
+room_pids=$(printf '%s\n' "${!held[@]}" | sort -n)
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 rss() { awk '/^VmRSS/{print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
@@ -48,15 +54,24 @@ declare -A before
 for p in $server_pid $room_pids; do before[$p]=$(ticks "$p"); done
 sleep "$seconds"
 echo "rooms: $rooms, each one client and seven bots; over $seconds s"
-printf '%-14s %8s %10s\n' process "cpu %" "rss MiB"
-line() {  # label pid
+printf '%-14s %6s %8s %10s\n' process rooms "cpu %" "rss MiB"
+all_ticks=0
+all_kib=0
+line() {  # label pid rooms
   local t
   t=$(ticks "$2")
-  printf '%-14s %8.1f %10.1f\n' "$1" "$(echo "($t - ${before[$2]}) * 100 / ($hz * $seconds)" | bc -l)" "$(echo "$(rss "$2") / 1024" | bc -l)"
+  all_ticks=$((all_ticks + t - ${before[$2]}))
+  all_kib=$((all_kib + $(rss "$2")))
+  printf '%-14s %6s %8.2f %10.1f\n' "$1" "$3" "$(echo "($t - ${before[$2]}) * 100 / ($hz * $seconds)" | bc -l)" \
+    "$(echo "$(rss "$2") / 1024" | bc -l)"
 }
-line zibo-server "$server_pid"
+line zibo-server "$server_pid" -
+all_ticks=0
+all_kib=0
 n=0
-for p in $room_pids; do n=$((n + 1)); line "room $n" "$p"; done
+for p in $room_pids; do n=$((n + 1)); line "room process $n" "$p" "${held[$p]}"; done
+printf 'a room: %.2f %% of a core, %.1f MiB\n' "$(echo "$all_ticks * 100 / ($hz * $seconds * $rooms)" | bc -l)" \
+  "$(echo "$all_kib / 1024 / $rooms" | bc -l)"
 
 # The host's own share of that pace, measured once the rooms are gone.
 floor=$(dirname "$zibo")/bench/wake_floor_bench
