@@ -70,7 +70,9 @@ uint64_t RoomTable::_place(const std::string& code, uint16_t port) {
         fullest = host.get();
     }
     if (fullest && fullest->add(code, port)) return best;
-    if (fullest) zlog::warn("rooms", strf("process %d took no room: a new one", static_cast<int>(fullest->process().pid())));
+    if (fullest) {
+        zlog::warn("rooms", strf("process %d took no room: a new one", static_cast<int>(fullest->process().pid())));
+    }
     return _spawn(code, port);
 }
 
@@ -82,8 +84,8 @@ uint64_t RoomTable::_spawn(const std::string& code, uint16_t port) {
     args.push_back("--ws-port=" + std::to_string(port));
     args.insert(args.end(), _settings.room_args.begin(), _settings.room_args.end());
     std::string error;
-    auto process = RoomProcess::spawn(_settings.game, args, &error,
-                                      shared ? RoomProcess::Input::PIPE : RoomProcess::Input::NONE);
+    auto process =
+        RoomProcess::spawn(_settings.game, args, &error, shared ? RoomProcess::Input::PIPE : RoomProcess::Input::NONE);
     if (!process) {
         zlog::error("rooms", "room " + code + " not started: " + error);
         return 0;
@@ -147,7 +149,8 @@ void RoomTable::_watch_host(RoomHost& host, double now) {
         // Its input is closed: it ends by itself a moment later, or is ended.
         if (host.emptied() < 0.0) host.set_emptied(now);
         if (now - host.emptied() > _settings.room_start) {
-            zlog::warn("rooms", strf("process %d still ran after its last room: ended", static_cast<int>(host.process().pid())));
+            zlog::warn("rooms",
+                       strf("process %d still ran after its last room: ended", static_cast<int>(host.process().pid())));
             host.process().kill();
         }
         return;

@@ -88,8 +88,8 @@ bool listen_on(Room& room) {
     at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const int yes = 1;
     setsockopt(room.listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    return room.port > 0 && room.port < 65536 && bind(room.listener, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
-           listen(room.listener, 16) == 0;
+    return room.port > 0 && room.port < 65536 &&
+           bind(room.listener, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 && listen(room.listener, 16) == 0;
 }
 
 void serve(Room& room, int fd) {
@@ -116,8 +116,8 @@ void serve(Room& room, int fd) {
         return;
     }
     const std::string reply = "HTTP/1.1 101 Switching Protocols\r\nX-Seen-For: " + header(head, "X-Forwarded-For") +
-                              "\r\nX-Seen-Path: " + head.substr(4, head.find(' ', 4) - 4) + "\r\nX-Seen-Room: " +
-                              room.code + "\r\n\r\n" + head.substr(end + 4);
+                              "\r\nX-Seen-Path: " + head.substr(4, head.find(' ', 4) - 4) +
+                              "\r\nX-Seen-Room: " + room.code + "\r\n\r\n" + head.substr(end + 4);
     (void)!write(fd, reply.data(), reply.size());
     room.upgraded[fd] = true;
 }
