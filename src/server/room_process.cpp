@@ -1,6 +1,8 @@
 #include "server/room_process.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -14,6 +16,8 @@ namespace {
 
 constexpr std::string_view TUNABLES = "GLIBC_TUNABLES=";
 constexpr std::string_view HUGE_HEAP = "glibc.malloc.hugetlb=1";
+
+static_assert(RoomProcess::MAX_SEND + 1 <= PIPE_BUF);
 
 int status_of(int raw) {
     if (WIFEXITED(raw)) return WEXITSTATUS(raw);
@@ -42,7 +46,7 @@ std::vector<std::string> RoomProcess::environment(const char* const* env) {
 }
 
 std::unique_ptr<RoomProcess> RoomProcess::spawn(const std::string& program, const std::vector<std::string>& args,
-                                                std::string* error) {
+                                                std::string* error, Input input) {
     auto fail = [error](std::string why) {
         if (error) *error = std::move(why);
         return nullptr;
@@ -50,6 +54,12 @@ std::unique_ptr<RoomProcess> RoomProcess::spawn(const std::string& program, cons
     if (access(program.c_str(), X_OK) != 0) return fail("cannot run " + program + ": " + std::strerror(errno));
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return fail(std::string("pipe: ") + std::strerror(errno));
+    int in[2] = {-1, -1};
+    if (input == Input::PIPE && pipe2(in, O_CLOEXEC) != 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return fail(std::string("pipe: ") + std::strerror(errno));
+    }
     std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -62,8 +72,9 @@ std::unique_ptr<RoomProcess> RoomProcess::spawn(const std::string& program, cons
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
+        for (const int fd : {fds[0], fds[1], in[0], in[1]}) {
+            if (fd >= 0) close(fd);
+        }
         return fail(std::string("fork: ") + std::strerror(errno));
     }
     if (pid == 0) {
@@ -72,8 +83,8 @@ std::unique_ptr<RoomProcess> RoomProcess::spawn(const std::string& program, cons
         if (getppid() != parent) _exit(127);
         dup2(fds[1], STDOUT_FILENO);
         dup2(fds[1], STDERR_FILENO);
-        const int null_in = open("/dev/null", O_RDONLY);
-        if (null_in >= 0) dup2(null_in, STDIN_FILENO);
+        const int from = in[0] >= 0 ? in[0] : open("/dev/null", O_RDONLY);
+        if (from >= 0) dup2(from, STDIN_FILENO);
         // The server's sockets and database stay with the server.
         close_range(3, ~0u, 0);
         execve(program.c_str(), argv.data(), envp.data());
@@ -81,12 +92,57 @@ std::unique_ptr<RoomProcess> RoomProcess::spawn(const std::string& program, cons
     }
     close(fds[1]);
     fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
-    return std::unique_ptr<RoomProcess>(new RoomProcess(pid, fds[0]));
+    if (in[0] >= 0) {
+        close(in[0]);
+        fcntl(in[1], F_SETFL, fcntl(in[1], F_GETFL) | O_NONBLOCK);
+    }
+    return std::unique_ptr<RoomProcess>(new RoomProcess(pid, fds[0], in[1]));
 }
 
 RoomProcess::~RoomProcess() {
     kill();
     if (_out >= 0) close(_out);
+    close_input();
+}
+
+bool RoomProcess::send_line(std::string_view line) {
+    if (_in < 0 || line.size() > MAX_SEND) return false;
+    for (const char c : line) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    }
+    std::string whole(line);
+    whole += '\n';
+    // SIGPIPE is held back around the write and a SIGPIPE it raised is taken away, so that a child
+    // gone never ends a server whatever its signal setup.
+    sigset_t pipe_only;
+    sigset_t before;
+    sigset_t pending;
+    sigemptyset(&pipe_only);
+    sigaddset(&pipe_only, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_only, &before);
+    sigpending(&pending);
+    const bool held_already = sigismember(&pending, SIGPIPE) == 1;
+    ssize_t n = -1;
+    do {
+        n = write(_in, whole.data(), whole.size());
+    } while (n < 0 && errno == EINTR);
+    const int why = errno;
+    if (n < 0 && why == EPIPE && !held_already) {
+        const timespec zero{};
+        while (sigtimedwait(&pipe_only, nullptr, &zero) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (n == static_cast<ssize_t>(whole.size())) return true;
+    // A full pipe may drain; a child gone, or a line cut short, takes no more lines.
+    if (n >= 0 || (why != EAGAIN && why != EWOULDBLOCK)) close_input();
+    return false;
+}
+
+void RoomProcess::close_input() {
+    if (_in < 0) return;
+    close(_in);
+    _in = -1;
 }
 
 void RoomProcess::read_lines(const std::function<void(std::string_view)>& line) {

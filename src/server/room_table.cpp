@@ -49,20 +49,50 @@ RoomTable::Creation RoomTable::create(double now) {
     const std::string code = _free_code();
     const uint16_t port = free_port();
     if (code.empty() || port == 0) return {Made::FAILED, {}};
-    std::vector<std::string> args{"--dedicated", "--code=" + code, "--ws-port=" + std::to_string(port)};
-    args.insert(args.end(), _settings.room_args.begin(), _settings.room_args.end());
-    std::string error;
-    auto process = RoomProcess::spawn(_settings.game, args, &error);
-    if (!process) {
-        zlog::error("rooms", "room " + code + " not started: " + error);
-        return {Made::FAILED, {}};
-    }
-    zlog::info("rooms", strf("room %s started on port %u, process %d", code.c_str(), port, static_cast<int>(process->pid())));
+    const uint64_t host = _place(code, port);
+    if (host == 0) return {Made::FAILED, {}};
+    zlog::info("rooms", strf("room %s started on port %u, process %d", code.c_str(), port,
+                             static_cast<int>(_hosts[host]->process().pid())));
     Room& room = _rooms[code];
-    room.process = std::move(process);
+    room.host = host;
     room.port = port;
     room.started = now;
     return {Made::OK, code};
+}
+
+uint64_t RoomTable::_place(const std::string& code, uint16_t port) {
+    // The fullest process that takes more first: sharing is the point.
+    uint64_t best = 0;
+    RoomHost* fullest = nullptr;
+    for (const auto& [id, host] : _hosts) {
+        if (!host->may_take(_settings.rooms_per_process) || (fullest && host->size() <= fullest->size())) continue;
+        best = id;
+        fullest = host.get();
+    }
+    if (fullest && fullest->add(code, port)) return best;
+    if (fullest) {
+        zlog::warn("rooms", strf("process %d took no room: a new one", static_cast<int>(fullest->process().pid())));
+    }
+    return _spawn(code, port);
+}
+
+uint64_t RoomTable::_spawn(const std::string& code, uint16_t port) {
+    const bool shared = _settings.rooms_per_process > 1;
+    std::vector<std::string> args{"--dedicated"};
+    if (shared) args.emplace_back("--more-rooms");
+    args.push_back("--code=" + code);
+    args.push_back("--ws-port=" + std::to_string(port));
+    args.insert(args.end(), _settings.room_args.begin(), _settings.room_args.end());
+    std::string error;
+    auto process =
+        RoomProcess::spawn(_settings.game, args, &error, shared ? RoomProcess::Input::PIPE : RoomProcess::Input::NONE);
+    if (!process) {
+        zlog::error("rooms", "room " + code + " not started: " + error);
+        return 0;
+    }
+    const uint64_t id = _next_host++;
+    _hosts[id] = std::make_unique<RoomHost>(std::move(process), code, port, shared);
+    return id;
 }
 
 std::optional<bool> RoomTable::ready(std::string_view code) const {
@@ -79,51 +109,94 @@ std::optional<uint16_t> RoomTable::port(std::string_view code) const {
 
 RoomProcess* RoomTable::process(std::string_view code) const {
     const auto it = _rooms.find(code);
-    return it == _rooms.end() ? nullptr : it->second.process.get();
+    if (it == _rooms.end()) return nullptr;
+    const auto host = _hosts.find(it->second.host);
+    return host == _hosts.end() ? nullptr : &host->second->process();
 }
 
-void RoomTable::_watch(const std::string& code, Room& room, double now) {
-    const std::string ready_line = "ZIBO dedicat gata, camera " + code + " port " + std::to_string(room.port);
-    room.process->read_lines([&](std::string_view line) {
-        if (room.ready || line != ready_line) return;
-        room.ready = true;
-        room.next_probe = now + _settings.probe_every;
-        zlog::info("rooms", "room " + code + " ready");
-    });
-    if (!room.ready) {
-        if (now - room.started > _settings.room_start) {
-            zlog::warn("rooms", "room " + code + " did not get ready in time: ended");
-            room.process->kill();
-        }
+void RoomTable::_hear(const RoomHost::News& news, double now) {
+    const auto it = _rooms.find(news.code);
+    if (it == _rooms.end()) return;
+    Room& room = it->second;
+    if (news.kind == RoomHost::News::Kind::ENDED) {
+        zlog::info("rooms", strf("room %s ended, status %d", news.code.c_str(), news.number));
+        _rooms.erase(it);
         return;
     }
+    if (room.ready) return;
+    room.ready = true;
+    room.next_probe = now + _settings.probe_every;
+    zlog::info("rooms", "room " + news.code + " ready");
+}
+
+const char* RoomTable::_watch(Room& room, double now) {
+    if (!room.ready) return now - room.started > _settings.room_start ? "did not get ready in time" : nullptr;
     if (room.probe.state() == RoomProbe::State::IDLE) {
         if (now >= room.next_probe) room.probe.start(room.port, now);
-        return;
+        return nullptr;
     }
     const RoomProbe::State s = room.probe.check(now, _settings.probe_timeout);
-    if (s == RoomProbe::State::WAITING) return;
+    if (s == RoomProbe::State::WAITING) return nullptr;
     room.misses = s == RoomProbe::State::ALIVE ? 0 : room.misses + 1;
     room.probe.reset();
     room.next_probe = now + _settings.probe_every;
-    if (room.misses >= _settings.probe_misses) {
-        zlog::warn("rooms", "room " + code + " stopped answering: ended");
-        room.process->kill();
+    return room.misses >= _settings.probe_misses ? "stopped answering" : nullptr;
+}
+
+void RoomTable::_watch_host(RoomHost& host, double now) {
+    host.read([&](const RoomHost::News& news) { _hear(news, now); });
+    if (host.size() == 0) {
+        // Its input is closed: it ends by itself a moment later, or is ended.
+        if (host.emptied() < 0.0) host.set_emptied(now);
+        if (now - host.emptied() > _settings.room_start) {
+            zlog::warn("rooms",
+                       strf("process %d still ran after its last room: ended", static_cast<int>(host.process().pid())));
+            host.process().kill();
+        }
+        return;
+    }
+    for (const auto& [code, port] : host.rooms()) {
+        const auto it = _rooms.find(code);
+        if (it == _rooms.end()) continue;
+        const char* why = _watch(it->second, now);
+        if (!why) continue;
+        // One process runs them all: its other rooms end with it.
+        std::string others;
+        for (const auto& [other, other_port] : host.rooms()) {
+            if (other != code) others += (others.empty() ? "" : ", ") + other;
+        }
+        zlog::warn("rooms", "room " + code + " " + why + ": ended" +
+                                (others.empty() ? "" : ", and with its process rooms " + others));
+        host.process().kill();
+        return;
+    }
+}
+
+void RoomTable::_end_rooms(RoomHost& host, int status) {
+    for (const auto& [code, port] : host.rooms()) {
+        zlog::info("rooms", strf("room %s ended, status %d", code.c_str(), status));
+        _rooms.erase(code);
     }
 }
 
 void RoomTable::tick(double now) {
-    for (auto it = _rooms.begin(); it != _rooms.end();) {
-        Room& room = it->second;
-        if (!room.process->exited()) _watch(it->first, room, now);
-        if (const auto status = room.process->exited()) {
-            room.process->read_lines([](std::string_view) {});
-            zlog::info("rooms", strf("room %s ended, status %d", it->first.c_str(), *status));
-            it = _rooms.erase(it);
+    for (auto it = _hosts.begin(); it != _hosts.end();) {
+        RoomHost& host = *it->second;
+        if (!host.process().exited()) _watch_host(host, now);
+        if (const auto status = host.process().exited()) {
+            // The lines it printed last may still say how some of its rooms ended.
+            host.read([&](const RoomHost::News& news) {
+                if (news.kind == RoomHost::News::Kind::ENDED) _hear(news, now);
+            });
+            _end_rooms(host, *status);
+            it = _hosts.erase(it);
             continue;
         }
         ++it;
     }
 }
 
-void RoomTable::clear() { _rooms.clear(); }
+void RoomTable::clear() {
+    _rooms.clear();
+    _hosts.clear();
+}

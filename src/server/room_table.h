@@ -8,14 +8,17 @@
 #include <string_view>
 
 #include "engine/core/random.h"
+#include "server/room_host.h"
 #include "server/room_probe.h"
 #include "server/room_process.h"
 #include "server/server_settings.h"
 
-// The online rooms: each a four-digit code and a room server process on a port of this
-// machine's loopback. A room is ready once its process printed its ready line; it is gone once
-// the process ended (by itself when the room stayed empty, or killed when it did not get ready in
-// time or stopped answering), and its code is free again.
+// The online rooms: each a four-digit code and a port of this machine's loopback, run by a room
+// process that may run several (up to "rooms-per-process"; a new room goes to the fullest process
+// that takes more). A room is ready once its process printed its ready line; it is gone once its
+// process said it ended (it stayed empty, or could not start) or the process ended (by itself, or
+// killed with all its rooms when one of them did not get ready in time or stopped answering), and
+// its code is free again.
 class RoomTable {
 public:
     enum class Made { OK, FULL, FAILED };
@@ -31,10 +34,12 @@ public:
     [[nodiscard]] std::optional<bool> ready(std::string_view code) const;
     // The port of a ready room.
     [[nodiscard]] std::optional<uint16_t> port(std::string_view code) const;
-    // Reads the rooms' output, reaps ended ones, ends those that hang.
+    // Reads the processes' output, reaps ended rooms and processes, ends those that hang.
     void tick(double now);
     [[nodiscard]] size_t size() const { return _rooms.size(); }
-    // The process of a room (tests and the bench end or watch one).
+    // Room processes running, or ended and not yet reaped.
+    [[nodiscard]] size_t processes() const { return _hosts.size(); }
+    // The process a room runs in (tests and the bench end or watch one).
     [[nodiscard]] RoomProcess* process(std::string_view code) const;
     // Ends every room (the server stops).
     void clear();
@@ -44,7 +49,7 @@ public:
 
 private:
     struct Room {
-        std::unique_ptr<RoomProcess> process;
+        uint64_t host = 0;  // its key in _hosts
         uint16_t port = 0;
         bool ready = false;
         double started = 0.0;
@@ -53,9 +58,18 @@ private:
         RoomProbe probe;
     };
     [[nodiscard]] std::string _free_code();
-    void _watch(const std::string& code, Room& room, double now);
+    // The host that now runs the new room: one that takes more, or a new process; 0 if none.
+    [[nodiscard]] uint64_t _place(const std::string& code, uint16_t port);
+    [[nodiscard]] uint64_t _spawn(const std::string& code, uint16_t port);
+    void _hear(const RoomHost::News& news, double now);
+    // Why the room must end with its process; nothing while it is sound.
+    [[nodiscard]] const char* _watch(Room& room, double now);
+    void _watch_host(RoomHost& host, double now);
+    void _end_rooms(RoomHost& host, int status);
 
     const ServerSettings& _settings;
     Random _rng;
     std::map<std::string, Room, std::less<>> _rooms;
+    std::map<uint64_t, std::unique_ptr<RoomHost>> _hosts;
+    uint64_t _next_host = 1;
 };

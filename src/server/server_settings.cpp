@@ -28,7 +28,7 @@ struct Row {
 };
 
 using S = ServerSettings;
-const std::array<Row, 21> ROWS = {{
+const std::array<Row, 22> ROWS = {{
     {"listen", "ZIBO_SERVER_LISTEN", Kind::TEXT, 0, 0, "address to listen on", &S::listen},
     {"port", "ZIBO_SERVER_PORT", Kind::INT, 0, 65535, "port to listen on (0: any free one)", nullptr, &S::port},
     {"db", "ZIBO_SERVER_DB", Kind::TEXT, 0, 0, "scores database file", &S::db},
@@ -36,6 +36,8 @@ const std::array<Row, 21> ROWS = {{
     {"room-arg", "ZIBO_SERVER_ROOM_ARGS", Kind::LIST, 0, 0, "extra switch for every room (repeatable; the variable splits at spaces)",
      nullptr, nullptr, nullptr, nullptr, &S::room_args},
     {"rooms", "ZIBO_SERVER_ROOMS", Kind::INT, 1, 1000, "rooms at once", nullptr, &S::rooms},
+    {"rooms-per-process", "ZIBO_SERVER_ROOMS_PER_PROCESS", Kind::INT, 1, 16, "rooms that share one room process (1: each room its own)",
+     nullptr, &S::rooms_per_process},
     {"room-start", "ZIBO_SERVER_ROOM_START", Kind::REAL, 0.5, 600, "seconds a room may take to get ready", nullptr, nullptr, &S::room_start},
     {"probe-every", "ZIBO_SERVER_PROBE_EVERY", Kind::REAL, 0.1, 3600, "seconds between checks that a room answers", nullptr, nullptr, &S::probe_every},
     {"probe-timeout", "ZIBO_SERVER_PROBE_TIMEOUT", Kind::REAL, 0.1, 600, "seconds a check may go unanswered", nullptr, nullptr, &S::probe_timeout},

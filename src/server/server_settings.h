@@ -17,6 +17,7 @@ struct ServerSettings {
     std::string game;                  // the game program; empty: "zibo" beside the server
     std::vector<std::string> room_args;  // extra switches for every room process
     int rooms = 16;                    // rooms at once
+    int rooms_per_process = 4;         // rooms that share one room process
     double room_start = 30.0;          // seconds a room may take to print its ready line
     double probe_every = 10.0;         // seconds between checks that a room still answers
     double probe_timeout = 5.0;        // a check unanswered this long counts as a hang

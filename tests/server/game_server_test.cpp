@@ -236,27 +236,58 @@ TEST(GameServer, RoomsThatCrashHangOrNeverStartAreEndedAndTheirCodesFreed) {
         bool gets_ready;
     };
     const Case cases[] = {{"crash", true}, {"hang", true}, {"silent", false}, {"fail", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
-        TempDir dir;
-        ServerSettings s = test_settings(dir.path);
-        s.room_args = {std::string("--fake=") + c.mode};
-        s.room_start = 1.0;
-        s.probe_every = 0.2;
-        s.probe_timeout = 0.3;
-        s.probe_misses = 2;
-        Rig rig(s);
-        ASSERT_TRUE(rig.opened);
-        const std::string code = create_room(rig);
-        ASSERT_FALSE(code.empty());
-        RoomProcess* p = rig.server->rooms().process(code);
-        if (c.gets_ready) {
-            EXPECT_TRUE(room_ready(rig, code, 5.0));
+    // Each room its own process, and a room alone in a shared one.
+    for (const int per_process : {1, 4}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.mode) + " at " + std::to_string(per_process) + " a process");
+            TempDir dir;
+            ServerSettings s = test_settings(dir.path);
+            s.room_args = {std::string("--fake=") + c.mode};
+            s.rooms_per_process = per_process;
+            s.room_start = 1.0;
+            s.probe_every = 0.2;
+            s.probe_timeout = 0.3;
+            s.probe_misses = 2;
+            Rig rig(s);
+            ASSERT_TRUE(rig.opened);
+            const std::string code = create_room(rig);
+            ASSERT_FALSE(code.empty());
+            if (c.gets_ready) {
+                EXPECT_TRUE(room_ready(rig, code, 5.0));
+            }
+            EXPECT_TRUE(room_gone(rig, code, 10.0));
+            EXPECT_EQ(rig.server->rooms().size(), 0u);
+            EXPECT_TRUE(rig.until([&] { return rig.server->rooms().processes() == 0; }, 5.0));
         }
-        EXPECT_TRUE(room_gone(rig, code, 10.0));
-        EXPECT_EQ(rig.server->rooms().size(), 0u);
-        (void)p;
     }
+}
+
+// Two rooms in one room process, each reached through the proxy on its own port; when one ends
+// by itself the other goes on.
+TEST(GameServer, TwoRoomsOfOneProcessAreEachReachedThroughTheProxy) {
+    TempDir dir;
+    ServerSettings s = test_settings(dir.path);
+    s.room_args = {"--fake=ready", "--fake-life=60,2"};
+    Rig rig(s);
+    ASSERT_TRUE(rig.opened);
+    const std::string a = create_room(rig);
+    const std::string b = create_room(rig);
+    ASSERT_TRUE(room_ready(rig, a));
+    ASSERT_TRUE(room_ready(rig, b));
+    EXPECT_EQ(rig.server->rooms().process(a), rig.server->rooms().process(b));
+    for (const std::string& code : {a, b}) {
+        SCOPED_TRACE(code);
+        Raw raw(rig.server->port());
+        raw.send("GET /ws/" + code +
+                 " HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: "
+                 "dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\nhello");
+        const std::string got = raw.read_until(rig, "hello");
+        EXPECT_EQ(got.rfind("HTTP/1.1 101", 0), 0u) << got;
+        EXPECT_NE(got.find("X-Seen-Room: " + code + "\r\n"), std::string::npos) << got;
+    }
+    EXPECT_TRUE(room_gone(rig, b, 10.0));
+    EXPECT_TRUE(body_of(rig.get("/api/rooms/" + a)).value("ready", false)) << "its neighbour still runs";
+    EXPECT_EQ(rig.server->rooms().size(), 1u);
 }
 
 TEST(GameServer, TheRoomCapAnswersAClearError) {
@@ -281,6 +312,7 @@ TEST(GameServer, TheGameItselfServesARoomThroughTheProxy) {
     TempDir dir;
     ServerSettings s = test_settings(dir.path);
     s.game = ZIBO_GAME;
+    s.rooms_per_process = 1;
     Rig rig(s);
     ASSERT_TRUE(rig.opened);
     const std::string code = create_room(rig);
