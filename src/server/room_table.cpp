@@ -49,12 +49,12 @@ RoomTable::Creation RoomTable::create(double now) {
     const std::string code = _free_code();
     const uint16_t port = free_port();
     if (code.empty() || port == 0) return {Made::FAILED, {}};
-    const uint64_t host = _place(code, port);
-    if (host == 0) return {Made::FAILED, {}};
+    const uint64_t group = _place(code, port);
+    if (group == 0) return {Made::FAILED, {}};
     zlog::info("rooms", strf("room %s started on port %u, process %d", code.c_str(), port,
-                             static_cast<int>(_hosts[host]->process().pid())));
+                             static_cast<int>(_groups[group]->process().pid())));
     Room& room = _rooms[code];
-    room.host = host;
+    room.group = group;
     room.port = port;
     room.started = now;
     return {Made::OK, code};
@@ -63,11 +63,11 @@ RoomTable::Creation RoomTable::create(double now) {
 uint64_t RoomTable::_place(const std::string& code, uint16_t port) {
     // The fullest process that takes more first: sharing is the point.
     uint64_t best = 0;
-    RoomHost* fullest = nullptr;
-    for (const auto& [id, host] : _hosts) {
-        if (!host->may_take(_settings.rooms_per_process) || (fullest && host->size() <= fullest->size())) continue;
+    RoomGroup* fullest = nullptr;
+    for (const auto& [id, group] : _groups) {
+        if (!group->may_take(_settings.rooms_per_process) || (fullest && group->size() <= fullest->size())) continue;
         best = id;
-        fullest = host.get();
+        fullest = group.get();
     }
     if (fullest && fullest->add(code, port)) return best;
     if (fullest) {
@@ -90,8 +90,8 @@ uint64_t RoomTable::_spawn(const std::string& code, uint16_t port) {
         zlog::error("rooms", "room " + code + " not started: " + error);
         return 0;
     }
-    const uint64_t id = _next_host++;
-    _hosts[id] = std::make_unique<RoomHost>(std::move(process), code, port, shared);
+    const uint64_t id = _next_group++;
+    _groups[id] = std::make_unique<RoomGroup>(std::move(process), code, port, shared);
     return id;
 }
 
@@ -110,15 +110,15 @@ std::optional<uint16_t> RoomTable::port(std::string_view code) const {
 RoomProcess* RoomTable::process(std::string_view code) const {
     const auto it = _rooms.find(code);
     if (it == _rooms.end()) return nullptr;
-    const auto host = _hosts.find(it->second.host);
-    return host == _hosts.end() ? nullptr : &host->second->process();
+    const auto group = _groups.find(it->second.group);
+    return group == _groups.end() ? nullptr : &group->second->process();
 }
 
-void RoomTable::_hear(const RoomHost::News& news, double now) {
+void RoomTable::_hear(const RoomGroup::News& news, double now) {
     const auto it = _rooms.find(news.code);
     if (it == _rooms.end()) return;
     Room& room = it->second;
-    if (news.kind == RoomHost::News::Kind::ENDED) {
+    if (news.kind == RoomGroup::News::Kind::ENDED) {
         zlog::info("rooms", strf("room %s ended, status %d", news.code.c_str(), news.number));
         _rooms.erase(it);
         return;
@@ -143,53 +143,53 @@ const char* RoomTable::_watch(Room& room, double now) {
     return room.misses >= _settings.probe_misses ? "stopped answering" : nullptr;
 }
 
-void RoomTable::_watch_host(RoomHost& host, double now) {
-    host.read([&](const RoomHost::News& news) { _hear(news, now); });
-    if (host.size() == 0) {
+void RoomTable::_watch_group(RoomGroup& group, double now) {
+    group.read([&](const RoomGroup::News& news) { _hear(news, now); });
+    if (group.size() == 0) {
         // Its input is closed: it ends by itself a moment later, or is ended.
-        if (host.emptied() < 0.0) host.set_emptied(now);
-        if (now - host.emptied() > _settings.room_start) {
+        if (group.emptied() < 0.0) group.set_emptied(now);
+        if (now - group.emptied() > _settings.room_start) {
             zlog::warn("rooms",
-                       strf("process %d still ran after its last room: ended", static_cast<int>(host.process().pid())));
-            host.process().kill();
+                       strf("process %d still ran after its last room: ended", static_cast<int>(group.process().pid())));
+            group.process().kill();
         }
         return;
     }
-    for (const auto& [code, port] : host.rooms()) {
+    for (const auto& [code, port] : group.rooms()) {
         const auto it = _rooms.find(code);
         if (it == _rooms.end()) continue;
         const char* why = _watch(it->second, now);
         if (!why) continue;
         // One process runs them all: its other rooms end with it.
         std::string others;
-        for (const auto& [other, other_port] : host.rooms()) {
+        for (const auto& [other, other_port] : group.rooms()) {
             if (other != code) others += (others.empty() ? "" : ", ") + other;
         }
         zlog::warn("rooms", "room " + code + " " + why + ": ended" +
                                 (others.empty() ? "" : ", and with its process rooms " + others));
-        host.process().kill();
+        group.process().kill();
         return;
     }
 }
 
-void RoomTable::_end_rooms(RoomHost& host, int status) {
-    for (const auto& [code, port] : host.rooms()) {
+void RoomTable::_end_rooms(RoomGroup& group, int status) {
+    for (const auto& [code, port] : group.rooms()) {
         zlog::info("rooms", strf("room %s ended, status %d", code.c_str(), status));
         _rooms.erase(code);
     }
 }
 
 void RoomTable::tick(double now) {
-    for (auto it = _hosts.begin(); it != _hosts.end();) {
-        RoomHost& host = *it->second;
-        if (!host.process().exited()) _watch_host(host, now);
-        if (const auto status = host.process().exited()) {
+    for (auto it = _groups.begin(); it != _groups.end();) {
+        RoomGroup& group = *it->second;
+        if (!group.process().exited()) _watch_group(group, now);
+        if (const auto status = group.process().exited()) {
             // The lines it printed last may still say how some of its rooms ended.
-            host.read([&](const RoomHost::News& news) {
-                if (news.kind == RoomHost::News::Kind::ENDED) _hear(news, now);
+            group.read([&](const RoomGroup::News& news) {
+                if (news.kind == RoomGroup::News::Kind::ENDED) _hear(news, now);
             });
-            _end_rooms(host, *status);
-            it = _hosts.erase(it);
+            _end_rooms(group, *status);
+            it = _groups.erase(it);
             continue;
         }
         ++it;
@@ -198,5 +198,5 @@ void RoomTable::tick(double now) {
 
 void RoomTable::clear() {
     _rooms.clear();
-    _hosts.clear();
+    _groups.clear();
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/core/random.h"
-#include "server/room_host.h"
+#include "server/room_group.h"
 #include "server/room_probe.h"
 #include "server/room_process.h"
 #include "server/server_settings.h"
@@ -38,7 +38,7 @@ public:
     void tick(double now);
     [[nodiscard]] size_t size() const { return _rooms.size(); }
     // Room processes running, or ended and not yet reaped.
-    [[nodiscard]] size_t processes() const { return _hosts.size(); }
+    [[nodiscard]] size_t processes() const { return _groups.size(); }
     // The process a room runs in (tests and the bench end or watch one).
     [[nodiscard]] RoomProcess* process(std::string_view code) const;
     // Ends every room (the server stops).
@@ -49,7 +49,7 @@ public:
 
 private:
     struct Room {
-        uint64_t host = 0;  // its key in _hosts
+        uint64_t group = 0;  // its process's key in _groups
         uint16_t port = 0;
         bool ready = false;
         double started = 0.0;
@@ -58,18 +58,18 @@ private:
         RoomProbe probe;
     };
     [[nodiscard]] std::string _free_code();
-    // The host that now runs the new room: one that takes more, or a new process; 0 if none.
+    // The group whose process now runs the new room: one that takes more, or a new process; 0 if none.
     [[nodiscard]] uint64_t _place(const std::string& code, uint16_t port);
     [[nodiscard]] uint64_t _spawn(const std::string& code, uint16_t port);
-    void _hear(const RoomHost::News& news, double now);
+    void _hear(const RoomGroup::News& news, double now);
     // Why the room must end with its process; nothing while it is sound.
     [[nodiscard]] const char* _watch(Room& room, double now);
-    void _watch_host(RoomHost& host, double now);
-    void _end_rooms(RoomHost& host, int status);
+    void _watch_group(RoomGroup& group, double now);
+    void _end_rooms(RoomGroup& group, int status);
 
     const ServerSettings& _settings;
     Random _rng;
     std::map<std::string, Room, std::less<>> _rooms;
-    std::map<uint64_t, std::unique_ptr<RoomHost>> _hosts;
-    uint64_t _next_host = 1;
+    std::map<uint64_t, std::unique_ptr<RoomGroup>> _groups;
+    uint64_t _next_group = 1;
 };

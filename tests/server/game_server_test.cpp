@@ -308,30 +308,37 @@ TEST(GameServer, TheRoomCapAnswersAClearError) {
     EXPECT_FALSE(create_room(rig).empty()) << "a freed place takes a new room";
 }
 
-TEST(GameServer, TheGameItselfServesARoomThroughTheProxy) {
+TEST(GameServer, TheGameItselfServesTwoRoomsOfOneProcessThroughTheProxy) {
     TempDir dir;
     ServerSettings s = test_settings(dir.path);
     s.game = ZIBO_GAME;
-    s.rooms_per_process = 1;
+    s.rooms_per_process = 4;
     Rig rig(s);
     ASSERT_TRUE(rig.opened);
-    const std::string code = create_room(rig);
-    ASSERT_TRUE(room_ready(rig, code, 60.0));
-    auto ws = WsClientTransport::connect("ws://127.0.0.1:" + std::to_string(rig.server->port()) + "/ws/" + code);
-    ASSERT_TRUE(ws);
-    std::vector<NetEvent> events;
-    double now = 0.0;
-    const bool connected = rig.until(
-        [&] {
-            ws->poll(now += 0.001, events);
-            for (const NetEvent& e : events) {
-                if (e.kind == NetEvent::Kind::CONNECTED) return true;
-            }
-            return false;
-        },
-        30.0);
-    EXPECT_TRUE(connected) << "the room server greeted the client through /ws/";
-    EXPECT_GT(ws->my_id(), 1);
+    const std::string first = create_room(rig);
+    const std::string second = create_room(rig);
+    ASSERT_TRUE(room_ready(rig, first, 60.0));
+    ASSERT_TRUE(room_ready(rig, second, 60.0));
+    ASSERT_NE(rig.server->rooms().process(first), nullptr);
+    EXPECT_EQ(rig.server->rooms().process(first), rig.server->rooms().process(second)) << "both rooms in one process";
+    for (const std::string& code : {first, second}) {
+        SCOPED_TRACE(code);
+        auto ws = WsClientTransport::connect("ws://127.0.0.1:" + std::to_string(rig.server->port()) + "/ws/" + code);
+        ASSERT_TRUE(ws);
+        std::vector<NetEvent> events;
+        double now = 0.0;
+        const bool connected = rig.until(
+            [&] {
+                ws->poll(now += 0.001, events);
+                for (const NetEvent& e : events) {
+                    if (e.kind == NetEvent::Kind::CONNECTED) return true;
+                }
+                return false;
+            },
+            30.0);
+        EXPECT_TRUE(connected) << "the room server greeted the client through /ws/";
+        EXPECT_GT(ws->my_id(), 1);
+    }
 }
 
 // At the connection cap the slowest unfinished requests make room: a quick request still gets

@@ -47,7 +47,7 @@ get() {  # path: the body of a GET to the game server
 }
 
 mkdir -p "$work/rooms"
-XDG_DATA_HOME=$work/rooms "$server" --port=$port --db="$work/scores.db" --game="$zibo" --rooms-per-process=1 \
+XDG_DATA_HOME=$work/rooms "$server" --port=$port --db="$work/scores.db" --game="$zibo" \
   --room-arg=--autotest --room-arg=--only=$levels >"$work/server.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do grep -q "listening on" "$work/server.log" 2>/dev/null && break; sleep 0.1; done

@@ -1,4 +1,4 @@
-#include "server/room_host.h"
+#include "server/room_group.h"
 
 #include <charconv>
 
@@ -21,7 +21,7 @@ std::optional<int> whole(std::string_view text) {
 }
 
 // `line` is HEAD, a room code, MIDDLE and a number: the code and the number.
-std::optional<RoomHost::News> split(std::string_view line, std::string_view head, std::string_view middle) {
+std::optional<RoomGroup::News> split(std::string_view line, std::string_view head, std::string_view middle) {
     if (!line.starts_with(head)) return std::nullopt;
     line.remove_prefix(head.size());
     if (line.size() < CODE_SIZE) return std::nullopt;
@@ -30,7 +30,7 @@ std::optional<RoomHost::News> split(std::string_view line, std::string_view head
     if (!api_fields::is_room_code(code) || !line.starts_with(middle)) return std::nullopt;
     const auto number = whole(line.substr(middle.size()));
     if (!number) return std::nullopt;
-    RoomHost::News news;
+    RoomGroup::News news;
     news.code = std::string(code);
     news.number = *number;
     return news;
@@ -38,22 +38,22 @@ std::optional<RoomHost::News> split(std::string_view line, std::string_view head
 
 }  // namespace
 
-RoomHost::RoomHost(std::unique_ptr<RoomProcess> process, const std::string& code, uint16_t port, bool shared)
+RoomGroup::RoomGroup(std::unique_ptr<RoomProcess> process, const std::string& code, uint16_t port, bool shared)
     : _process(std::move(process)), _shared(shared) {
     _rooms[code] = port;
 }
 
-bool RoomHost::may_take(int most) const {
+bool RoomGroup::may_take(int most) const {
     return _shared && _process->has_input() && _rooms.size() < static_cast<size_t>(most);
 }
 
-bool RoomHost::add(const std::string& code, uint16_t port) {
+bool RoomGroup::add(const std::string& code, uint16_t port) {
     if (!_shared || _rooms.count(code) || !_process->send_line(room_line(code, port))) return false;
     _rooms[code] = port;
     return true;
 }
 
-void RoomHost::read(const std::function<void(const News&)>& news) {
+void RoomGroup::read(const std::function<void(const News&)>& news) {
     _process->read_lines([&](std::string_view line) {
         const auto got = parse(line);
         if (!got) return;
@@ -68,13 +68,13 @@ void RoomHost::read(const std::function<void(const News&)>& news) {
     });
 }
 
-void RoomHost::_forget(std::string_view code) {
+void RoomGroup::_forget(std::string_view code) {
     if (const auto it = _rooms.find(code); it != _rooms.end()) _rooms.erase(it);
     // Nothing more will be sent: the process ends once it has no room left.
     if (_rooms.empty()) _process->close_input();
 }
 
-std::optional<RoomHost::News> RoomHost::parse(std::string_view line) {
+std::optional<RoomGroup::News> RoomGroup::parse(std::string_view line) {
     if (auto ready = split(line, READY_HEAD, READY_PORT)) {
         if (ready->number < 1 || ready->number > 65535) return std::nullopt;
         ready->kind = News::Kind::READY;
@@ -87,6 +87,6 @@ std::optional<RoomHost::News> RoomHost::parse(std::string_view line) {
     return std::nullopt;
 }
 
-std::string RoomHost::room_line(const std::string& code, uint16_t port) {
+std::string RoomGroup::room_line(const std::string& code, uint16_t port) {
     return "room " + code + " " + std::to_string(port);
 }

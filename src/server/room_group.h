@@ -13,7 +13,7 @@
 // One room process and the codes of the rooms it runs. A shared process was started with a pipe on
 // its input and takes another room by one line, "room NNNN P"; its output says when each room is
 // ready and when each ended. A process with no room left gets end of file on its input, so it ends.
-class RoomHost {
+class RoomGroup {
 public:
     // What a line of the process says about one of its rooms.
     struct News {
@@ -24,7 +24,7 @@ public:
     };
 
     // The process runs the room `code` on `port` from its start.
-    RoomHost(std::unique_ptr<RoomProcess> process, const std::string& code, uint16_t port, bool shared);
+    RoomGroup(std::unique_ptr<RoomProcess> process, const std::string& code, uint16_t port, bool shared);
 
     [[nodiscard]] RoomProcess& process() const { return *_process; }
     [[nodiscard]] size_t size() const { return _rooms.size(); }

@@ -1,4 +1,4 @@
-#include "server/room_host.h"
+#include "server/room_group.h"
 
 #include <optional>
 #include <string>
@@ -7,7 +7,7 @@
 
 namespace {
 
-using Kind = RoomHost::News::Kind;
+using Kind = RoomGroup::News::Kind;
 
 struct LineCase {
     const char* name;
@@ -17,11 +17,11 @@ struct LineCase {
     int number;
 };
 
-class RoomHostLine : public testing::TestWithParam<LineCase> {};
+class RoomGroupLine : public testing::TestWithParam<LineCase> {};
 
-TEST_P(RoomHostLine, ReadsReadyAndEndedLinesAndNothingElse) {
+TEST_P(RoomGroupLine, ReadsReadyAndEndedLinesAndNothingElse) {
     const LineCase& c = GetParam();
-    const auto got = RoomHost::parse(c.line);
+    const auto got = RoomGroup::parse(c.line);
     ASSERT_EQ(got.has_value(), c.kind.has_value()) << c.line;
     if (!got) return;
     EXPECT_EQ(got->kind, *c.kind);
@@ -30,7 +30,7 @@ TEST_P(RoomHostLine, ReadsReadyAndEndedLinesAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RoomHostLine,
+    Cases, RoomGroupLine,
     testing::Values(LineCase{"ready", "ZIBO dedicat gata, camera 0042 port 47001", Kind::READY, "0042", 47001},
                     LineCase{"ended", "ZIBO camera 1234 inchisa, stare 0", Kind::ENDED, "1234", 0},
                     LineCase{"ended_with_a_status", "ZIBO camera 9999 inchisa, stare 137", Kind::ENDED, "9999", 137},
@@ -47,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"empty", "", std::nullopt, "", 0}),
     [](const testing::TestParamInfo<LineCase>& i) { return std::string(i.param.name); });
 
-TEST(RoomHost, TheLineThatHandsARoomToAProcess) {
-    EXPECT_EQ(RoomHost::room_line("0042", 47001), "room 0042 47001");
+TEST(RoomGroup, TheLineThatHandsARoomToAProcess) {
+    EXPECT_EQ(RoomGroup::room_line("0042", 47001), "room 0042 47001");
 }
 
 }  // namespace
