@@ -76,6 +76,13 @@ bool room_gone(Rig& rig, const std::string& code, double seconds) {
     return rig.until([&] { return rig.get("/api/rooms/" + code).status == 404; }, seconds);
 }
 
+// A WebSocket upgrade to a room through the proxy, with a first word after it.
+std::string upgrade_with_hello(const std::string& code) {
+    return "GET /ws/" + code +
+           " HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: "
+           "dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\nhello";
+}
+
 }  // namespace
 
 TEST(GameServer, ScorePostsAnswerTheReplyAndTheBoardEchoesItsQuery) {
@@ -214,9 +221,7 @@ TEST(GameServer, ARoomGetsReadyCarriesItsWebSocketAndIsReapedWhenItEnds) {
     ASSERT_TRUE(room_ready(rig, code));
     {
         Raw raw(rig.server->port());
-        raw.send("GET /ws/" + code +
-                 " HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: "
-                 "dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\nhello");
+        raw.send(upgrade_with_hello(code));
         const std::string got = raw.read_until(rig, "hello");
         EXPECT_EQ(got.rfind("HTTP/1.1 101", 0), 0u) << got;
         EXPECT_NE(got.find("X-Seen-For: 127.0.0.1\r\n"), std::string::npos) << "the room learns who the client is";
@@ -278,9 +283,7 @@ TEST(GameServer, TwoRoomsOfOneProcessAreEachReachedThroughTheProxy) {
     for (const std::string& code : {a, b}) {
         SCOPED_TRACE(code);
         Raw raw(rig.server->port());
-        raw.send("GET /ws/" + code +
-                 " HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: "
-                 "dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\nhello");
+        raw.send(upgrade_with_hello(code));
         const std::string got = raw.read_until(rig, "hello");
         EXPECT_EQ(got.rfind("HTTP/1.1 101", 0), 0u) << got;
         EXPECT_NE(got.find("X-Seen-Room: " + code + "\r\n"), std::string::npos) << got;
