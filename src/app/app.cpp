@@ -214,7 +214,10 @@ void App::_wire_loop() {
     // Rooms that share a process are put to sleep once for all of them, by their host.
     if (GameSwitches::of(_os).dedicated) {
         hooks.wait = [this, hosted = GameSwitches::of(_os).more_rooms](double seconds) {
-            return _net->wait(seconds) || hosted;
+            if (!hosted) return _net->wait(seconds);
+            _frame_due = _clock->now() + seconds;
+            (void)_net->wait(seconds);
+            return true;
         };
     }
     _loop.set_hooks(std::move(hooks));
@@ -467,6 +470,7 @@ bool App::start() {
 
 bool App::frame() {
     if (_tree.is_quitting()) return false;
+    _frame_due = 0.0;  // unless the loop's pace says when
     _loop.iterate();
     return !_tree.is_quitting();
 }

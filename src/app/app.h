@@ -65,6 +65,9 @@ public:
     [[nodiscard]] bool start();
     [[nodiscard]] bool frame();
     [[nodiscard]] int exit_status() const;
+    // When the next frame is due on the real clock, for a room server whose host paces it
+    // ("--more-rooms"): its own loop does not sleep. 0 when it is due at once.
+    [[nodiscard]] double frame_due() const { return _frame_due; }
 
     void to_round() override;
     void to_menu() override;
@@ -140,4 +143,5 @@ private:
     std::vector<int> _finger_handles;  // the current screen's hold on the touch layer's free finger
     bool _headless = true;
     bool _unseen = true;  // headless or off screen: no window, no sound, no events
+    double _frame_due = 0.0;
 };

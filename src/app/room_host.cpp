@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 #include "app/app.h"
 #include "app/room_order.h"
@@ -21,6 +22,7 @@ public:
     AppRoom(Os os, std::string exe_path) : _app(std::move(os), std::move(exe_path)) { _started = _app.start(); }
     bool frame() override { return _started && _app.frame(); }
     int exit_status() const override { return _app.exit_status(); }
+    double due() const override { return _app.frame_due(); }
 
 private:
     App _app;
@@ -89,9 +91,16 @@ void RoomHost::take_orders() {
     if (_input.is_open()) _input.read([this](std::string_view line) { _order(line); });
 }
 
-bool RoomHost::frame() {
+bool RoomHost::frame(const Clock& clock, double now) {
     for (auto it = _rooms.begin(); it != _rooms.end();) {
+        if (it->due > now + ALONG) {
+            ++it;
+            continue;
+        }
+        const double start = clock.now();
         if (it->room->frame()) {
+            // Its pace from this wake, not from its own start after its neighbours' frames.
+            it->due = now + std::max(0.0, it->room->due() - start);
             ++it;
             continue;
         }
@@ -101,14 +110,23 @@ bool RoomHost::frame() {
     return _input.is_open() || !_rooms.empty();
 }
 
+double RoomHost::next_due() const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const Held& h : _rooms) due = std::min(due, h.due);
+    return due;
+}
+
 void RoomHost::_sleep_until(Clock& clock, double deadline) {
     while (_input.is_open()) {
         const double left = deadline - clock.now();
         if (left <= 0.0 && !_rooms.empty()) return;
         // With no room to step there is nothing to wake for but an order.
         timespec wait{};
-        wait.tv_sec = static_cast<time_t>(std::max(0.0, left));
-        wait.tv_nsec = static_cast<long>((std::max(0.0, left) - static_cast<double>(wait.tv_sec)) * 1e9);
+        if (!_rooms.empty()) {
+            const double secs = std::floor(left);
+            wait.tv_sec = static_cast<time_t>(secs);
+            wait.tv_nsec = static_cast<long>((left - secs) * 1e9);
+        }
         pollfd p{_input.fd(), POLLIN, 0};
         const int ready = ppoll(&p, 1, _rooms.empty() ? nullptr : &wait, nullptr);
         if (ready > 0) take_orders();
@@ -119,9 +137,6 @@ void RoomHost::_sleep_until(Clock& clock, double deadline) {
 }
 
 int RoomHost::run(Clock& clock) {
-    while (true) {
-        const double start = clock.now();
-        if (!frame()) return 0;
-        _sleep_until(clock, start + 1.0 / FPS);
-    }
+    while (frame(clock, clock.now())) _sleep_until(clock, next_due());
+    return 0;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/net/loopback_hub.h"
 #include "net/net_fixture.h"
@@ -21,8 +23,12 @@ namespace {
 
 // What the stand-in rooms were opened with and how long each lives.
 struct Script {
-    std::map<std::string, int> frames;  // code -> frames it runs before it ends (none: for ever)
-    std::map<std::string, int> status;  // code -> its exit status
+    VirtualClock clock;
+    std::map<std::string, int> frames;     // code -> frames it runs before it ends (none: for ever)
+    std::map<std::string, int> status;     // code -> its exit status
+    std::map<std::string, double> period;  // code -> seconds from one frame to the next (1/30)
+    std::map<std::string, double> work;    // code -> seconds a frame takes
+    std::map<std::string, int> stepped;    // code -> frames run
     std::vector<std::vector<std::string>> opened;
     std::vector<std::string> console;
 };
@@ -39,15 +45,21 @@ class FakeRoom final : public RoomHost::Room {
 public:
     FakeRoom(Script& s, std::string code) : _s(s), _code(std::move(code)) {}
     bool frame() override {
+        const double start = _s.clock.now();
+        _s.clock.advance(_s.work.count(_code) ? _s.work.at(_code) : 0.0);
+        ++_s.stepped[_code];
+        _due = start + (_s.period.count(_code) ? _s.period.at(_code) : 1.0 / 30.0);
         const auto it = _s.frames.find(_code);
         return it == _s.frames.end() || ++_frames < it->second;
     }
     int exit_status() const override { return _s.status.count(_code) ? _s.status.at(_code) : 0; }
+    double due() const override { return _due; }
 
 private:
     Script& _s;
     std::string _code;
     int _frames = 0;
+    double _due = 0.0;
 };
 
 void keep(std::string_view line, void* user) { static_cast<Script*>(user)->console.emplace_back(line); }
@@ -82,6 +94,12 @@ protected:
         fds[1] = -1;
         host().take_orders();
     }
+    // The next wake: when the first room is due (at once with none), as the host sleeps.
+    bool frame() {
+        const double due = host().next_due();
+        if (std::isfinite(due)) script.clock.sleep_until(due);
+        return host().frame(script.clock, script.clock.now());
+    }
     bool said(const std::string& line) const {
         return std::find(script.console.begin(), script.console.end(), line) != script.console.end();
     }
@@ -100,7 +118,7 @@ TEST_F(RoomHostTest, OpensTheFirstRoomAndEachOrderedOneWithItsOwnCodeAndPort) {
     // The process's other switches stay; only the code and port are the room's own.
     EXPECT_EQ(script.opened[2],
               (std::vector<std::string>{"--dedicated", "--more-rooms", "--autotest", "--code=3333", "--ws-port=47003"}));
-    EXPECT_TRUE(host().frame());
+    EXPECT_TRUE(frame());
     EXPECT_EQ(host().size(), 3u);
 }
 
@@ -108,9 +126,9 @@ TEST_F(RoomHostTest, SaysEachRoomsEndAndKeepsItsNeighbours) {
     script.frames["2222"] = 2;
     script.status["2222"] = 7;
     order("room 2222 47002\n");
-    EXPECT_TRUE(host().frame());
+    EXPECT_TRUE(frame());
     EXPECT_EQ(host().size(), 2u);
-    EXPECT_TRUE(host().frame());
+    EXPECT_TRUE(frame());
     EXPECT_EQ(host().codes(), std::vector<std::string>{"1111"});
     EXPECT_TRUE(said("ZIBO camera 2222 inchisa, stare 7"));
     // Its code may come back later, as a new room.
@@ -140,14 +158,14 @@ TEST_F(RoomHostTest, EndsOnceTheInputIsClosedAndTheLastRoomEnded) {
     script.frames["1111"] = 1;
     host();
     // No room, but the game server may still order one.
-    EXPECT_TRUE(host().frame());
+    EXPECT_TRUE(frame());
     EXPECT_EQ(host().size(), 0u);
-    EXPECT_TRUE(host().frame());
+    EXPECT_TRUE(frame());
     script.frames["2222"] = 2;
     order("room 2222 47002\n");
     hang_up();
-    EXPECT_TRUE(host().frame());
-    EXPECT_FALSE(host().frame());
+    EXPECT_TRUE(frame());
+    EXPECT_FALSE(frame());
     EXPECT_TRUE(said("ZIBO camera 1111 inchisa, stare 0"));
     EXPECT_TRUE(said("ZIBO camera 2222 inchisa, stare 0"));
 }
@@ -156,9 +174,41 @@ TEST_F(RoomHostTest, ARoomThatNeverStartedEndsAtItsFirstFrame) {
     script.frames["2222"] = 0;
     script.status["2222"] = 1;
     order("room 2222 47002\n");
-    EXPECT_TRUE(host().frame());
+    EXPECT_TRUE(frame());
     EXPECT_EQ(host().codes(), std::vector<std::string>{"1111"});
     EXPECT_TRUE(said("ZIBO camera 2222 inchisa, stare 1"));
+}
+
+TEST_F(RoomHostTest, EachRoomKeepsItsOwnPaceOnTheSharedWakes) {
+    // A lobby's pace beside a round's, and one due just after the round's wake.
+    script.period["2222"] = 1.0 / 15.0;
+    script.period["3333"] = 1.0 / 30.0 + 0.004;
+    order("room 2222 47002\nroom 3333 47003\n");
+    for (int wake = 0; wake < 6; ++wake) EXPECT_TRUE(frame());
+    EXPECT_EQ(script.stepped["1111"], 6);
+    EXPECT_EQ(script.stepped["2222"], 3);
+    EXPECT_EQ(script.stepped["3333"], 6) << "due within 5 ms of a wake, it goes along";
+    EXPECT_NEAR(script.clock.now(), 5.0 / 30.0, 1e-9) << "no wake of its own for any room";
+}
+
+TEST_F(RoomHostTest, ARoomsPaceCountsFromTheWakeNotFromAfterItsNeighbours) {
+    // The first room's frame takes 20 ms: the second starts late, yet stays on the first's wake.
+    script.work["1111"] = 0.020;
+    order("room 2222 47002\n");
+    for (int wake = 0; wake < 5; ++wake) {
+        EXPECT_TRUE(frame());
+        EXPECT_NEAR(host().next_due(), (wake + 1) / 30.0, 1e-9) << wake;
+    }
+    EXPECT_EQ(script.stepped["2222"], 5);
+}
+
+TEST_F(RoomHostTest, NoRoomIsDueBeforeItsTime) {
+    script.period["1111"] = 0.5;
+    EXPECT_TRUE(frame());
+    script.clock.advance(0.25);
+    EXPECT_TRUE(host().frame(script.clock, script.clock.now()));
+    EXPECT_EQ(script.stepped["1111"], 1);
+    EXPECT_DOUBLE_EQ(host().next_due(), 0.5);
 }
 
 }  // namespace
@@ -172,6 +222,7 @@ public:
         : _links(_hub, _air, "127.0.0.1"), _app(std::move(os), "", 41, &_links) { _started = _app.start(); }
     bool frame() override { return _started && _app.frame(); }
     int exit_status() const override { return _app.exit_status(); }
+    double due() const override { return _app.frame_due(); }
 
 private:
     LoopbackHub _hub;
@@ -194,7 +245,8 @@ TEST(RoomHostApps, EveryRoomOfTheProcessOpensOnItsOwnCodeAndPort) {
         const std::string order = "room 2222 47002\n";
         ASSERT_EQ(write(fds[1], order.data(), order.size()), static_cast<ssize_t>(order.size()));
         host.take_orders();
-        for (int i = 0; i < 3; ++i) EXPECT_TRUE(host.frame());
+        RealClock clock;
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(host.frame(clock, clock.now()));
         EXPECT_EQ(host.size(), 2u);
     }
     zlog::set_sink(nullptr, nullptr);
