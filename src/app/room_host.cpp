@@ -131,9 +131,9 @@ void RoomHost::_sleep_until(Clock& clock, double deadline) {
         const int ready = ppoll(&p, 1, _rooms.empty() ? nullptr : &wait, nullptr);
         if (ready > 0) take_orders();
         if (ready == 0) return;
-        if (ready < 0 && errno != EINTR) break;
+        if (ready < 0 && errno != EINTR) _input.stop();  // nothing more can come from it
     }
-    clock.sleep_until(deadline);
+    if (std::isfinite(deadline)) clock.sleep_until(deadline);
 }
 
 int RoomHost::run(Clock& clock) {

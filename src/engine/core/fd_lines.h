@@ -18,6 +18,8 @@ public:
     // failed (a last line without its newline is dropped with it).
     bool read(const std::function<void(std::string_view)>& line);
     [[nodiscard]] bool is_open() const { return _open; }
+    // Reads nothing more, as if the other end had closed.
+    void stop() { _open = false; }
     [[nodiscard]] int fd() const { return _fd; }
 
 private:
