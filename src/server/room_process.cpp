@@ -147,26 +147,9 @@ void RoomProcess::close_input() {
 
 void RoomProcess::read_lines(const std::function<void(std::string_view)>& line) {
     if (_out < 0) return;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = read(_out, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-                close(_out);
-                _out = -1;
-            }
-            break;
-        }
-        for (ssize_t i = 0; i < n; ++i) {
-            const char c = buffer[i];
-            if (c == '\n') {
-                line(_partial);
-                _partial.clear();
-            } else if (_partial.size() < MAX_LINE) {
-                _partial += c;
-            }
-        }
+    if (!_lines.read(line)) {
+        close(_out);
+        _out = -1;
     }
 }
 

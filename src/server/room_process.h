@@ -9,13 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/fd_lines.h"
+
 // One room process: this game started as a child process from an argument list (never through a
 // shell), its output read line by line without blocking; when asked, its input is a pipe the server
 // writes short lines to. The child ends with the server: it is killed when this object goes, and
 // the system ends it when the server dies.
 class RoomProcess {
 public:
-    static constexpr size_t MAX_LINE = 1024;  // longer lines are cut
     // Lines sent stay far under PIPE_BUF, so that each write is whole or not at all.
     static constexpr size_t MAX_SEND = 128;
     // The child's standard input: /dev/null, or a pipe for send_line.
@@ -32,7 +33,7 @@ public:
     RoomProcess(const RoomProcess&) = delete;
     RoomProcess& operator=(const RoomProcess&) = delete;
 
-    // Every whole line the child printed since the last call.
+    // Every whole line the child printed since the last call (one over 1,024 bytes is dropped).
     void read_lines(const std::function<void(std::string_view)>& line);
     // The exit status once the child has ended (128 + signal number when a signal ended it).
     [[nodiscard]] std::optional<int> exited();
@@ -48,11 +49,11 @@ public:
     [[nodiscard]] pid_t pid() const { return _pid; }
 
 private:
-    RoomProcess(pid_t pid, int out, int in) : _pid(pid), _out(out), _in(in) {}
+    RoomProcess(pid_t pid, int out, int in) : _pid(pid), _out(out), _in(in), _lines(out) {}
 
     pid_t _pid;
     int _out;
     int _in;
-    std::string _partial;
+    FdLines _lines;  // of `_out`
     std::optional<int> _status;
 };
